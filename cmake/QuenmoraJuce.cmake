@@ -1,0 +1,87 @@
+# JUCE targets: the plug-in in all its formats, and one static library of the
+# same processor code for the command-line tool and the tests.
+
+find_package(JUCE CONFIG REQUIRED)
+juce_set_vst2_sdk_path("${CMAKE_SOURCE_DIR}/platform/vst2")
+
+# Settings shared by every JUCE build of ours. FLAC and Ogg are unbundled in
+# Debian's JUCE and we only read WAV and AIFF; no web browser, no curl.
+set(QUENMORA_JUCE_DEFINITIONS
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_JACK=1
+    JUCE_ALSA=1)
+
+set(QUENMORA_JUCE_MODULES
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_audio_formats
+    juce::juce_audio_devices
+    juce::juce_gui_basics
+    juce::juce_data_structures)
+
+file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS
+    plugin/*.cpp library/*.cpp ui/*.cpp)
+list(REMOVE_ITEM QUENMORA_APP_SOURCES "${CMAKE_SOURCE_DIR}/plugin/ParamDefs.cpp")
+
+# --- The plug-in -----------------------------------------------------------
+juce_add_plugin(Quenmora
+    PRODUCT_NAME "Quenmora"
+    COMPANY_NAME "Tallowin"
+    VERSION 1.0.0
+    PLUGIN_MANUFACTURER_CODE Tlwn
+    PLUGIN_CODE Qnmr
+    FORMATS VST3 VST LV2 Standalone
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Instrument Synth
+    VST2_CATEGORY kPlugCategSynth
+    LV2URI "urn:tallowin:quenmora"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_sources(Quenmora PRIVATE ${QUENMORA_APP_SOURCES})
+target_compile_definitions(Quenmora PUBLIC ${QUENMORA_JUCE_DEFINITIONS})
+target_link_libraries(Quenmora
+    PRIVATE quenmora_dsp ${QUENMORA_JUCE_MODULES}
+    PUBLIC juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+
+# Stable paths for the deliverables: build/plugins and build/bin.
+add_custom_target(quenmora_stage ALL
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${QUENMORA_PLUGIN_DIR}" "${QUENMORA_BIN_DIR}"
+    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${QUENMORA_PLUGIN_DIR}/Quenmora.vst3" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
+    COMMAND "${CMAKE_COMMAND}" -E copy_directory
+            "$<TARGET_PROPERTY:Quenmora_VST3,JUCE_PLUGIN_ARTEFACT_FILE>" "${QUENMORA_PLUGIN_DIR}/Quenmora.vst3"
+    COMMAND "${CMAKE_COMMAND}" -E copy_directory
+            "$<TARGET_PROPERTY:Quenmora_LV2,JUCE_PLUGIN_ARTEFACT_FILE>" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_VST>" "${QUENMORA_PLUGIN_DIR}/Quenmora.so"
+    COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_Standalone>" "${QUENMORA_BIN_DIR}/Quenmora"
+    VERBATIM)
+add_dependencies(quenmora_stage Quenmora_VST3 Quenmora_VST Quenmora_LV2 Quenmora_Standalone)
+
+# --- The same processor as a library, for the command-line tool and tests ---
+# The JUCE modules are compiled once more here, without the plug-in wrapper
+# settings, and with plug-in hosting so the tests can load our own binaries.
+add_library(quenmora_app STATIC ${QUENMORA_APP_SOURCES})
+target_compile_definitions(quenmora_app PUBLIC
+    ${QUENMORA_JUCE_DEFINITIONS}
+    JUCE_STANDALONE_APPLICATION=1
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_VST=1
+    JUCE_PLUGINHOST_LV2=1
+    JUCE_PLUGINHOST_LADSPA=0)
+target_link_libraries(quenmora_app
+    PRIVATE ${QUENMORA_JUCE_MODULES} juce::juce_recommended_warning_flags
+    PUBLIC quenmora_dsp juce::juce_recommended_config_flags)
+target_include_directories(quenmora_app INTERFACE
+    $<TARGET_PROPERTY:quenmora_app,INCLUDE_DIRECTORIES>)
+target_compile_definitions(quenmora_app INTERFACE
+    $<TARGET_PROPERTY:quenmora_app,COMPILE_DEFINITIONS>)

@@ -1,0 +1,29 @@
+// Last stage of the block render: volume, DC blocker and soft clip, from the
+// Q20 integer mix to float output. One instance per channel.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+constexpr int32_t kFullScale = 1 << 20; // Q20: 1.0 at the output
+
+class OutputStage
+{
+public:
+    // Volume in dB as the `volume` slot holds it; 0 dB is unity (32768).
+    static int32_t volumeGain(float decibels);
+
+    // Converts n mix samples with the given gain; keeps the DC blocker state.
+    void process(const int32_t* mix, float* out, int n, int32_t gain);
+
+    // Passes |z| up to 0.75 of full scale, then bends into tanh; saturates at
+    // 0.99999 of full scale.
+    static int32_t softClip(int64_t z);
+
+private:
+    int64_t dcState = 0;
+    int64_t previousInput = 0;
+};
+
+} // namespace qm

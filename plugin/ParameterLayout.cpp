@@ -1,0 +1,57 @@
+#include "ParameterLayout.h"
+
+#include "ParamDefs.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+struct CentredRow { int row; float centre; };
+// Delay time centres on 300 ms, reverb pre-delay on 40 ms.
+constexpr CentredRow kCentredRows[] = { { param::dltime, 300.0f }, { param::rvpre, 40.0f } };
+
+std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
+{
+    const ParamDef& d = paramDefs[row];
+    const juce::ParameterID id { d.id, kParameterVersionHint };
+    switch ((ParamKind) d.kind)
+    {
+        case ParamKind::integer:
+            return std::make_unique<juce::AudioParameterInt>(id, d.name, (int) d.min, (int) d.max, (int) d.def);
+        case ParamKind::toggle:
+            return std::make_unique<juce::AudioParameterBool>(id, d.name, d.def >= 0.5f);
+        case ParamKind::choice:
+            return std::make_unique<juce::AudioParameterChoice>(
+                id, d.name, juce::StringArray::fromTokens(d.choices, "|", ""), (int) d.def);
+        case ParamKind::continuous:
+        default:
+            return std::make_unique<juce::AudioParameterFloat>(
+                id, d.name, juce::NormalisableRange<float>(d.min, d.max, 0.0f, parameterSkew(row)), d.def,
+                juce::AudioParameterFloatAttributes().withLabel(d.label));
+    }
+}
+
+} // namespace
+
+float parameterSkew(int row)
+{
+    for (const auto& c : kCentredRows)
+        if (c.row == row)
+        {
+            const ParamDef& d = paramDefs[row];
+            return (float) (std::log(0.5) / std::log((double) (c.centre - d.min) / (double) (d.max - d.min)));
+        }
+    return 1.0f;
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (int row = 0; row < kNumParams; ++row)
+        layout.add(createParameter(row));
+    return layout;
+}
+
+} // namespace qm

@@ -1,0 +1,164 @@
+#include "QuenmoraProcessor.h"
+
+#include "plugin/MidiDispatch.h"
+#include "plugin/ParameterLayout.h"
+
+namespace {
+constexpr double kDefaultTempo = 120.0;
+constexpr double kTailSeconds = 4.0;
+constexpr int kMinPrepareBlock = 32;
+constexpr int kWheelChannel = 1;
+} // namespace
+
+QuenmoraProcessor::QuenmoraProcessor()
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters(*this, nullptr, "Quenmora", qm::createParameterLayout())
+{
+    for (int i = 0; i < qm::kNumParams; ++i)
+    {
+        const char* id = qm::paramDefs[i].id;
+        rawValues[(size_t) i] = parameters.getRawParameterValue(id);
+        parameters.addParameterListener(id, this);
+        engine.params[i] = rawValues[(size_t) i]->load();
+    }
+}
+
+QuenmoraProcessor::~QuenmoraProcessor()
+{
+    for (int i = 0; i < qm::kNumParams; ++i)
+        parameters.removeParameterListener(qm::paramDefs[i].id, this);
+}
+
+const juce::String QuenmoraProcessor::getName() const { return "Quenmora"; }
+
+void QuenmoraProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    snapshotParameters();
+    const int maxBlock = std::max(kMinPrepareBlock, maximumExpectedSamplesPerBlock);
+    monoScratch.assign((size_t) maxBlock, 0.0f);
+    engine.prepare(sampleRate, maxBlock);
+    keyboardState.reset();
+}
+
+void QuenmoraProcessor::releaseResources() {}
+
+void QuenmoraProcessor::snapshotParameters()
+{
+    for (int i = 0; i < qm::kNumParams; ++i)
+        engine.params[i] = rawValues[(size_t) i]->load(std::memory_order_relaxed);
+}
+
+double QuenmoraProcessor::hostTempo()
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                return *bpm;
+    return kDefaultTempo;
+}
+
+void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int n = buffer.getNumSamples();
+    const int channels = buffer.getNumChannels();
+    if (channels == 0)
+    {
+        midi.clear();
+        return;
+    }
+
+    keyboardState.processNextMidiBuffer(midi, 0, n, true);
+    if (modWheelPending.exchange(false))
+        midi.addEvent(juce::MidiMessage::controllerEvent(kWheelChannel, qm::kControllerModWheel, modWheelValue.load()), 0);
+    if (pitchWheelPending.exchange(false))
+        midi.addEvent(juce::MidiMessage::pitchWheel(kWheelChannel, pitchWheelValue.load()), 0);
+
+    snapshotParameters();
+    const double tempo = hostTempo();
+
+    float* left = buffer.getWritePointer(0);
+    float* right;
+    if (channels >= 2)
+        right = buffer.getWritePointer(1);
+    else
+    {
+        if ((int) monoScratch.size() < n)
+            monoScratch.resize((size_t) n); // only a host that broke its promised block size
+        right = monoScratch.data();
+        std::fill_n(right, n, 0.0f);
+    }
+
+    const int channel = midiChannel.load(std::memory_order_relaxed);
+    qm::splitBlockAtEvents(
+        midi, n,
+        [&](int start, int length) { engine.renderBlock(left + start, right + start, length, tempo); },
+        [&](const juce::MidiMessage& m) { qm::dispatchMidiEvent(m, channel, velocityCurve, engine); });
+
+    for (int ch = 2; ch < channels; ++ch)
+        buffer.clear(ch, 0, n);
+    midi.clear();
+}
+
+double QuenmoraProcessor::getTailLengthSeconds() const { return kTailSeconds; }
+bool QuenmoraProcessor::acceptsMidi() const { return true; }
+bool QuenmoraProcessor::producesMidi() const { return false; }
+bool QuenmoraProcessor::isMidiEffect() const { return false; }
+
+juce::AudioProcessorEditor* QuenmoraProcessor::createEditor()
+{
+    // The generic editor serves until the instrument's own panel exists.
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool QuenmoraProcessor::hasEditor() const { return true; }
+
+int QuenmoraProcessor::getNumPrograms() { return 1; }
+int QuenmoraProcessor::getCurrentProgram() { return 0; }
+void QuenmoraProcessor::setCurrentProgram(int) {}
+const juce::String QuenmoraProcessor::getProgramName(int) { return currentName; }
+void QuenmoraProcessor::changeProgramName(int, const juce::String&) {}
+
+void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    // The parameter tree as XML until presets define the stored form.
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    if (auto xml = getXmlFromBinary(data, sizeInBytes))
+        if (xml->hasTagName(parameters.state.getType()))
+        {
+            parameters.replaceState(juce::ValueTree::fromXml(*xml));
+            snapshotParameters();
+            engine.rebuildWaveSets();
+        }
+}
+
+bool QuenmoraProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    if (layouts.inputBuses.size() > 0 && !layouts.getMainInputChannelSet().isDisabled())
+        return false;
+    const auto out = layouts.getMainOutputChannelSet();
+    return out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono();
+}
+
+void QuenmoraProcessor::parameterChanged(const juce::String& parameterID, float newValue)
+{
+    const int i = qm::paramIndex(parameterID.toRawUTF8());
+    if (i < 0 || i >= qm::kNumParams)
+        return;
+    engine.params[i] = newValue;
+    const bool changesWaveSet = i == qm::param::model || i == qm::param::bits || i == qm::param::wt;
+    if (changesWaveSet && juce::MessageManager::existsAndIsCurrentThread())
+        engine.rebuildWaveSets();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QuenmoraProcessor();
+}

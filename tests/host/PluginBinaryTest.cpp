@@ -1,0 +1,144 @@
+// Loads the built VST3, VST2 and LV2 binaries through JUCE's plug-in hosting
+// (a different code path from the wrappers that built them) and drives them
+// as a host would.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kExpectedParameters = 119;
+const juce::File kPluginDir { QUENMORA_PLUGIN_DIR };
+
+struct BinaryCase
+{
+    const char* label;
+    std::function<std::unique_ptr<juce::AudioPluginFormat>()> makeFormat;
+    juce::String fileOrIdentifier; // path, or the LV2 URI
+    bool scanFolderFirst;          // LV2 finds plug-ins by URI in scanned folders
+};
+
+std::vector<BinaryCase> binaryCases()
+{
+    return {
+        { "VST3", [] { return std::make_unique<juce::VST3PluginFormat>(); },
+          kPluginDir.getChildFile("Quenmora.vst3").getFullPathName(), false },
+        { "VST2", [] { return std::make_unique<juce::VSTPluginFormat>(); },
+          kPluginDir.getChildFile("Quenmora.so").getFullPathName(), false },
+        { "LV2", [] { return std::make_unique<juce::LV2PluginFormat>(); }, "urn:tallowin:quenmora", true },
+    };
+}
+
+class PluginBinaryTest : public ::testing::TestWithParam<BinaryCase>
+{
+protected:
+    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    static void TearDownTestSuite() { juceInit.reset(); }
+
+    void SetUp() override
+    {
+        format = GetParam().makeFormat();
+        if (GetParam().scanFolderFirst)
+            format->searchPathsForPlugins(juce::FileSearchPath(kPluginDir.getFullPathName()), true, false);
+        format->findAllTypesForFile(descriptions, GetParam().fileOrIdentifier);
+        ASSERT_EQ(descriptions.size(), 1) << "no plug-in found in " << GetParam().fileOrIdentifier;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load(double rate, int block)
+    {
+        juce::String error;
+        auto instance = format->createInstanceFromDescription(*descriptions[0], rate, block, error);
+        EXPECT_NE(instance, nullptr) << error;
+        return instance;
+    }
+
+    // The processor's own parameters, without the ones a wrapper adds (bypass).
+    static int ownParameterCount(juce::AudioPluginInstance& p)
+    {
+        int count = 0;
+        for (auto* parameter : p.getParameters())
+            if (!parameter->getName(64).equalsIgnoreCase("Bypass"))
+                ++count;
+        return count;
+    }
+
+    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::OwnedArray<juce::PluginDescription> descriptions;
+};
+
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> PluginBinaryTest::juceInit;
+
+TEST_P(PluginBinaryTest, DescribesItself)
+{
+    const auto& d = *descriptions[0];
+    EXPECT_EQ(d.name, "Quenmora");
+    EXPECT_EQ(d.manufacturerName, "Tallowin");
+    EXPECT_TRUE(d.isInstrument);
+
+    auto plugin = load(44100.0, 512);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(plugin->getName(), "Quenmora");
+    EXPECT_EQ(ownParameterCount(*plugin), kExpectedParameters);
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_EQ(plugin->getTotalNumInputChannels(), 0);
+    EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
+}
+
+TEST_P(PluginBinaryTest, RendersSilenceAtOddRatesAndBlockSizes)
+{
+    for (const double rate : { 44100.0, 96000.0 })
+    {
+        auto plugin = load(rate, 4099);
+        ASSERT_NE(plugin, nullptr);
+        plugin->setPlayConfigDetails(0, 2, rate, 4099);
+        plugin->prepareToPlay(rate, 4099);
+        for (const int block : { 1, 17, 512, 4099 })
+        {
+            juce::AudioBuffer<float> buffer(2, block);
+            buffer.clear();
+            juce::MidiBuffer midi;
+            midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 0);
+            midi.addEvent(juce::MidiMessage::noteOff(1, 60), block - 1);
+            for (int repeat = 0; repeat < 4; ++repeat)
+            {
+                plugin->processBlock(buffer, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < block; ++i)
+                        ASSERT_TRUE(std::isfinite(buffer.getSample(ch, i)));
+            }
+            EXPECT_LE(buffer.getMagnitude(0, block), 1.0f) << "block " << block << " at " << rate;
+        }
+        plugin->releaseResources();
+    }
+}
+
+TEST_P(PluginBinaryTest, RestoresSavedState)
+{
+    auto first = load(44100.0, 512);
+    ASSERT_NE(first, nullptr);
+    auto& parameters = first->getParameters();
+    ASSERT_GE(parameters.size(), kExpectedParameters);
+    // Cutoff (slot 37) and Volume (slot 77): any two continuous rows do.
+    parameters[37]->setValueNotifyingHost(0.25f);
+    parameters[77]->setValueNotifyingHost(0.75f);
+
+    juce::MemoryBlock state;
+    first->getStateInformation(state);
+    ASSERT_GT(state.getSize(), 0u);
+
+    auto second = load(44100.0, 512);
+    ASSERT_NE(second, nullptr);
+    second->setStateInformation(state.getData(), (int) state.getSize());
+    EXPECT_NEAR(second->getParameters()[37]->getValue(), 0.25f, 1.0e-4f);
+    EXPECT_NEAR(second->getParameters()[77]->getValue(), 0.75f, 1.0e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PluginBinaryTest, ::testing::ValuesIn(binaryCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "CliCommands.h"
+
+namespace qmcli {
+
+std::string helpText()
+{
+    return
+        "quenmora - command-line tool of the Quenmora synthesizer\n"
+        "\n"
+        "Usage: quenmora COMMAND [OPTIONS]\n"
+        "\n"
+        "Commands:\n"
+        "  params\n"
+        "      List the 119 parameters, one tab-separated line each: slot, id, name,\n"
+        "      kind (int/float/switch/choice), min, max, default, and the choice texts\n"
+        "      joined by '|' or the unit.\n"
+        "\n"
+        "  render --out FILE.wav [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
+        "         [--note KEY:VEL:START_S:LENGTH_S]... [--midi FILE.mid] [--set ID=VALUE]...\n"
+        "      Render through the plug-in's processor exactly as a host would and write\n"
+        "      a 24-bit stereo WAV. Defaults: --rate 44100 --block 512 --seconds 2\n"
+        "      --tempo 120. --note plays KEY (0..127) at velocity VEL (1..127) from\n"
+        "      START_S for LENGTH_S seconds; --midi adds the notes and controllers of a\n"
+        "      MIDI file; --set sets a parameter to a plain value (choice index, 0/1 for\n"
+        "      switches) before rendering. Errors leave no file behind.\n"
+        "\n"
+        "  --help\n"
+        "      Show this text.\n"
+        "\n"
+        "Exit codes: 0 success, 2 bad arguments or unreadable input, 1 write failure.\n";
+}
+
+int runCommand(const std::string& command, const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (command == "params")
+        return runParams(args, out, err);
+    if (command == "render")
+        return runRender(args, out, err);
+    err << "quenmora: unknown command '" << command << "' (see quenmora --help)\n";
+    return kExitUsage;
+}
+
+} // namespace qmcli

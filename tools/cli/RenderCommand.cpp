@@ -1,0 +1,137 @@
+#include "CliCommands.h"
+
+#include "plugin/ParamDefs.h"
+#include "plugin/QuenmoraProcessor.h"
+#include "tools/cli/RenderOptions.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace qmcli {
+
+namespace {
+
+// A play head that reports a fixed tempo and a running transport.
+class FixedTempoPlayHead final : public juce::AudioPlayHead
+{
+public:
+    explicit FixedTempoPlayHead(double bpmToReport) : bpm(bpmToReport) {}
+    void setTime(juce::int64 samples, double seconds) { timeInSamples = samples; timeInSeconds = seconds; }
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm(bpm);
+        info.setTimeInSamples(timeInSamples);
+        info.setTimeInSeconds(timeInSeconds);
+        info.setIsPlaying(true);
+        return info;
+    }
+
+private:
+    double bpm;
+    juce::int64 timeInSamples = 0;
+    double timeInSeconds = 0.0;
+};
+
+void setParameter(QuenmoraProcessor& processor, const ParameterSetting& setting)
+{
+    auto* parameter = processor.parameters.getParameter(qm::paramDefs[setting.slot].id);
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(setting.value));
+    parameter->endChangeGesture();
+}
+
+bool writeWav(const juce::File& target, const juce::AudioBuffer<float>& audio, double rate, std::ostream& err)
+{
+    // Write beside the target, then move it into place: no partial file.
+    const juce::File temporary = target.getSiblingFile(target.getFileName() + ".part");
+    temporary.deleteFile();
+    {
+        auto stream = std::make_unique<juce::FileOutputStream>(temporary);
+        if (!stream->openedOk())
+        {
+            err << "quenmora render: cannot write '" << target.getFullPathName() << "'\n";
+            return false;
+        }
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(stream.get(), rate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+        if (writer == nullptr)
+        {
+            err << "quenmora render: cannot create a WAV writer at " << rate << " Hz\n";
+            temporary.deleteFile();
+            return false;
+        }
+        stream.release(); // owned by the writer now
+        if (!writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples()))
+        {
+            writer.reset();
+            temporary.deleteFile();
+            err << "quenmora render: writing '" << target.getFullPathName() << "' failed\n";
+            return false;
+        }
+    }
+    if (!temporary.moveFileTo(target))
+    {
+        temporary.deleteFile();
+        err << "quenmora render: cannot replace '" << target.getFullPathName() << "'\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
+{
+    RenderOptions options;
+    std::string problem;
+    if (!parseRenderOptions(args, options, problem))
+    {
+        err << "quenmora render: " << problem << '\n';
+        return kExitUsage;
+    }
+    std::vector<TimedMidiEvent> events;
+    if (!collectRenderEvents(options, events, problem))
+    {
+        err << "quenmora render: " << problem << '\n';
+        return kExitUsage;
+    }
+
+    QuenmoraProcessor processor;
+    FixedTempoPlayHead playHead(options.tempo);
+    processor.setPlayHead(&playHead);
+    processor.setPlayConfigDetails(0, 2, options.rate, options.block);
+    processor.prepareToPlay(options.rate, options.block);
+    for (const auto& setting : options.settings)
+        setParameter(processor, setting);
+
+    const int total = (int) std::llround(options.seconds * options.rate);
+    juce::AudioBuffer<float> result(2, total);
+    juce::AudioBuffer<float> block(2, options.block);
+    juce::MidiBuffer midi;
+    size_t next = 0;
+    for (int start = 0; start < total; start += options.block)
+    {
+        const int n = std::min(options.block, total - start);
+        midi.clear();
+        while (next < events.size() && events[next].sample < start + n)
+        {
+            midi.addEvent(events[next].message, (int) std::max<juce::int64>(0, events[next].sample - start));
+            ++next;
+        }
+        block.setSize(2, n, false, false, true);
+        block.clear();
+        playHead.setTime(start, start / options.rate);
+        processor.processBlock(block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            result.copyFrom(ch, start, block, ch, 0, n);
+    }
+    processor.releaseResources();
+
+    return writeWav(juce::File::getCurrentWorkingDirectory().getChildFile(options.out), result, options.rate, err)
+               ? kExitOk
+               : kExitFailure;
+}
+
+} // namespace qmcli

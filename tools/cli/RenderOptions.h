@@ -1,0 +1,50 @@
+// Options of `quenmora render` and the MIDI events they describe.
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <string>
+#include <vector>
+
+namespace qmcli {
+
+struct NoteSpec
+{
+    int key = 60;
+    int velocity = 100;
+    double start = 0.0;  // seconds
+    double length = 1.0; // seconds
+};
+
+struct ParameterSetting
+{
+    int slot = -1;
+    float value = 0.0f; // plain value
+};
+
+struct RenderOptions
+{
+    std::string out;
+    double rate = 44100.0;
+    int block = 512;
+    double seconds = 2.0;
+    double tempo = 120.0;
+    std::vector<NoteSpec> notes;
+    std::string midiFile;
+    std::vector<ParameterSetting> settings;
+};
+
+struct TimedMidiEvent
+{
+    juce::int64 sample = 0;
+    juce::MidiMessage message;
+};
+
+// False with a one-line problem description on any bad or missing option.
+bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& options, std::string& problem);
+
+// Notes and MIDI file events in sample time, sorted (note-offs before
+// note-ons at the same sample). False when the MIDI file cannot be read.
+bool collectRenderEvents(const RenderOptions& options, std::vector<TimedMidiEvent>& events, std::string& problem);
+
+} // namespace qmcli
