@@ -2,6 +2,11 @@
 # same processor code for the command-line tool and the tests.
 
 find_package(JUCE CONFIG REQUIRED)
+# Debian's JUCE uses the system's image and compression libraries.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
+set(QUENMORA_SYSTEM_LIBRARIES PNG::PNG JPEG::JPEG ZLIB::ZLIB)
 juce_set_vst2_sdk_path("${CMAKE_SOURCE_DIR}/platform/vst2")
 
 # Settings shared by every JUCE build of ours. FLAC and Ogg are unbundled in
@@ -49,10 +54,11 @@ juce_add_plugin(Quenmora
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 target_sources(Quenmora PRIVATE ${QUENMORA_APP_SOURCES})
-target_compile_definitions(Quenmora PUBLIC ${QUENMORA_JUCE_DEFINITIONS})
+# The VST3 build is a plug-in of its own, not a replacement of the VST2 one.
+target_compile_definitions(Quenmora PUBLIC ${QUENMORA_JUCE_DEFINITIONS} JUCE_VST3_CAN_REPLACE_VST2=0)
 target_link_libraries(Quenmora
     PRIVATE quenmora_dsp ${QUENMORA_JUCE_MODULES}
-    PUBLIC juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+    PUBLIC ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
 
 # Stable paths for the deliverables: build/plugins and build/bin.
 add_custom_target(quenmora_stage ALL
@@ -80,7 +86,7 @@ target_compile_definitions(quenmora_app PUBLIC
     JUCE_PLUGINHOST_LADSPA=0)
 target_link_libraries(quenmora_app
     PRIVATE ${QUENMORA_JUCE_MODULES} juce::juce_recommended_warning_flags
-    PUBLIC quenmora_dsp juce::juce_recommended_config_flags)
+    PUBLIC quenmora_dsp ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
 target_include_directories(quenmora_app INTERFACE
     $<TARGET_PROPERTY:quenmora_app,INCLUDE_DIRECTORIES>)
 target_compile_definitions(quenmora_app INTERFACE

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the build needs (as root, with apt-get) and builds everything
+# into build/. Used by test.sh and demo.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    cmake make g++ pkg-config ccache python3
+    juce-modules-source
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libasound2-dev libjack-jackd2-dev
+    libfreetype-dev libfontconfig1-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    libpng-dev libjpeg-dev zlib1g-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages (run as root, or install them): ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs"

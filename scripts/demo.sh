@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds Quenmora, installs the plug-ins into your plug-in folders and renders
+# a short demo with the command-line tool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/build.sh
+
+install_to() { # source, destination folder
+    mkdir -p "$2"
+    rm -rf "$2/$(basename "$1")"
+    cp -R "$1" "$2/"
+    echo "Installed $(basename "$1") into $2"
+}
+install_to build/plugins/Quenmora.vst3 "$HOME/.vst3"
+install_to build/plugins/Quenmora.so "$HOME/.vst"
+install_to build/plugins/Quenmora.lv2 "$HOME/.lv2"
+
+# A short phrase: a minor chord, then a melody over it.
+out="${1:-quenmora-demo.wav}"
+build/bin/quenmora render --out "$out" --seconds 6 --tempo 100 \
+    --note 57:90:0:3 --note 60:80:0:3 --note 64:80:0:3 \
+    --note 69:100:3:0.5 --note 72:100:3.5:0.5 --note 76:110:4:1.5 \
+    --note 45:100:3:3
+echo "Rendered $out"

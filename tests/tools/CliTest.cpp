@@ -1,0 +1,122 @@
+// The quenmora command-line tool, run as a separate process.
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run runTool(const juce::StringArray& args)
+{
+    juce::StringArray command { QUENMORA_CLI_PATH };
+    command.addArray(args);
+    juce::ChildProcess process;
+    Run run;
+    if (!process.start(command))
+        return run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(60000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+class Cli : public ::testing::Test
+{
+protected:
+    void SetUp() override { dir.getFile().createDirectory(); }
+    juce::File file(const char* name) const { return dir.getFile().getChildFile(name); }
+    juce::TemporaryFile dir;
+};
+
+TEST_F(Cli, ParamsListsEveryRow)
+{
+    const auto run = runTool({ "params" });
+    ASSERT_EQ(run.exitCode, 0);
+    auto lines = juce::StringArray::fromLines(run.output);
+    lines.removeEmptyStrings(false); // the text ends with a newline
+    ASSERT_EQ(lines.size(), 119);
+    EXPECT_EQ(lines[0], "0\tmodel\tModel\tchoice\t0\t2\t2\t2.0|2.2|2.3");
+    EXPECT_EQ(lines[77], "77\tvolume\tVolume\tfloat\t-40\t18\t0\tdB");
+    EXPECT_EQ(lines[105], "105\tdltime\tDelay Time\tfloat\t10\t1500\t375\tms");
+    EXPECT_EQ(lines[118], "118\tlegacy\tLegacy ROM\tswitch\t0\t1\t0\t");
+}
+
+TEST_F(Cli, HelpDocumentsEveryCommand)
+{
+    const auto run = runTool({ "--help" });
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* word : { "params", "render", "--out", "--rate", "--block", "--seconds", "--tempo", "--note", "--midi", "--set" })
+        EXPECT_TRUE(run.output.contains(word)) << word;
+}
+
+TEST_F(Cli, RenderWritesA24BitStereoWav)
+{
+    const auto out = file("c4.wav");
+    const auto run = runTool({ "render", "--out", out.getFullPathName(), "--rate", "48000", "--block", "333",
+                               "--seconds", "0.5", "--note", "60:100:0:0.25", "--set", "cutoff=50.5", "--set", "model=1" });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(out.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->numChannels, 2u);
+    EXPECT_EQ(reader->bitsPerSample, 24u);
+    EXPECT_EQ(reader->sampleRate, 48000.0);
+    EXPECT_EQ(reader->lengthInSamples, 24000);
+}
+
+TEST_F(Cli, BadInputFailsWithOneLineAndNoFile)
+{
+    const auto out = file("bad.wav");
+    const auto missingMidi = file("missing.mid");
+    const auto notMidi = file("not.mid");
+    notMidi.replaceWithText("this is not a MIDI file");
+
+    const juce::StringArray cases[] = {
+        { "render", "--out", out.getFullPathName(), "--set", "nosuch=1" },
+        { "render", "--out", out.getFullPathName(), "--set", "cutoff=99" },
+        { "render", "--out", out.getFullPathName(), "--set", "cutoff=abc" },
+        { "render", "--out", out.getFullPathName(), "--set", "model=1.5" },
+        { "render", "--out", out.getFullPathName(), "--note", "60:0:0:1" },
+        { "render", "--out", out.getFullPathName(), "--rate", "fast" },
+        { "render", "--out", out.getFullPathName(), "--midi", missingMidi.getFullPathName() },
+        { "render", "--out", out.getFullPathName(), "--midi", notMidi.getFullPathName() },
+        { "render", "--seconds", "1" },
+        { "render", "--out", out.getFullPathName(), "--bogus", "1" },
+        { "frobnicate" },
+    };
+    for (const auto& args : cases)
+    {
+        const auto run = runTool(args);
+        EXPECT_EQ(run.exitCode, 2) << args.joinIntoString(" ");
+        EXPECT_EQ(juce::StringArray::fromLines(run.output.trimEnd()).size(), 1) << run.output;
+        EXPECT_FALSE(out.exists()) << args.joinIntoString(" ");
+        EXPECT_FALSE(out.getSiblingFile("bad.wav.part").exists());
+    }
+}
+
+TEST_F(Cli, RenderPlaysAMidiFile)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent(juce::MidiMessage::noteOn(1, 64, (juce::uint8) 90), 0.0);
+    track.addEvent(juce::MidiMessage::noteOff(1, 64), 480.0);
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote(480);
+    midiFile.addTrack(track);
+    const auto midiPath = file("song.mid");
+    {
+        juce::FileOutputStream stream(midiPath);
+        ASSERT_TRUE(midiFile.writeTo(stream));
+    }
+    const auto out = file("song.wav");
+    const auto run = runTool({ "render", "--out", out.getFullPathName(), "--seconds", "0.2", "--midi", midiPath.getFullPathName() });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(out.existsAsFile());
+}
+
+} // namespace
