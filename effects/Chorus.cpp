@@ -1,0 +1,123 @@
+#include "effects/Chorus.h"
+
+#include "effects/DelayLineMath.h"
+#include "plugin/ParamDefs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+constexpr int lineMask = Chorus::lineSize - 1;
+
+// LFO rates in Hz and tap timings in ms, by mode: I, II, I+II, Ensemble.
+constexpr double lfo1Hz[4] = { 0.513, 0.863, 0.513, 0.62 };
+constexpr double centreMs[4] = { 3.5, 3.5, 3.5, 6.0 };
+constexpr double depth1Ms[4] = { 1.85, 1.85, 1.85, 1.2 };
+constexpr double depth2Ms[4] = { 0.0, 0.0, 0.35, 0.18 };
+
+// Ensemble taps sit a third of an LFO cycle apart.
+constexpr uint32_t ensembleOffset[3] = { 0u, 1431655765u, 2863311530u };
+
+// Triangle of a 32-bit phase, about +-32768.
+inline int32_t triangle(uint32_t p)
+{
+    const int32_t t = static_cast<int32_t>(p >> 15);
+    return (t < 65536 ? t : 131071 - t) - 32768;
+}
+
+inline uint32_t phaseIncrement(double hz, double fs)
+{
+    return static_cast<uint32_t>(static_cast<int64_t>(hz / fs * 4294967296.0));
+}
+
+// The first LFO of modes I and II can swing the tap past the write position at
+// depths near the top of the range; a tap never reads ahead of the newest sample.
+inline int32_t tap(const int32_t* line, int index, int64_t delay)
+{
+    return delayline::readTap(line, lineMask, index, delay < 0 ? 0 : delay);
+}
+
+} // namespace
+
+void Chorus::prepare(double hostRate)
+{
+    rate = hostRate > 1000.0 ? hostRate : 44100.0;
+    lineLeft.assign(lineSize, 0);
+    lineRight.assign(lineSize, 0);
+    writeIndex = 0;
+    phase1 = 0;
+    phase2 = 0;
+}
+
+void Chorus::process(int32_t* left, int32_t* right, int count, const float* params)
+{
+    if (count <= 0 || lineLeft.empty())
+        return;
+
+    const int mode = std::clamp(static_cast<int>(params[param::chmode]), 0, 3);
+    const double rateFactor = std::pow(2.0, (params[param::chrate] - 40.0) / 30.0);
+    const double depth = params[param::chdepth] / 50.0;
+
+    const uint32_t inc1 = phaseIncrement(lfo1Hz[mode] * rateFactor, rate);
+    const uint32_t inc2 = phaseIncrement((mode == 2 ? 9.75 : 6.3) * rateFactor, rate);
+    const int64_t centre = static_cast<int64_t>(centreMs[mode] * 0.001 * rate * 256.0);
+    const int64_t depth1 = static_cast<int64_t>(depth1Ms[mode] * depth * 0.001 * rate * 256.0);
+    const int64_t depth2 = static_cast<int64_t>(depth2Ms[mode] * depth * 0.001 * rate * 256.0);
+    const int64_t mix = static_cast<int64_t>(params[param::chmix] * 327.67);
+
+    int32_t* const lineL = lineLeft.data();
+    int32_t* const lineR = lineRight.data();
+    int index = writeIndex;
+    uint32_t p1 = phase1;
+    uint32_t p2 = phase2;
+
+    for (int n = 0; n < count; ++n)
+    {
+        const int32_t x = (left[n] >> 1) + (right[n] >> 1);
+        lineL[index] = x;
+        lineR[index] = x;
+        p1 += inc1;
+        p2 += inc2;
+
+        int64_t wetL;
+        int64_t wetR;
+        if (mode == 3)
+        {
+            int32_t v[3];
+            for (int j = 0; j < 3; ++j)
+            {
+                const int64_t d = centre
+                                  + ((triangle(p1 + ensembleOffset[j]) * depth1) >> 15)
+                                  + ((triangle(p2 + ensembleOffset[j]) * depth2) >> 15);
+                v[j] = tap(lineL, index, d);
+            }
+            const int64_t shared = v[1] >> 1;
+            wetL = static_cast<int64_t>(v[0]) + shared - (v[2] >> 2);
+            wetR = static_cast<int64_t>(v[2]) + shared - (v[0] >> 2);
+        }
+        else
+        {
+            const int64_t swing = mode == 2
+                ? ((triangle(p1) * depth1) >> 16) + ((triangle(p2) * depth2) >> 15)
+                : (triangle(p1) * depth1) >> 15;
+            wetL = tap(lineL, index, centre + swing);
+            wetR = tap(lineR, index, centre - swing);
+        }
+
+        index = (index + 1) & lineMask;
+
+        const int64_t l = left[n];
+        const int64_t r = right[n];
+        left[n] = static_cast<int32_t>(l - ((mix * l) >> 17) + ((mix * wetL) >> 15));
+        right[n] = static_cast<int32_t>(r - ((mix * r) >> 17) + ((mix * wetR) >> 15));
+    }
+
+    writeIndex = index;
+    phase1 = p1;
+    phase2 = p2;
+}
+
+} // namespace qm

@@ -1,0 +1,105 @@
+#include "effects/Delay.h"
+
+#include "effects/DelayLineMath.h"
+#include "plugin/ParamDefs.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// Synchronised times in beats, by division: 1/32, 1/16T, 1/16, 1/16., 1/8T,
+// 1/8, 1/8., 1/4T, 1/4, 1/4.
+constexpr double divisionBeats[10] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0,
+                                       0.5, 0.75, 2.0 / 3.0, 1.0, 1.5 };
+
+constexpr int64_t feedLimit = 67108864; // +-64.0
+
+inline int32_t limitFeed(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -feedLimit, feedLimit));
+}
+
+} // namespace
+
+void Delay::prepare(double hostRate)
+{
+    rate = hostRate > 1000.0 ? hostRate : 44100.0;
+    length = delayline::nextPowerOfTwo(static_cast<int>(2.2 * rate));
+    lineLeft.assign(static_cast<size_t>(length), 0);
+    lineRight.assign(static_cast<size_t>(length), 0);
+    writeIndex = 0;
+    smoothed = 0;
+    toneLeft = 0;
+    toneRight = 0;
+}
+
+void Delay::process(int32_t* left, int32_t* right, int count, const float* params, double tempo)
+{
+    if (count <= 0 || length == 0)
+        return;
+
+    double seconds;
+    if (params[param::dlsync] >= 0.5f)
+    {
+        const int division = std::clamp(static_cast<int>(params[param::dldiv]), 0, 9);
+        seconds = divisionBeats[division] * 60.0 / std::max(tempo, 30.0);
+    }
+    else
+    {
+        seconds = params[param::dltime] / 1000.0;
+    }
+    const double maxDelay = (length - 5) * 256.0;
+    const int64_t target = static_cast<int64_t>(std::clamp(seconds * rate * 256.0, 256.0, maxDelay));
+    const int64_t feedback = static_cast<int64_t>(params[param::dlfeed] * 327.67);
+    const int64_t tone = static_cast<int64_t>(params[param::dltone] * 290.0 + 3000.0);
+    const int64_t mix = static_cast<int64_t>(params[param::dlmix] * 327.67);
+    const bool pingPong = params[param::dlping] >= 0.5f;
+
+    if (smoothed <= 0)
+        smoothed = target;
+
+    int32_t* const lineL = lineLeft.data();
+    int32_t* const lineR = lineRight.data();
+    const int mask = length - 1;
+    int index = writeIndex;
+    int64_t ds = smoothed;
+    int64_t yL = toneLeft;
+    int64_t yR = toneRight;
+
+    for (int n = 0; n < count; ++n)
+    {
+        ds += (target - ds) >> 12;
+
+        const int32_t rL = delayline::readTap(lineL, mask, index, ds);
+        const int32_t rR = delayline::readTap(lineR, mask, index, ds);
+        yL += ((rL - yL) * tone) >> 15;
+        yR += ((rR - yR) * tone) >> 15;
+
+        const int32_t l = left[n];
+        const int32_t r = right[n];
+        if (pingPong)
+        {
+            lineL[index] = limitFeed(static_cast<int64_t>(l >> 1) + (r >> 1) + ((yR * feedback) >> 15));
+            lineR[index] = limitFeed((yL * feedback) >> 15);
+        }
+        else
+        {
+            lineL[index] = limitFeed(l + ((yL * feedback) >> 15));
+            lineR[index] = limitFeed(r + ((yR * feedback) >> 15));
+        }
+
+        index = (index + 1) & mask;
+
+        left[n] = static_cast<int32_t>(l + ((yL * mix) >> 15));
+        right[n] = static_cast<int32_t>(r + ((yR * mix) >> 15));
+    }
+
+    writeIndex = index;
+    smoothed = ds;
+    toneLeft = static_cast<int32_t>(yL);
+    toneRight = static_cast<int32_t>(yR);
+}
+
+} // namespace qm

@@ -1,0 +1,129 @@
+#include "effects/Reverb.h"
+
+#include "effects/DelayLineMath.h"
+#include "plugin/ParamDefs.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// Tunings in samples at 44.1 kHz; the right channel adds stereoSpread.
+constexpr int combTuning[Reverb::numCombs] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr int allpassTuning[Reverb::numAllpasses] = { 556, 441, 341, 225 };
+constexpr int stereoSpread = 23;
+
+constexpr int64_t combSumLimit = 268435456; // +-256.0
+
+// Arithmetic right shift that rounds toward zero. The recirculating paths
+// (comb damping and feedback, all-pass halving) use it: a plain shift rounds
+// negative values down, so small negative values would circulate for ever as
+// a frozen, endlessly repeating pattern (about -48 dBFS at full size and mix,
+// -87 dBFS at the default settings) instead of dying out to exact silence.
+inline int64_t shiftTowardZero(int64_t x, int bits)
+{
+    return (x + ((x >> 63) & ((int64_t{ 1 } << bits) - 1))) >> bits;
+}
+
+inline int scaledLength(int tuning, double fs)
+{
+    return static_cast<int>(tuning * fs / 44100.0) + 1;
+}
+
+} // namespace
+
+void Reverb::prepare(double hostRate)
+{
+    rate = hostRate > 1000.0 ? hostRate : 44100.0;
+
+    preDelay.assign(static_cast<size_t>(delayline::nextPowerOfTwo(static_cast<int>(0.25 * rate))), 0);
+    preDelayIndex = 0;
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const int spread = ch == 0 ? 0 : stereoSpread;
+        for (int k = 0; k < numCombs; ++k)
+        {
+            Comb& c = combs[ch][k];
+            c.length = scaledLength(combTuning[k] + spread, rate);
+            c.buffer.assign(static_cast<size_t>(c.length), 0);
+            c.index = 0;
+            c.store = 0;
+        }
+        for (int k = 0; k < numAllpasses; ++k)
+        {
+            Allpass& a = allpasses[ch][k];
+            a.length = scaledLength(allpassTuning[k] + spread, rate);
+            a.buffer.assign(static_cast<size_t>(a.length), 0);
+            a.index = 0;
+        }
+    }
+}
+
+void Reverb::process(int32_t* left, int32_t* right, int count, const float* params)
+{
+    if (count <= 0 || preDelay.empty())
+        return;
+
+    const int preLength = static_cast<int>(preDelay.size());
+    const int preMask = preLength - 1;
+    const int preSamples = std::clamp(static_cast<int>(0.001 * params[param::rvpre] * rate), 0, preLength - 2);
+    const int64_t damping = static_cast<int64_t>(0.004 * params[param::rvdamp] * 32768.0);
+    const int64_t feedback = static_cast<int64_t>((0.0028 * params[param::rvsize] + 0.7) * 32768.0);
+    const double width = params[param::rvwidth] / 100.0;
+    const int64_t wet1 = static_cast<int64_t>((0.5 * width + 0.5) * 32768.0 * 3.0);
+    const int64_t wet2 = static_cast<int64_t>((1.0 - width) * 0.5 * 32768.0 * 3.0);
+    const int64_t mix = static_cast<int64_t>(327.67 * params[param::rvmix]);
+
+    int32_t* const pre = preDelay.data();
+    int k = preDelayIndex;
+
+    for (int n = 0; n < count; ++n)
+    {
+        const int64_t m = static_cast<int64_t>(right[n] >> 1) + (left[n] >> 1);
+        pre[k] = static_cast<int32_t>((m * 492) >> 15);
+        const int64_t u = pre[(k - preSamples) & preMask];
+        k = (k + 1) & preMask;
+
+        int32_t z[2];
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            int64_t sum = 0;
+            for (Comb& c : combs[ch])
+            {
+                int32_t* const buf = c.buffer.data();
+                const int index = c.index;
+                const int64_t o = buf[index];
+                const int64_t s = o + shiftTowardZero((c.store - o) * damping, 15);
+                c.store = static_cast<int32_t>(s);
+                c.index = index + 1 < c.length ? index + 1 : 0;
+                buf[index] = static_cast<int32_t>(shiftTowardZero(s * feedback, 15) + u);
+                sum += o;
+            }
+
+            int64_t v = std::clamp(sum, -combSumLimit, combSumLimit);
+            for (Allpass& a : allpasses[ch])
+            {
+                int32_t* const buf = a.buffer.data();
+                const int index = a.index;
+                const int64_t o = buf[index];
+                a.index = index + 1 < a.length ? index + 1 : 0;
+                buf[index] = static_cast<int32_t>(v + shiftTowardZero(o, 1));
+                v = static_cast<int32_t>(o - v);
+            }
+            z[ch] = static_cast<int32_t>(v);
+        }
+
+        const int64_t wetL = (wet1 * z[0] + wet2 * z[1]) >> 15;
+        const int64_t wetR = (wet1 * z[1] + wet2 * z[0]) >> 15;
+        const int64_t l = left[n];
+        const int64_t r = right[n];
+        left[n] = static_cast<int32_t>(l + ((wetL * mix) >> 15) - ((l * mix) >> 16));
+        right[n] = static_cast<int32_t>(r + ((wetR * mix) >> 15) - ((r * mix) >> 16));
+    }
+
+    preDelayIndex = k;
+}
+
+} // namespace qm

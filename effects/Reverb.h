@@ -1,0 +1,51 @@
+// Stereo reverb: a mono feed through a pre-delay into eight parallel damped
+// combs and four series all-passes per channel (the Freeverb layout), in Q20
+// integers, cross-mixed for width and added to the attenuated dry signal.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qm {
+
+class Reverb
+{
+public:
+    static constexpr int numCombs = 8;
+    static constexpr int numAllpasses = 4;
+
+    // Sizes every buffer for the host rate (right channel 23 samples longer at
+    // 44.1 kHz) and clears buffers, positions and damping stores.
+    void prepare(double hostRate);
+
+    // Processes count samples in place (Q20). params: the engine's slots.
+    void process(int32_t* left, int32_t* right, int count, const float* params);
+
+    int preDelayLength() const { return static_cast<int>(preDelay.size()); }
+    int combLength(int channel, int k) const { return combs[channel][k].length; }
+    int allpassLength(int channel, int k) const { return allpasses[channel][k].length; }
+
+private:
+    struct Comb
+    {
+        std::vector<int32_t> buffer;
+        int length = 0;
+        int index = 0;
+        int32_t store = 0;
+    };
+
+    struct Allpass
+    {
+        std::vector<int32_t> buffer;
+        int length = 0;
+        int index = 0;
+    };
+
+    double rate = 44100.0;
+    std::vector<int32_t> preDelay;
+    int preDelayIndex = 0;
+    Comb combs[2][numCombs];
+    Allpass allpasses[2][numAllpasses];
+};
+
+} // namespace qm
