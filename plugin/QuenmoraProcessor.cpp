@@ -2,6 +2,7 @@
 
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
+#include "wavetables/WaveInterpolation.h"
 
 namespace {
 constexpr double kDefaultTempo = 120.0;
@@ -14,6 +15,7 @@ QuenmoraProcessor::QuenmoraProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "Quenmora", qm::createParameterLayout())
 {
+    qm::fillDefaultUserTable(userWave.data());
     for (int i = 0; i < qm::kNumParams; ++i)
     {
         const char* id = qm::paramDefs[i].id;

@@ -120,3 +120,34 @@ TEST_F(Cli, RenderPlaysAMidiFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Cli, WavetablePrintsSixtyFourWavesOf128Samples)
+{
+    const auto run = runTool({ "wavetable", "--model", "2", "--table", "32", "--bits", "2", "--tsv" });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto lines = juce::StringArray::fromLines(run.output);
+    lines.removeEmptyStrings();
+    ASSERT_EQ(lines.size(), 64);
+    for (const auto& line : lines)
+        ASSERT_EQ(juce::StringArray::fromTokens(line, " ", "").size(), 128);
+    // The default user table starts with a falling ramp from 127.
+    EXPECT_TRUE(lines[0].startsWith("32512 32000 "));
+}
+
+TEST_F(Cli, WavetableDrawsAPicture)
+{
+    const auto png = file("table.png");
+    const auto run = runTool({ "wavetable", "--model", "0", "--table", "3", "--png", png.getFullPathName() });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    juce::MemoryBlock data;
+    ASSERT_TRUE(png.loadFileAsData(data));
+    ASSERT_GT(data.getSize(), 8u);
+    EXPECT_EQ(std::memcmp(data.getData(), "\x89PNG\r\n\x1a\n", 8), 0);
+
+    EXPECT_EQ(runTool({ "wavetable", "--table", "3", "--tsv" }).exitCode, 2);             // no model
+    EXPECT_EQ(runTool({ "wavetable", "--model", "7", "--table", "3", "--tsv" }).exitCode, 2);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 
+#include "tools/cli/WavetableCommand.h"
+
 namespace qmcli {
 
 std::string helpText()
@@ -24,6 +26,7 @@ std::string helpText()
         "      MIDI file; --set sets a parameter to a plain value (choice index, 0/1 for\n"
         "      switches) before rendering. Errors leave no file behind.\n"
         "\n"
+        "  " + std::string(qm::kWavetableHelp) + "\n"
         "  --help\n"
         "      Show this text.\n"
         "\n"
@@ -36,6 +39,8 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
         return runParams(args, out, err);
     if (command == "render")
         return runRender(args, out, err);
+    if (command == "wavetable")
+        return qm::runWavetableCommand(args, out, err);
     err << "quenmora: unknown command '" << command << "' (see quenmora --help)\n";
     return kExitUsage;
 }
