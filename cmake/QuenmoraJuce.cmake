@@ -60,14 +60,18 @@ target_link_libraries(Quenmora
     PRIVATE quenmora_dsp ${QUENMORA_JUCE_MODULES}
     PUBLIC ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
 
+# Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
+# sees the URI as a definition of its own.
+target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"urn:tallowin:quenmora\"")
+
 # Stable paths for the deliverables: build/plugins and build/bin.
 add_custom_target(quenmora_stage ALL
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${QUENMORA_PLUGIN_DIR}" "${QUENMORA_BIN_DIR}"
     COMMAND "${CMAKE_COMMAND}" -E rm -rf "${QUENMORA_PLUGIN_DIR}/Quenmora.vst3" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
     COMMAND "${CMAKE_COMMAND}" -E copy_directory
-            "$<TARGET_PROPERTY:Quenmora_VST3,JUCE_PLUGIN_ARTEFACT_FILE>" "${QUENMORA_PLUGIN_DIR}/Quenmora.vst3"
+            "$<GENEX_EVAL:$<TARGET_PROPERTY:Quenmora_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>" "${QUENMORA_PLUGIN_DIR}/Quenmora.vst3"
     COMMAND "${CMAKE_COMMAND}" -E copy_directory
-            "$<TARGET_PROPERTY:Quenmora_LV2,JUCE_PLUGIN_ARTEFACT_FILE>" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
+            "$<GENEX_EVAL:$<TARGET_PROPERTY:Quenmora_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_VST>" "${QUENMORA_PLUGIN_DIR}/Quenmora.so"
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_Standalone>" "${QUENMORA_BIN_DIR}/Quenmora"
     VERBATIM)
@@ -85,7 +89,7 @@ target_compile_definitions(quenmora_app PUBLIC
     JUCE_PLUGINHOST_LV2=1
     JUCE_PLUGINHOST_LADSPA=0)
 target_link_libraries(quenmora_app
-    PRIVATE ${QUENMORA_JUCE_MODULES} juce::juce_recommended_warning_flags
+    PRIVATE ${QUENMORA_JUCE_MODULES} juce_vst2_sdk juce::juce_recommended_warning_flags
     PUBLIC quenmora_dsp ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
 target_include_directories(quenmora_app INTERFACE
     $<TARGET_PROPERTY:quenmora_app,INCLUDE_DIRECTORIES>)

@@ -208,3 +208,24 @@ TEST(EngineFrame, RenderBlockDoesNotAllocate)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EngineFrame, SwitchingEffectsOnDoesNotAllocate)
+{
+    qm::Engine engine;
+    engine.prepare(48000.0, 256);
+    std::vector<float> l(256), r(256);
+    qmtest::ScopedAllocationCounter counter;
+    for (const int slot : { qm::param::chon, qm::param::dlon, qm::param::rvon })
+    {
+        engine.params[slot] = 1.0f;
+        engine.renderBlock(l.data(), r.data(), 256, 120.0);
+    }
+    EXPECT_EQ(counter.count(), 0);
+    // Silence in, silence out: the effects add nothing of their own.
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(l[(size_t) i], 0.0f);
+}
+
+} // namespace

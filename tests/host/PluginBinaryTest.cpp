@@ -56,12 +56,13 @@ protected:
         return instance;
     }
 
-    // The processor's own parameters, without the ones a wrapper adds (bypass).
+    // The processor's own parameters: automatable, without the bypass that a
+    // wrapper adds (the VST3 build also lists hidden MIDI controller slots).
     static int ownParameterCount(juce::AudioPluginInstance& p)
     {
         int count = 0;
         for (auto* parameter : p.getParameters())
-            if (!parameter->getName(64).equalsIgnoreCase("Bypass"))
+            if (parameter->isAutomatable() && !parameter->getName(64).equalsIgnoreCase("Bypass"))
                 ++count;
         return count;
     }
@@ -117,15 +118,35 @@ TEST_P(PluginBinaryTest, RendersSilenceAtOddRatesAndBlockSizes)
     }
 }
 
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName(64) == name)
+            return parameter;
+    return nullptr;
+}
+
+// One block, as a host runs between edits: some formats apply parameter
+// changes on the audio thread.
+void runOneBlock(juce::AudioPluginInstance& plugin)
+{
+    plugin.setPlayConfigDetails(0, 2, 44100.0, 512);
+    plugin.prepareToPlay(44100.0, 512);
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    plugin.processBlock(buffer, midi);
+}
+
 TEST_P(PluginBinaryTest, RestoresSavedState)
 {
     auto first = load(44100.0, 512);
     ASSERT_NE(first, nullptr);
-    auto& parameters = first->getParameters();
-    ASSERT_GE(parameters.size(), kExpectedParameters);
-    // Cutoff (slot 37) and Volume (slot 77): any two continuous rows do.
-    parameters[37]->setValueNotifyingHost(0.25f);
-    parameters[77]->setValueNotifyingHost(0.75f);
+    auto* cutoff = findParameter(*first, "Cutoff");
+    auto* volume = findParameter(*first, "Volume");
+    ASSERT_TRUE(cutoff != nullptr && volume != nullptr);
+    cutoff->setValueNotifyingHost(0.25f);
+    volume->setValueNotifyingHost(0.75f);
+    runOneBlock(*first);
 
     juce::MemoryBlock state;
     first->getStateInformation(state);
@@ -134,8 +155,9 @@ TEST_P(PluginBinaryTest, RestoresSavedState)
     auto second = load(44100.0, 512);
     ASSERT_NE(second, nullptr);
     second->setStateInformation(state.getData(), (int) state.getSize());
-    EXPECT_NEAR(second->getParameters()[37]->getValue(), 0.25f, 1.0e-4f);
-    EXPECT_NEAR(second->getParameters()[77]->getValue(), 0.75f, 1.0e-4f);
+    runOneBlock(*second);
+    EXPECT_NEAR(findParameter(*second, "Cutoff")->getValue(), 0.25f, 1.0e-4f);
+    EXPECT_NEAR(findParameter(*second, "Volume")->getValue(), 0.75f, 1.0e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBinaryTest, ::testing::ValuesIn(binaryCases()),
