@@ -2,7 +2,9 @@
 
 #include "engine/ChunkWalk.h"
 #include "engine/GlobalLfo.h"
+#include "engine/ParamSlots.h"
 #include "wavetables/TableNumbers.h"
+#include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
 
 #include <algorithm>
@@ -32,6 +34,7 @@ Engine::Engine()
         params[i] = paramDefs[i].def;
     for (int k = 0; k < kMaxVoices; ++k)
         voices[(size_t) k].rng = (uint32_t) (k + 1) * 2654435769u;
+    fillDefaultUserTable(userWave.data());
 }
 
 Engine::~Engine() = default; // the worker, declared last, is joined first
@@ -49,9 +52,13 @@ void Engine::prepare(double sampleRate, int maxBlock)
     const size_t mixLength = (size_t) std::max(maxBlock, kControlChunk) + kControlChunk;
     mixLeft.assign(mixLength, 0);
     mixRight.assign(mixLength, 0);
+    chorus.prepare(hostRate);
+    delay.prepare(hostRate);
+    reverb.prepare(hostRate);
 
     for (auto& v : voices)
         v.active = false;
+    voiceBuffers.reset();
 
     rebuildWaveSets();
 }
@@ -61,6 +68,7 @@ void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
     if (n <= 0 || mixLeft.empty())
         return;
 
+    const RenderEpoch::Scope inRender(renderEpoch);
     pickUpTransient();
     if (hostTempo > 0.0)
         tempo = hostTempo;
@@ -109,8 +117,11 @@ void Engine::pickUpTransient()
 
 void Engine::checkWaveSet()
 {
-    const auto set = std::atomic_load(&mainWaveSet);
-    if (waveSetMatchesParameters(set.get()))
+    // Released at the end of this function, never as the last reference: a
+    // replaced set stays in retiredWaveSets until this render is over.
+    const auto main = std::atomic_load(&mainWaveSet);
+    const auto upper = std::atomic_load(&upperWaveSet);
+    if (waveSetMatchesParameters(main.get()) && upperWaveSetMatchesParameters(upper.get()))
         return;
     if (staleThrottle.shouldRequest())
         worker.request();
@@ -118,20 +129,26 @@ void Engine::checkWaveSet()
 
 bool Engine::waveSetMatchesParameters(const WaveSet* set) const
 {
-    if (set == nullptr || set->bits != intParam(param::bits))
+    if (set == nullptr || set->bits != loadIntSlot(params[param::bits]))
         return false;
-    const int table = intParam(param::wt);
+    const int table = loadIntSlot(params[param::wt]);
     if (table == kUserTable)
         return set->table == kUserTable;
-    const int model = intParam(param::model);
+    const int model = loadIntSlot(params[param::model]);
     if (set->table != clampTable(model, table) || set->model != model)
         return false;
-    return set->table > kUserTable || set->legacy == isOn(param::legacy);
+    return set->table > kUserTable || set->legacy == loadSwitchSlot(params[param::legacy]);
 }
 
-void Engine::stepArpeggiator(int, double)
+// The upper set follows model, resolution and Legacy ROM whatever table is
+// selected: with the user table or an extra table the main set alone would
+// not show that the upper one is stale.
+bool Engine::upperWaveSetMatchesParameters(const WaveSet* set) const
 {
-    // The arpeggiator steps here once per chunk; it plays through noteOn/noteOff.
+    return set != nullptr && set->table == kUpperTable
+           && set->bits == loadIntSlot(params[param::bits])
+           && set->model == loadIntSlot(params[param::model])
+           && set->legacy == loadSwitchSlot(params[param::legacy]);
 }
 
 void Engine::advanceLfo(int count)
@@ -141,24 +158,25 @@ void Engine::advanceLfo(int count)
     lfoValue = lfoValueFromPhase(lfoPhase, intParam(param::lfoshp), isOn(param::vintage));
 }
 
-void Engine::renderVoices(int offset, int count)
+void Engine::applyEffects(int n, double effectTempo)
 {
-    std::fill_n(mixLeft.data() + offset, count, 0);
-    std::fill_n(mixRight.data() + offset, count, 0);
-}
-
-void Engine::applyEffects(int, double)
-{
-    // Chorus, delay and reverb run here over the span, in that order, each
-    // while its switch is on.
+    int32_t* left = mixLeft.data();
+    int32_t* right = mixRight.data();
+    if (isOn(param::chon))
+        chorus.process(left, right, n, params);
+    if (isOn(param::dlon))
+        delay.process(left, right, n, params, effectTempo);
+    if (isOn(param::rvon))
+        reverb.process(left, right, n, params);
 }
 
 void Engine::rebuildWaveSets()
 {
-    const int model = std::clamp(intParam(param::model), 0, 2);
-    const int bits = std::clamp(intParam(param::bits), 0, 2);
-    const int table = intParam(param::wt);
-    const bool legacy = isOn(param::legacy);
+    // Any thread: the slots may change under us; each is read once.
+    const int model = std::clamp(loadIntSlot(params[param::model]), 0, 2);
+    const int bits = std::clamp(loadIntSlot(params[param::bits]), 0, 2);
+    const int table = loadIntSlot(params[param::wt]);
+    const bool legacy = loadSwitchSlot(params[param::legacy]);
 
     std::shared_ptr<const WaveSet> main;
     if (table == kUserTable)
@@ -174,8 +192,13 @@ void Engine::rebuildWaveSets()
         main = getRomWaveSet(waveSetCache(), model, table, bits, legacy);
     auto upper = getRomWaveSet(waveSetCache(), model, -1, bits, legacy);
 
-    std::atomic_store(&mainWaveSet, std::move(main));
-    std::atomic_store(&upperWaveSet, std::move(upper));
+    // Main first, then upper; the replaced sets are kept until no render can
+    // hold them, so the audio thread never frees one.
+    auto oldMain = std::atomic_exchange(&mainWaveSet, std::move(main));
+    auto oldUpper = std::atomic_exchange(&upperWaveSet, std::move(upper));
+    const uint64_t epoch = renderEpoch.read();
+    retiredWaveSets.retire(std::move(oldMain), epoch);
+    retiredWaveSets.retire(std::move(oldUpper), epoch);
 }
 
 void Engine::setUserWave(const int8_t* bytes)
@@ -215,10 +238,5 @@ void Engine::setPitchBend(int value)
 
 void Engine::setModWheel(int value) { modWheel = scale7BitToQ15(value); }
 void Engine::setAftertouch(int value) { aftertouch = scale7BitToQ15(value); }
-
-void Engine::noteOn(int, int) {}
-void Engine::noteOff(int) {}
-void Engine::setSustain(bool) {}
-void Engine::allNotesOff(bool) {}
 
 } // namespace qm

@@ -2,11 +2,17 @@
 // effects and the output stage. Plain C++; audio is 32-bit integer (Q20 mix).
 #pragma once
 
+#include "engine/Arpeggiator.h"
 #include "engine/ChunkWalk.h"
 #include "engine/OutputStage.h"
 #include "engine/RateTables.h"
 #include "engine/RebuildWorker.h"
 #include "engine/Voice.h"
+#include "engine/VoiceRender.h"
+#include "effects/Chorus.h"
+#include "effects/Delay.h"
+#include "effects/Reverb.h"
+#include "engine/WaveSetRetirement.h"
 #include "plugin/ParamDefs.h"
 #include "wavetables/WaveSet.h"
 
@@ -70,6 +76,9 @@ public:
     void setSustain(bool down);
     void allNotesOff(bool hard);
 
+    // Voices the keyboard mode may use (1..64), from voice 0 up.
+    int voiceBudget() const;
+
     // Parameter slots: plain floats, written by the processor without a lock.
     float params[kNumParams];
 
@@ -92,6 +101,10 @@ public:
     uint32_t getRebuildRequestCount() const { return worker.requestCount(); }
     double getTempo() const { return tempo; }
     const Voice& getVoice(int index) const { return voices[(size_t) index]; }
+    int getHeldKeyCount() const { return heldCount; }
+    int getHeldKey(int index) const { return heldKeys[(size_t) index]; }
+    int getLastNote() const { return lastNote; }
+    const Arpeggiator& getArpeggiator() const { return arpeggiator; }
 
     // The mix stage for one span: everything before the float conversion.
     // Exposed so the output stage can be tested on a known mix.
@@ -100,6 +113,7 @@ public:
 
     // Whether a published set is the one the parameters ask for.
     bool waveSetMatchesParameters(const WaveSet* set) const;
+    bool upperWaveSetMatchesParameters(const WaveSet* set) const;
 
 private:
     void renderSpan(float* left, float* right, int n, double tempo);
@@ -109,6 +123,23 @@ private:
     void advanceLfo(int count);
     void renderVoices(int offset, int count);
     void applyEffects(int n, double tempo);
+
+    // Voice allocation (VoiceAllocation.cpp); the arpeggiator plays through
+    // startNote and releaseNote.
+    int pickVoice() const;
+    int32_t semitoneOffset(int slot) const; // 1/256 semitone of semi1..semi8
+    void startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato);
+    void startNote(int key, int velocity);
+    void releaseNote(int key);
+    void releaseHeldVoices();
+    bool removeHeldKey(int key);
+    bool isHeld(int key) const;
+
+    // Keys handed to the arpeggiator while it is on (ArpeggiatorHooks.cpp).
+    void arpKeyOn(int key, int velocity);
+    void arpKeyOff(int key);
+    void arpClear();
+    struct ArpVoices; // plays the arpeggiator's notes through startNote/releaseNote
 
     bool isOn(int slot) const { return params[slot] >= 0.5f; }
     int intParam(int slot) const { return (int) params[slot]; }
@@ -124,6 +155,19 @@ private:
     std::array<Voice, kMaxVoices> voices {};
     int32_t panCounter = 0;
 
+    // Keyboard state
+    static constexpr int kMaxHeldKeys = 128;
+    uint32_t voiceSerial = 0;
+    std::array<int32_t, kMaxHeldKeys> heldKeys {}; // in the order pressed
+    int heldCount = 0;
+    int32_t lastNote = -1;     // key of the latest note start
+    int32_t lastPitch = 15360; // lastNote * 256
+    int32_t semiKeyIndex = 0;  // next semitone slot of "Poly" with Semi>Key
+    bool sustainDown = false;
+
+    VoiceRenderBuffers voiceBuffers;
+    Arpeggiator arpeggiator;
+
     // Controllers
     int32_t modWheel = 0;   // Q15
     int32_t aftertouch = 0; // Q15
@@ -137,10 +181,17 @@ private:
     std::vector<int32_t> mixLeft, mixRight;
     OutputStage outputLeft, outputRight;
 
+    // Effects over the summed voices; each keeps its state while switched off.
+    Chorus chorus;
+    Delay delay;
+    Reverb reverb;
+
     // Wave sets: only touched with atomic shared-pointer load and store.
     std::shared_ptr<const WaveSet> mainWaveSet;
     std::shared_ptr<const WaveSet> upperWaveSet;
     StaleSetThrottle staleThrottle;
+    RenderEpoch renderEpoch;         // odd while renderBlock runs
+    RetiredWaveSets retiredWaveSets; // replaced sets a render may still hold
 
     // User wavetable
     std::array<int8_t, kUserWaveBytes> userWave {};

@@ -1,5 +1,6 @@
 #include "QuenmoraProcessor.h"
 
+#include "engine/ParamSlots.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
 #include "wavetables/WaveInterpolation.h"
@@ -21,7 +22,7 @@ QuenmoraProcessor::QuenmoraProcessor()
         const char* id = qm::paramDefs[i].id;
         rawValues[(size_t) i] = parameters.getRawParameterValue(id);
         parameters.addParameterListener(id, this);
-        engine.params[i] = rawValues[(size_t) i]->load();
+        qm::storeSlot(engine.params[i], rawValues[(size_t) i]->load());
     }
 }
 
@@ -47,7 +48,7 @@ void QuenmoraProcessor::releaseResources() {}
 void QuenmoraProcessor::snapshotParameters()
 {
     for (int i = 0; i < qm::kNumParams; ++i)
-        engine.params[i] = rawValues[(size_t) i]->load(std::memory_order_relaxed);
+        qm::storeSlot(engine.params[i], rawValues[(size_t) i]->load(std::memory_order_relaxed));
 }
 
 double QuenmoraProcessor::hostTempo()
@@ -154,7 +155,7 @@ void QuenmoraProcessor::parameterChanged(const juce::String& parameterID, float 
     const int i = qm::paramIndex(parameterID.toRawUTF8());
     if (i < 0 || i >= qm::kNumParams)
         return;
-    engine.params[i] = newValue;
+    qm::storeSlot(engine.params[i], newValue);
     const bool changesWaveSet = i == qm::param::model || i == qm::param::bits || i == qm::param::wt;
     if (changesWaveSet && juce::MessageManager::existsAndIsCurrentThread())
         engine.rebuildWaveSets();

@@ -1,13 +1,12 @@
+// Wavetable numbers used by the engine. clampTable and the table constants
+// belong to the table names and the wave builder; this header gathers them.
 #pragma once
+
+#include "wavetables/TableNames.h"
+#include "wavetables/WaveInterpolation.h" // kUserTable, kFirstExtraTable, kUpperTable
 
 namespace qm {
 
-constexpr int kUserTable = 32;
-constexpr int kFirstExtraTable = 33;
-constexpr int kLastTable = 64;
-
-// 32 stays 32; above it the extra tables up to 64; below it the model's own
-// tables: 0..29 for "2.0", 0..31 for "2.2" and "2.3".
-int clampTable(int model, int table);
+constexpr int kLastTable = kLastExtraTable;
 
 } // namespace qm

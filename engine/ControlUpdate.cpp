@@ -1,0 +1,298 @@
+#include "ControlUpdate.h"
+
+#include "engine/Oscillator.h"
+#include "plugin/ParamDefs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qm {
+
+namespace {
+
+constexpr int kLastControlIndex = 252;
+constexpr int32_t kUpperPositions = 32768;  // 128 waves
+constexpr int32_t kTopPosition = 16128;     // wave 63
+constexpr int32_t kLowestKeyForKeyRoutes = 36;
+constexpr int kHighestCoefIndex = 1064;
+
+enum SubMode : int { subOff = 0, subOffset = 1, subDirect = 2, subEnv3 = 3 };
+enum BendMode : int { bendOff = 0, bendOsc = 1, bendOscSub = 2 };
+enum PwmSource : int { pwmLfo = 0, pwmManual = 1, pwmEnv1 = 2 };
+
+bool on(const float* params, int slot) { return params[slot] >= 0.5f; }
+int whole(const float* params, int slot) { return (int) params[slot]; }
+
+uint32_t nextRandom(uint32_t x) { return 1664525u * x + 1013904223u; }
+
+// Key>Loudness attenuation slope for the amount k (-100..100).
+int32_t keyLoudnessSlope(int k)
+{
+    if (k < 0)
+    {
+        const int a = -k;
+        if (a <= 10) return 20 * a / 10;
+        if (a <= 30) return 20 + 26 * (a - 10) / 20;
+        if (a <= 70) return 46 + 36 * (a - 30) / 40;
+        return 82 + 22 * (std::min(a, 100) - 70) / 30;
+    }
+    if (k <= 15) return 57 * k / 15;
+    if (k <= 40) return 57 + 37 * (k - 15) / 25;
+    return 94 + 69 * (std::min(k, 100) - 40) / 60;
+}
+
+int32_t limitPosition(int32_t position, const ChunkControls& k)
+{
+    int32_t p;
+    if (k.upperWrap)
+    {
+        p = position % kUpperPositions;
+        if (p < 0)
+            p += kUpperPositions;
+    }
+    else
+        p = std::clamp(position, 0, kTopPosition);
+    return k.vintage ? (p & ~255) : p;
+}
+
+int32_t sumShifted(int64_t a, int64_t b, int shift) { return (int32_t) ((a + b) >> shift); }
+
+} // namespace
+
+int controlParamIndex(double value)
+{
+    return std::clamp((int) (4.0 * value + 0.5), 0, kLastControlIndex);
+}
+
+double remapDecayTime(double v)
+{
+    if (v <= 8.0) return 0.75 * v;
+    if (v <= 12.0) return 6.0 + 0.875 * (v - 8.0);
+    if (v <= 16.0) return 9.5 + 1.125 * (v - 12.0);
+    if (v < 20.0) return 14.0 + 1.5 * (v - 16.0);
+    return v;
+}
+
+int32_t routeAmount(double percent) { return (int32_t) (percent * 327.67); }
+
+ChunkControls makeChunkControls(const float* p, const RateTables& tables, const ModulationInputs& in, int oversampling)
+{
+    using namespace param;
+    ChunkControls k;
+    k.vintage = on(p, vintage);
+
+    // Envelope indices; vintage keeps 16 attack and 32 decay/release steps.
+    const int attackMask = k.vintage ? ~15 : ~0;
+    const int timeMask = k.vintage ? ~7 : ~0;
+    auto indices = [&](float a, double d, float s, double r) {
+        EnvelopeIndices e;
+        e.attackValue = controlParamIndex(a);
+        e.attack = e.attackValue & attackMask;
+        e.decay = controlParamIndex(d) & timeMask;
+        e.sustain = controlParamIndex(s);
+        e.release = controlParamIndex(r) & timeMask;
+        return e;
+    };
+    k.env1 = indices(p[e1a], remapDecayTime(p[e1d]), p[e1s], remapDecayTime(p[e1r]));
+    k.env2 = indices(p[e2a], p[e2d], p[e2s], p[e2r]);
+    k.env3 = indices(p[e3a], remapDecayTime(p[e3d]), 0.0f, 0.0);
+    k.env3.sustain = 0;
+    k.env3.release = k.env3.decay;
+    k.attackRates = tables.attackRateTable.data();
+    k.releaseFactors = tables.releaseFactorTable.data();
+    k.decayFactors = tables.decayFactorTable.data();
+    k.lfoDelayStep = tables.lfoDelayTable[(size_t) controlParamIndex(p[lfodel])];
+    k.lfoValue = in.lfoValue;
+
+    k.drift = whole(p, drift);
+    k.cutoffDriftDepth = k.drift + (on(p, anafilt) ? 25 : 0);
+    k.modAmount = std::min(whole(p, atmod) * in.aftertouch / 100 + in.modWheel, 32767);
+
+    // Pitch
+    k.env3Amount = (int32_t) (((double) p[e3amt] - 32.0) * 1024.0 / 31.0);
+    k.env3Depth = (std::abs(k.env3Amount) * 36) >> 10;
+    k.env3ToOsc = on(p, e3osc);
+    k.env3ToSub = on(p, e3sub);
+    const int32_t transpose = whole(p, transp) * 256;
+    const int32_t tuning = (int32_t) (std::log2((double) p[tune] / 440.0) * 12.0 * 256.0);
+    const int32_t bend = (whole(p, pbrange) * in.pitchBend) >> 7;
+    const int bendMode = whole(p, pbmode);
+    k.oscPitchOffset = transpose + tuning + (bendMode == bendOsc || bendMode == bendOscSub ? bend : 0);
+    k.subPitchOffset = transpose + tuning + (bendMode == bendOscSub ? bend : 0)
+                     + subDetuneTable[std::clamp(whole(p, detune), 0, kSubDetuneChoices - 1)];
+    k.analogPitchOffset = whole(p, aooct) * kOctavePitch + (int32_t) (2.56 * p[aofine]);
+    k.modOsc = routeAmount(p[modosc]);
+    k.lfoOsc = routeAmount(p[lfoosc]);
+    k.modSub = routeAmount(p[modsub]);
+    k.lfoSub = routeAmount(p[lfosub]);
+    k.noteZeroIncrement = (int64_t) tables.noteZeroIncrement;
+    k.oversampled = oversampling > 1;
+
+    // Wave positions: the routes that are the same for every voice first.
+    k.wavePosBase = (int32_t) (p[wavosc] * 256.0f)
+                  + (int32_t) (((int64_t) routeAmount(p[whlwav]) * in.modWheel * 63) >> 22)
+                  + (int32_t) (((int64_t) routeAmount(p[atwav]) * in.aftertouch * 63) >> 22)
+                  + (int32_t) (((int64_t) routeAmount(p[pbwav]) * in.pitchBend) >> 17);
+    k.env1Wav = (int32_t) (p[e1wav] * 256.0f);
+    k.modWav = routeAmount(p[modwav]);
+    k.lfoWav = routeAmount(p[lfowav]);
+    k.velWav = routeAmount(p[velwav]);
+    k.keyWav = routeAmount(p[keywav]);
+    k.subMode = whole(p, submode);
+    k.subPosBase = (int32_t) (p[wavsub] * 256.0f);
+    k.env3SubDepth = std::abs((int32_t) (p[e3amt] - 32.0f));
+    k.upperWrap = on(p, upper) && whole(p, model) != 0 && whole(p, wt) <= 31;
+
+    // Cutoff
+    k.cutoffBase = (int32_t) (p[cutoff] * 256.0f)
+                 + (int32_t) (((int64_t) routeAmount(p[whlvcf]) * in.modWheel * 5) >> 19)
+                 + (int32_t) (((int64_t) routeAmount(p[atvcf]) * in.aftertouch * 5) >> 19)
+                 + (int32_t) (((int64_t) routeAmount(p[pbvcf]) * in.pitchBend * 3) >> 19);
+    k.env1Vcf = (int32_t) (333.0 * p[e1vcf]);
+    k.keyVcf = (int32_t) std::lround(90.112 * p[keyvcf]);
+    k.velVcf = routeAmount(p[velvcf]);
+    k.modVcf = routeAmount(p[modvcf]);
+    k.lfoVcf = routeAmount(p[lfovcf]);
+    k.filterCoefTable = tables.filterCoefTable.data();
+
+    // Amplifier
+    k.env2Vca = (int32_t) (520.1 * p[e2vca]);
+    k.velVca = routeAmount(p[velvca]);
+    k.modVca = routeAmount(p[modvca]);
+    k.lfoVca = routeAmount(p[lfovca]);
+    k.touchFactor = (int32_t) (((int64_t) routeAmount(p[atvca]) * in.aftertouch) >> 16) + 32768;
+    const int keyLoudness = whole(p, keyvca);
+    k.keyVcaSign = keyLoudness < 0 ? -1 : (keyLoudness > 0 ? 1 : 0);
+    k.keyVcaSlope = keyLoudness != 0 ? keyLoudnessSlope(keyLoudness) : 0;
+    k.vcaCurve = tables.vcaCurve.data();
+
+    k.pulseWidth = routeAmount(p[aopw]);
+    k.pwmAmount = routeAmount(p[aopwm]);
+    k.pwmSource = whole(p, aopwms);
+    return k;
+}
+
+bool controlUpdate(Voice& v, const ChunkControls& k)
+{
+    // 1-2. Envelopes; the voice ends when the amplifier's release is done.
+    envelopeStep(v.env1, k.env1, !v.released, false, k.attackRates, k.releaseFactors);
+    envelopeStep(v.env2, k.env2, !v.released, false, k.attackRates, k.decayFactors);
+    envelopeStep(v.env3, k.env3, true, true, k.attackRates, k.releaseFactors);
+    if (v.env2.stage == envIdle && v.released)
+    {
+        v.active = false;
+        return false;
+    }
+
+    // 3. LFO delay: the LFO fades in after the note starts.
+    v.lfoFade = std::min(v.lfoFade + k.lfoDelayStep, 32768);
+    const int32_t lfo = (v.lfoFade * k.lfoValue) >> 15;
+
+    // 4. Glide
+    const int32_t distance = v.targetPitch - v.currentPitch;
+    if (v.glideStep > 0 && std::abs(distance) > v.glideStep)
+        v.currentPitch += distance > 0 ? v.glideStep : -v.glideStep;
+    else
+        v.currentPitch = v.targetPitch;
+
+    // 5. Drift: new targets whenever the generator's low six bits come up zero.
+    const uint32_t first = nextRandom(v.rng);
+    if ((first & 63u) == 0)
+    {
+        const uint32_t r1 = nextRandom(first);
+        const uint32_t r2 = nextRandom(r1);
+        v.rng = r2;
+        v.pitchDriftTarget = k.drift * ((int32_t) (r1 >> 22) - 512) / 400;
+        v.cutoffDriftTarget = ((int32_t) (r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
+    }
+    else
+        v.rng = first;
+    v.pitchDrift += (v.pitchDriftTarget - v.pitchDrift) >> 4;
+    v.cutoffDrift += (v.cutoffDriftTarget - v.cutoffDrift) >> 4;
+
+    // 6. Sources
+    const int32_t env1 = v.env1.level >> 15; // 0..32768
+    const int32_t env3 = v.env3.level >> 15;
+    const int32_t vel = v.velocity * 32767 / 127;
+    const int32_t key = v.note - kLowestKeyForKeyRoutes;
+    const int32_t mod = (int32_t) (((int64_t) k.modAmount * lfo) >> 15);
+
+    // 7. Envelope 3 pitch: up to +-36 semitones, growing with the square of the amount.
+    const int32_t e3 = (int32_t) (((int64_t) k.env3Amount * env3 * k.env3Depth) >> 17);
+
+    // 8. Pitches and increments
+    const int32_t pitch = v.currentPitch + v.pitchDrift;
+    const int32_t oscPitch = pitch + k.oscPitchOffset + sumShifted((int64_t) k.modOsc * mod, (int64_t) k.lfoOsc * lfo, 21)
+                           + (k.env3ToOsc ? e3 : 0);
+    const int32_t subPitch = pitch + k.subPitchOffset + sumShifted((int64_t) k.modSub * mod, (int64_t) k.lfoSub * lfo, 21)
+                           + (k.env3ToSub ? e3 : 0);
+    v.oscPitch = oscPitch;
+    v.subPitch = subPitch;
+    v.oscInc = pitchToIncrement(oscPitch, k.noteZeroIncrement);
+    v.subInc = pitchToIncrement(subPitch, k.noteZeroIncrement);
+    v.aoInc = pitchToIncrement(oscPitch + k.analogPitchOffset, k.noteZeroIncrement);
+    const LevelChoice oscLevel = chooseLevel(v.oscInc, k.oversampled);
+    const LevelChoice subLevel = chooseLevel(v.subInc, k.oversampled);
+    v.oscLevel = oscLevel.level;
+    v.oscLevelFade = oscLevel.fade;
+    v.subLevel = subLevel.level;
+    v.subLevelFade = subLevel.fade;
+
+    // 9-11. Wave positions
+    const int32_t oscPos = k.wavePosBase
+                         + (int32_t) (((int64_t) k.env1Wav * env1) >> 15)
+                         + (int32_t) (((int64_t) k.modWav * mod) >> 17)
+                         + (int32_t) (((int64_t) k.lfoWav * lfo) >> 17)
+                         + (int32_t) (((int64_t) k.velWav * vel) >> 17)
+                         - (int32_t) (((int64_t) k.keyWav * std::max(key, 0)) >> 7);
+    int32_t subPos;
+    switch (k.subMode)
+    {
+        case subDirect: subPos = k.subPosBase; break;
+        case subEnv3: subPos = k.subPosBase + ((k.env3SubDepth * env3) >> 6); break;
+        default: subPos = oscPos + k.subPosBase; break; // "Off" and "Offset"
+    }
+    v.oscPos = limitPosition(oscPos, k);
+    v.subPos = limitPosition(subPos, k);
+
+    // 12. Cutoff
+    v.cutoffValue = v.cutoffDrift + k.cutoffBase
+                  + (int32_t) (((int64_t) k.env1Vcf * env1) >> 15)
+                  + (int32_t) ((((int64_t) k.keyVcf * key * 256) * 2217) >> 24)
+                  + (int32_t) (((int64_t) k.velVcf * vel) >> 17)
+                  + (int32_t) (((int64_t) k.modVcf * mod * 3) >> 19)
+                  + (int32_t) (((int64_t) k.lfoVcf * lfo * 3) >> 19);
+    int32_t coef = k.filterCoefTable[std::clamp((v.cutoffValue + 8192) >> 5, 0, kHighestCoefIndex)];
+    if (k.vintage && v.cutoffCoef >= 0)
+        coef = v.cutoffCoef + ((coef - v.cutoffCoef) >> 1); // moves halfway per update
+    v.cutoffCoef = coef;
+
+    // 13. Amplifier
+    const int32_t e = std::min((int32_t) (((int64_t) k.env2Vca * (v.env2.level >> 15)) >> 15), 32767);
+    const int32_t* curve = k.vcaCurve;
+    int64_t c = curve[e >> 5] + (((curve[(e >> 5) + 1] - curve[e >> 5]) * (e & 31)) >> 5);
+    c = (c * (32768 - (((int64_t) k.velVca * (32767 - vel)) >> 15))) >> 15;
+    if (k.keyVcaSign != 0)
+    {
+        const int32_t distanceKeys = std::clamp(k.keyVcaSign < 0 ? key : 96 - v.note, 0, 60);
+        const int32_t h = ((k.keyVcaSlope * distanceKeys * 256) >> 6) / 45; // 1/256 octave
+        c >>= h >> 8;
+        c = c * 65536 / expTable()[4 * (h & 255)];
+    }
+    c = (c * ((((int64_t) k.modVca * mod) >> 16) + 32768)) >> 15;
+    c = (c * ((((int64_t) k.lfoVca * lfo) >> 16) + 32768)) >> 15;
+    c = (c * k.touchFactor) >> 15;
+    v.ampLevel = (int32_t) std::clamp<int64_t>(c, 0, 65535);
+
+    // 14. Pulse width of the analog oscillator
+    int32_t width = k.pulseWidth;
+    if (k.pwmSource == pwmLfo)
+        width += (int32_t) (((int64_t) k.pwmAmount * lfo) >> 15) / 2;
+    else if (k.pwmSource == pwmEnv1)
+        width += (int32_t) (((int64_t) k.pwmAmount * env1) >> 15) / 2;
+    v.pulseWidth = std::clamp(width, 1638, 31129);
+    return true;
+}
+
+} // namespace qm

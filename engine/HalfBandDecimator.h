@@ -1,0 +1,35 @@
+// Brings the voices' mix from twice the host rate back to the host rate: a
+// 47-tap half-band low-pass, evaluated at every second sample. Carries the
+// last 46 input samples from one chunk to the next; delays by 11 output
+// samples.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace qm {
+
+constexpr int kHalfBandTaps = 47;
+constexpr int kHalfBandCentre = 23;
+constexpr int kDecimatorHistory = 46;
+constexpr int kMaxInternalChunk = 64;                                    // 32 host samples, doubled
+constexpr int kDecimatorBuffer = kDecimatorHistory + kMaxInternalChunk + 9; // 119, as the frame sizes it
+
+// Q16, symmetric about tap 23; the even taps other than 23 are zero. The
+// transient levels are decimated with the same taps.
+extern const int32_t halfBandTaps[kHalfBandTaps];
+
+class HalfBandDecimator
+{
+public:
+    // Clears the history (silence).
+    void reset();
+
+    // Decimates 2 * count input samples into count output samples.
+    void process(const int32_t* input, int count, int32_t* output);
+
+private:
+    std::array<int32_t, kDecimatorBuffer> x {};
+};
+
+} // namespace qm

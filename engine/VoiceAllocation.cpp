@@ -1,0 +1,302 @@
+// Notes to voices: held keys, the voice budget of each keyboard mode, voice
+// choice and stealing, glide, legato, pans, note-off and the sustain pedal.
+#include "engine/Engine.h"
+#include "engine/PanLaw.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace qm {
+
+namespace {
+
+enum KeyMode : int { modePoly = 0, modeDual = 1, modeQuad = 2, modeMono = 3, modeUnison = 4 };
+
+constexpr int kMonoVoices = 8;
+constexpr int kSemitoneSlots = 8;
+constexpr int kUnchangedSemitone = 24; // a semitone control at 24 plays the key
+constexpr int kGlideAlways = 1;
+constexpr int kMaxGlide = 100;
+
+int unisonSize(const float* params) { return std::clamp((int) params[param::univ], 2, 8); }
+
+uint32_t nextRandom(uint32_t x) { return 1664525u * x + 1013904223u; }
+
+} // namespace
+
+int Engine::voiceBudget() const
+{
+    int perNote;
+    switch (intParam(param::keymode))
+    {
+        case modeDual: perNote = 2; break;
+        case modeQuad: perNote = 4; break;
+        case modeMono: return kMonoVoices; // whatever the polyphony
+        case modeUnison: perNote = unisonSize(params); break;
+        default: perNote = 1; break;
+    }
+    const int polyphony = intParam(param::poly);
+    if (polyphony < 1)
+        return std::min(perNote, kMaxVoices);
+    return std::min(perNote * std::min(polyphony, 16), kMaxVoices);
+}
+
+int Engine::pickVoice() const
+{
+    const int budget = voiceBudget();
+    for (int i = 0; i < budget; ++i)
+        if (!voices[(size_t) i].active)
+            return i;
+
+    // Oldest release first, then the oldest note; ties go to the lower number.
+    int oldestReleased = -1;
+    int oldest = 0;
+    for (int i = 0; i < budget; ++i)
+    {
+        const Voice& v = voices[(size_t) i];
+        if (v.released && (oldestReleased < 0 || v.serial < voices[(size_t) oldestReleased].serial))
+            oldestReleased = i;
+        if (v.serial < voices[(size_t) oldest].serial)
+            oldest = i;
+    }
+    return oldestReleased >= 0 ? oldestReleased : oldest;
+}
+
+int32_t Engine::semitoneOffset(int slot) const
+{
+    return (intParam(param::semi1 + slot) - kUnchangedSemitone) * 256;
+}
+
+void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato)
+{
+    Voice& v = voices[(size_t) pickVoice()];
+    const bool wasActive = v.active;
+
+    v.active = true;
+    v.released = false;
+    v.sustained = false;
+    v.note = key;
+    v.velocity = velocity;
+    v.groupIndex = groupIndex;
+    v.groupSize = groupSize;
+    v.serial = ++voiceSerial;
+    v.pitchOffset = offset;
+    v.targetPitch = key * 256 + offset;
+
+    // Glide from the previous note: always, or in "Legato" mode only when
+    // the voice continues a held note.
+    int glide = intParam(param::glide);
+    if (glide <= 0 || lastNote == -1 || (intParam(param::glmode) != kGlideAlways && !legato))
+    {
+        v.currentPitch = v.targetPitch;
+        v.glideStep = 0;
+    }
+    else
+    {
+        glide = std::min(glide, kMaxGlide);
+        v.currentPitch = offset + lastPitch;
+        v.glideStep = std::max(1, std::abs(key * 256 - lastPitch) / tables.glideChunkTable[(size_t) glide]);
+    }
+
+    if (!wasActive || !legato)
+    {
+        restartEnvelope(v.env1);
+        restartEnvelope(v.env2);
+        restartEnvelope(v.env3);
+        if (!wasActive)
+        {
+            v.stage1 = v.stage2 = v.stage3 = v.stage4 = 0;
+            v.cutoffCoef = -1;
+            v.ampLevel = 0;
+        }
+        v.oscPhase = 0;
+        v.subPhase = 0;
+        v.rng = nextRandom(v.rng);
+        v.aoPhase = v.rng; // free-running oscillators start anywhere
+        v.samplePos = 0;
+        v.aoSubPhase = 0;
+        v.sampleDone = false;
+        v.lfoFade = 0;
+    }
+
+    const PanGains pan = panGains(panPosition((int32_t) params[param::spread], groupIndex, groupSize, panCounter));
+    v.panLeft = pan.left;
+    v.panRight = pan.right;
+
+    v.pitchDriftTarget = 0;
+    v.cutoffDriftTarget = 0;
+}
+
+void Engine::releaseHeldVoices()
+{
+    for (auto& v : voices)
+        if (v.active && !v.released)
+            v.released = true;
+}
+
+void Engine::startNote(int key, int velocity)
+{
+    bool held = false;
+    for (const auto& v : voices)
+        held = held || (v.active && !v.released);
+    if (!held && isOn(param::lfosync))
+        lfoPhase = 0;
+
+    switch (intParam(param::keymode))
+    {
+        case modeMono:
+            releaseHeldVoices();
+            for (int i = 0; i < kMonoVoices; ++i)
+                startVoice(key, velocity, i, kMonoVoices, semitoneOffset(i), held);
+            break;
+
+        case modeUnison:
+        {
+            const int n = unisonSize(params);
+            // The detune constant is single precision, widened for the
+            // product: 100 % spreads the stack over +-89/256 semitone.
+            const int32_t spreadWidth = (int32_t) ((double) 0.9f * (double) params[param::unidet]);
+            const bool monophonic = n >= voiceBudget();
+            if (monophonic)
+                releaseHeldVoices();
+            int32_t m = (1 - n) * spreadWidth;
+            for (int i = 0; i < n; ++i)
+            {
+                startVoice(key, velocity, i, n, semitoneOffset(0) + m / (n - 1), held && monophonic);
+                m += 2 * spreadWidth;
+            }
+            break;
+        }
+
+        default:
+        {
+            const int mode = intParam(param::keymode);
+            const int n = mode == modeDual ? 2 : (mode == modeQuad ? 4 : 1);
+            const bool cycleSlots = n == 1 && isOn(param::semikey);
+            for (int i = 0; i < n; ++i)
+            {
+                int slot = i;
+                if (cycleSlots)
+                {
+                    slot = semiKeyIndex;
+                    semiKeyIndex = (semiKeyIndex + 1) % kSemitoneSlots;
+                }
+                startVoice(key, velocity, i, n, semitoneOffset(slot), false);
+            }
+            break;
+        }
+    }
+
+    lastNote = key;
+    lastPitch = key * 256;
+}
+
+void Engine::releaseNote(int key)
+{
+    // A monophonic unison stack returns to the newest key still held.
+    if (intParam(param::keymode) == modeUnison && intParam(param::poly) <= 1 && !isOn(param::arpon) && heldCount > 0)
+    {
+        const int newest = heldKeys[(size_t) heldCount - 1];
+        const int glide = std::min(intParam(param::glide), kMaxGlide);
+        for (auto& v : voices)
+        {
+            if (!v.active || v.released || v.note != key)
+                continue;
+            v.note = newest;
+            v.targetPitch = newest * 256 + v.pitchOffset;
+            if (glide <= 0)
+            {
+                v.currentPitch = v.targetPitch;
+                v.glideStep = 0;
+            }
+            else
+                v.glideStep = std::max(1, std::abs(v.targetPitch - v.currentPitch) / tables.glideChunkTable[(size_t) glide]);
+        }
+        lastNote = newest;
+        lastPitch = newest * 256;
+        return;
+    }
+
+    for (auto& v : voices)
+    {
+        if (!v.active || v.released || v.note != key)
+            continue;
+        if (sustainDown)
+            v.sustained = true;
+        else
+            v.released = true;
+    }
+}
+
+bool Engine::removeHeldKey(int key)
+{
+    int32_t* end = heldKeys.data() + heldCount;
+    int32_t* found = std::find(heldKeys.data(), end, key);
+    if (found == end)
+        return false;
+    std::copy(found + 1, end, found);
+    --heldCount;
+    return true;
+}
+
+bool Engine::isHeld(int key) const
+{
+    const int32_t* end = heldKeys.data() + heldCount;
+    return std::find(heldKeys.data(), end, key) != end;
+}
+
+void Engine::noteOn(int key, int velocity)
+{
+    if (velocity < 1)
+    {
+        noteOff(key);
+        return;
+    }
+    removeHeldKey(key); // a key pressed again moves to the end
+    if (heldCount < kMaxHeldKeys)
+        heldKeys[(size_t) heldCount++] = key;
+
+    if (isOn(param::arpon))
+        arpKeyOn(key, velocity);
+    else
+        startNote(key, velocity);
+}
+
+void Engine::noteOff(int key)
+{
+    removeHeldKey(key);
+    arpKeyOff(key); // the arpeggiator's list forgets the key in either case
+    if (!isOn(param::arpon))
+        releaseNote(key);
+}
+
+void Engine::setSustain(bool down)
+{
+    sustainDown = down;
+    if (down)
+        return;
+    for (auto& v : voices)
+    {
+        if (v.active && v.sustained && !v.released && !isHeld(v.note))
+        {
+            v.released = true;
+            v.sustained = false;
+        }
+    }
+}
+
+void Engine::allNotesOff(bool hard)
+{
+    heldCount = 0;
+    arpClear();
+    for (auto& v : voices)
+    {
+        if (hard)
+            v.active = false;
+        else
+            v.released = true;
+        v.sustained = false;
+    }
+}
+
+} // namespace qm

@@ -1,0 +1,59 @@
+// Working storage and per-chunk settings of the voice render loop.
+#pragma once
+
+#include "engine/AnalogOscillator.h"
+#include "engine/ControlUpdate.h"
+#include "engine/Filter.h"
+#include "engine/HalfBandDecimator.h"
+#include "engine/Oscillator.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qm {
+
+constexpr int kInternalMixLength = 128;
+
+// Sized once with the engine; nothing here is allocated while rendering.
+struct VoiceRenderBuffers
+{
+    std::array<int32_t, kInternalMixLength> mixLeft {};  // internal-rate sum of the voices
+    std::array<int32_t, kInternalMixLength> mixRight {};
+    HalfBandDecimator decimatorLeft;
+    HalfBandDecimator decimatorRight;
+    std::array<int64_t, kMaxInternalChunk> oscillatorMix {}; // one voice, before the final >> 15
+    std::array<int32_t, kMaxInternalChunk> analogScratch {};
+
+    void reset()
+    {
+        mixLeft.fill(0);
+        mixRight.fill(0);
+        decimatorLeft.reset();
+        decimatorRight.reset();
+    }
+};
+
+// Voice gain of the summed mix by keyboard mode (and unison size).
+int32_t voiceGain(int keyMode, int unisonVoices);
+
+// Everything a chunk's voices share.
+struct VoiceChunkSetup
+{
+    ChunkControls controls;
+    OscillatorWeights weights;
+    FilterConstants filter;
+    AnalogConstants analog;
+    const WaveSet* mainSet = nullptr;
+    const WaveSet* upperSet = nullptr;
+    bool upperInUse = false;
+    bool vintage = false;
+    int32_t gain = 30000;
+    int internalCount = 0; // samples at the internal rate
+    int rampShift = 6;     // ramps span 64 (oversampled) or 32 samples
+};
+
+// Whether a set carries level tables to play; one without them counts as
+// missing and the chunk stays silent.
+bool waveSetPlayable(const WaveSet* set);
+
+} // namespace qm

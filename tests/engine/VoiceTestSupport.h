@@ -1,0 +1,89 @@
+// Helpers for the voice tests: engines with chosen parameters, renders into
+// plain vectors, and hand-made wave sets whose samples are easy to predict.
+#pragma once
+
+#include "engine/Engine.h"
+#include "plugin/ParamDefs.h"
+#include "wavetables/WaveSet.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qmtest {
+
+struct StereoRender
+{
+    std::vector<float> left, right;
+};
+
+inline void setParam(qm::Engine& engine, int slot, float value) { engine.params[slot] = value; }
+
+// Renders frames samples in blocks of `block`.
+inline StereoRender render(qm::Engine& engine, int frames, int block = 256)
+{
+    StereoRender out;
+    out.left.assign((size_t) frames, 0.0f);
+    out.right.assign((size_t) frames, 0.0f);
+    for (int done = 0; done < frames; done += block)
+    {
+        const int n = std::min(block, frames - done);
+        engine.renderBlock(out.left.data() + done, out.right.data() + done, n, 120.0);
+    }
+    return out;
+}
+
+// Renders whole control chunks (32 samples each) and discards the audio.
+inline void renderChunks(qm::Engine& engine, int chunks)
+{
+    std::vector<float> l(32), r(32);
+    for (int i = 0; i < chunks; ++i)
+        engine.renderBlock(l.data(), r.data(), 32, 120.0);
+}
+
+// A wave set built from a sample function f(wave, level, index, length):
+// every level has 2^log2Length(level) samples plus the guard.
+inline std::shared_ptr<qm::WaveSet> makeTestWaveSet(
+    const std::function<int16_t(int, int, int, int)>& f,
+    const std::function<int(int)>& log2Length = [](int) { return 9; })
+{
+    auto set = std::make_shared<qm::WaveSet>();
+    size_t total = 0;
+    for (int w = 0; w < qm::kWaveSetWaves; ++w)
+        for (int k = 0; k < qm::kWaveSetLevels; ++k)
+            total += ((size_t) 1 << log2Length(k)) + 1;
+    set->pool.reserve(total);
+    std::vector<std::pair<size_t, int>> starts;
+    for (int w = 0; w < qm::kWaveSetWaves; ++w)
+        for (int k = 0; k < qm::kWaveSetLevels; ++k)
+        {
+            const int bits = log2Length(k);
+            const int length = 1 << bits;
+            starts.emplace_back(set->pool.size(), bits);
+            for (int i = 0; i < length; ++i)
+                set->pool.push_back(f(w, k, i, length));
+            set->pool.push_back(set->pool[starts.back().first]); // guard
+        }
+    size_t s = 0;
+    for (int w = 0; w < qm::kWaveSetWaves; ++w)
+        for (int k = 0; k < qm::kWaveSetLevels; ++k, ++s)
+        {
+            set->levels[w].table[k] = set->pool.data() + starts[s].first;
+            set->levels[w].log2Length[k] = starts[s].second;
+        }
+    return set;
+}
+
+// Default sound settings that keep a test's signal simple: no modulation of
+// the amplifier by velocity, the filter fully open.
+inline void openFilter(qm::Engine& engine)
+{
+    setParam(engine, qm::param::cutoff, 63.0f);
+    setParam(engine, qm::param::e1vcf, 0.0f);
+    setParam(engine, qm::param::anafilt, 0.0f);
+}
+
+} // namespace qmtest
