@@ -29,7 +29,9 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
         default:
             return std::make_unique<juce::AudioParameterFloat>(
                 id, d.name, juce::NormalisableRange<float>(d.min, d.max, 0.0f, parameterSkew(row)), d.def,
-                juce::AudioParameterFloatAttributes().withLabel(d.label));
+                juce::AudioParameterFloatAttributes()
+                    .withLabel(d.label)
+                    .withStringFromValueFunction([](float v, int) { return juce::String(v, 2); }));
     }
 }
 

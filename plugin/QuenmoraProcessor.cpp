@@ -111,7 +111,9 @@ bool QuenmoraProcessor::isMidiEffect() const { return false; }
 juce::AudioProcessorEditor* QuenmoraProcessor::createEditor()
 {
     // The generic editor serves until the instrument's own panel exists.
-    return new juce::GenericAudioProcessorEditor(*this);
+    auto* editor = new juce::GenericAudioProcessorEditor(*this);
+    editor->setSize(560, 720);
+    return editor;
 }
 
 bool QuenmoraProcessor::hasEditor() const { return true; }
