@@ -19,6 +19,8 @@ struct PrepareCase
     int mixCapacity;
 };
 
+void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.rate << " Hz, block " << c.maxBlock; }
+
 class EnginePrepare : public ::testing::TestWithParam<PrepareCase> {};
 
 TEST_P(EnginePrepare, SetsRatesAndBuffers)

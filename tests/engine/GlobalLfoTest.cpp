@@ -12,6 +12,11 @@ struct LfoCase
     int32_t value;
 };
 
+void PrintTo(const LfoCase& c, std::ostream* os)
+{
+    *os << "shape " << c.shape << " phase " << c.phase << (c.vintage ? " vintage" : "");
+}
+
 class GlobalLfoShapes : public ::testing::TestWithParam<LfoCase> {};
 
 TEST_P(GlobalLfoShapes, ValueFromPhase)

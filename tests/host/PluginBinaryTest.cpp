@@ -22,6 +22,8 @@ struct BinaryCase
     bool scanFolderFirst;          // LV2 finds plug-ins by URI in scanned folders
 };
 
+void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.label; }
+
 std::vector<BinaryCase> binaryCases()
 {
     return {
