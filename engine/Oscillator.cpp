@@ -139,6 +139,44 @@ OscillatorTaps oscillatorTaps(const WaveRows& rows, const LevelChoice& level)
     return taps;
 }
 
+void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
+                             int32_t weight, int64_t* acc, int n)
+{
+    uint32_t p = phase;
+    for (int i = 0; i < n; ++i)
+    {
+        int32_t v = readTap(taps.plain[0], p);
+        v += ((readTap(taps.rich[0], p) - v) * taps.fade) >> 8;
+        int32_t w = readTap(taps.plain[1], p);
+        w += ((readTap(taps.rich[1], p) - w) * taps.fade) >> 8;
+        v += ((w - v) * taps.blend) >> 8;
+        acc[i] += (int64_t) weight * v;
+        p += increment;
+    }
+    phase = p;
+}
+
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
+                   int32_t weight, int64_t* acc, int n)
+{
+    const bool sameLength = taps.plain[0].fracShift == taps.rich[0].fracShift;
+    const bool neighbourMatches = taps.plain[1].fracShift == taps.plain[0].fracShift
+                                  && taps.rich[1].fracShift == taps.rich[0].fracShift;
+    if (taps.blend != 0 && !neighbourMatches)
+        runOscillatorAnyLengths(taps, phase, increment, weight, acc, n);
+    else if (taps.blend != 0)
+    {
+        if (sameLength)
+            runOscillator<true, true>(taps, phase, increment, weight, acc, n);
+        else
+            runOscillator<true, false>(taps, phase, increment, weight, acc, n);
+    }
+    else if (sameLength)
+        runOscillator<false, true>(taps, phase, increment, weight, acc, n);
+    else
+        runOscillator<false, false>(taps, phase, increment, weight, acc, n);
+}
+
 OscillatorWeights oscillatorWeights(int model, int subMode, float oscMix)
 {
     OscillatorWeights weights;
@@ -151,6 +189,17 @@ OscillatorWeights oscillatorWeights(int model, int subMode, float oscMix)
         weights.subRuns = true;
     }
     return weights;
+}
+
+int32_t oscillatorSample(Voice& voice, const VoiceOscillators& oscillators)
+{
+    int64_t acc = 0;
+    runOscillator(oscillators.wave, voice.oscPhase, voice.oscInc, oscillators.weights.wave, &acc, 1);
+    if (oscillators.weights.subRuns)
+        runOscillator(oscillators.sub, voice.subPhase, voice.subInc, oscillators.weights.sub, &acc, 1);
+    else
+        voice.subPhase += voice.subInc;
+    return (int32_t) (acc >> 15);
 }
 
 } // namespace qm

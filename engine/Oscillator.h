@@ -4,6 +4,7 @@
 // toward the neighbouring wave.
 #pragma once
 
+#include "engine/Voice.h"
 #include "wavetables/WaveSet.h"
 
 #include <cstdint>
@@ -49,13 +50,17 @@ struct WaveTap
     uint32_t fracShift = 0;   // log2 length
 };
 
+// Sample `index` of a table interpolated by frac (15 bits), doubled.
+inline int32_t interpolate(const int16_t* table, uint32_t index, int32_t frac)
+{
+    const int32_t a = table[index];
+    const int32_t b = table[index + 1]; // the guard sample past the end
+    return (a + (((b - a) * frac) >> 15)) * 2; // |b - a| <= 65534: fits 32 bits
+}
+
 inline int32_t readTap(const WaveTap& tap, uint32_t phase)
 {
-    const uint32_t index = phase >> tap.indexShift;
-    const int32_t frac = (int32_t) ((phase << tap.fracShift) >> 17);
-    const int32_t a = tap.table[index];
-    const int32_t b = tap.table[index + 1]; // the guard sample past the end
-    return (a + (((b - a) * frac) >> 15)) * 2; // |b - a| <= 65534: fits 32 bits
+    return interpolate(tap.table, phase >> tap.indexShift, (int32_t) ((phase << tap.fracShift) >> 17));
 }
 
 WaveTap waveTap(const WaveSet& set, int wave, int level);
@@ -86,21 +91,30 @@ OscillatorTaps oscillatorTaps(const WaveRows& rows, const LevelChoice& level);
 
 // Adds weight * oscillator sample for n samples to acc and advances the phase.
 // Neighbour = false skips the neighbour wave (exact when the blend is 0).
-template <bool Neighbour>
+// SameLength: the level and its richer neighbour have tables of one length
+// (levels 4 to 9 always do), so one index serves both.
+template <bool Neighbour, bool SameLength>
 void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
                    int32_t weight, int64_t* acc, int n)
 {
     uint32_t p = phase;
     const int32_t fade = taps.fade;
     const int32_t blend = taps.blend;
+    const WaveTap plain = taps.plain[0], rich = taps.rich[0];
+    const int16_t* plainNext = taps.plain[1].table;
+    const int16_t* richNext = taps.rich[1].table;
     for (int i = 0; i < n; ++i)
     {
-        int32_t v = readTap(taps.plain[0], p);
-        v += ((readTap(taps.rich[0], p) - v) * fade) >> 8;
+        const uint32_t index = p >> plain.indexShift;
+        const int32_t frac = (int32_t) ((p << plain.fracShift) >> 17);
+        const uint32_t richIndex = SameLength ? index : p >> rich.indexShift;
+        const int32_t richFrac = SameLength ? frac : (int32_t) ((p << rich.fracShift) >> 17);
+        int32_t v = interpolate(plain.table, index, frac);
+        v += ((interpolate(rich.table, richIndex, richFrac) - v) * fade) >> 8;
         if (Neighbour)
         {
-            int32_t w = readTap(taps.plain[1], p);
-            w += ((readTap(taps.rich[1], p) - w) * fade) >> 8;
+            int32_t w = interpolate(plainNext, index, frac);
+            w += ((interpolate(richNext, richIndex, richFrac) - w) * fade) >> 8;
             v += ((w - v) * blend) >> 8;
         }
         acc[i] += (int64_t) weight * v;
@@ -109,14 +123,15 @@ void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increme
     phase = p;
 }
 
-inline void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
-                          int32_t weight, int64_t* acc, int n)
-{
-    if (taps.blend != 0)
-        runOscillator<true>(taps, phase, increment, weight, acc, n);
-    else
-        runOscillator<false>(taps, phase, increment, weight, acc, n);
-}
+// Every table read with its own shifts: for a neighbour wave whose table
+// lengths differ (main and upper sets of different resolutions for the one
+// chunk in which a rebuild publishes them).
+void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
+                             int32_t weight, int64_t* acc, int n);
+
+// Chooses the specialised loop for the chunk.
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
+                   int32_t weight, int64_t* acc, int n);
 
 // The wave and sub weights of the oscillator mix (Q15, summing to 32767).
 struct OscillatorWeights
@@ -127,5 +142,18 @@ struct OscillatorWeights
 };
 
 OscillatorWeights oscillatorWeights(int model, int subMode, float oscMix);
+
+// What a voice's wave and sub oscillators read during a chunk.
+struct VoiceOscillators
+{
+    OscillatorTaps wave;
+    OscillatorTaps sub;
+    OscillatorWeights weights;
+};
+
+// The mixed wave and sub oscillators for one engine sample, advancing both
+// phases (the sub phase also when the sub oscillator does not sound). The
+// render loop does the same a chunk at a time.
+int32_t oscillatorSample(Voice& voice, const VoiceOscillators& oscillators);
 
 } // namespace qm

@@ -12,53 +12,13 @@ constexpr int kKeyModeUnison = 4;
 constexpr int kModel20 = 0;
 constexpr int kLastUpperTable = 31; // tables above are not followed by the upper waves
 
-// Wrapping add: the sum of many loud voices may exceed 32 bits; it wraps
-// like the converter would rather than being undefined.
-inline int32_t addWrapping(int32_t a, int64_t b)
+// What the output pass needs of a voice beyond its lane.
+struct VoiceOutputJob
 {
-    return (int32_t) ((uint32_t) a + (uint32_t) (int32_t) b);
-}
-
-// Filter, amplifier and pan for one voice's chunk, added to the internal mix.
-// Cutoff coefficient and gain ramp linearly from their previous values.
-template <bool Analog, bool Slope24>
-void filterAmplifyPan(Voice& v, const int64_t* oscillators, int n, int rampShift,
-                      int32_t c0, int32_t c1, int32_t a0, int32_t a1, int32_t feedback,
-                      const FilterConstants& f, int32_t gainLeft, int32_t gainRight,
-                      int32_t* left, int32_t* right)
-{
-    FilterStages st { v.stage1, v.stage2, v.stage3, v.stage4 };
-    const int64_t coefSlope = (int64_t) c1 - c0;
-    const int64_t ampSlope = (int64_t) a1 - a0;
-    int64_t coefRamp = 0;
-    int64_t ampRamp = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        const int32_t x = (int32_t) (oscillators[i] >> 15);
-        const int32_t coef = c0 + (int32_t) (coefRamp >> rampShift);
-        const int64_t y = filterSample<Analog, Slope24>(st, x, coef, feedback, f.inputGain, f.drive);
-        const int64_t a = a0 + (ampRamp >> rampShift);
-        const int64_t out = (y * a) >> 15;
-        left[i] = addWrapping(left[i], (gainLeft * out) >> 15);
-        right[i] = addWrapping(right[i], (gainRight * out) >> 15);
-        coefRamp += coefSlope;
-        ampRamp += ampSlope;
-    }
-    v.stage1 = st.s1;
-    v.stage2 = st.s2;
-    v.stage3 = st.s3;
-    v.stage4 = st.s4;
-}
-
-using FilterPass = void (*)(Voice&, const int64_t*, int, int, int32_t, int32_t, int32_t, int32_t, int32_t,
-                            const FilterConstants&, int32_t, int32_t, int32_t*, int32_t*);
-
-FilterPass filterPass(const FilterConstants& f)
-{
-    if (f.analog)
-        return f.slope24 ? filterAmplifyPan<true, true> : filterAmplifyPan<true, false>;
-    return f.slope24 ? filterAmplifyPan<false, true> : filterAmplifyPan<false, false>;
-}
+    Voice* voice = nullptr;
+    int32_t feedback = 0;
+    int32_t gainLeft = 0, gainRight = 0;
+};
 
 void publishDisplay(DisplayValues& display, const Voice& v)
 {
@@ -69,17 +29,22 @@ void publishDisplay(DisplayValues& display, const Voice& v)
     display.env2Level.store(v.env2.level >> 15, std::memory_order_relaxed);
 }
 
-void renderVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers, DisplayValues& display)
+// Control update and oscillators of one voice into its lane; fills the job
+// for the output pass. False when the voice ended in its update: it
+// contributes nothing to the chunk.
+bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers, VoiceOutputLane& lane,
+                  DisplayValues& display, VoiceOutputJob& job)
 {
     const int32_t a0 = v.ampLevel;
     int32_t c0 = v.cutoffCoef;
     if (!controlUpdate(v, k.controls))
-        return; // finished its release: contributes nothing
+        return false;
     if (c0 < 0)
         c0 = v.cutoffCoef;
-    const int32_t a1 = v.ampLevel;
-    const int32_t c1 = v.cutoffCoef;
-    const int32_t feedback = feedbackAmount(k.filter.resonance, std::max(c0, c1));
+    job.voice = &v;
+    job.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.cutoffCoef));
+    job.gainLeft = (int32_t) (((int64_t) k.gain * v.panLeft) >> 15);
+    job.gainRight = (int32_t) (((int64_t) k.gain * v.panRight) >> 15);
 
     const OscillatorTaps wave = oscillatorTaps(
         selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
@@ -101,10 +66,25 @@ void renderVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers
         v.subPhase += (uint32_t) n * v.subInc; // the phase runs on unheard
     renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
 
-    const int32_t gainLeft = (int32_t) (((int64_t) k.gain * v.panLeft) >> 15);
-    const int32_t gainRight = (int32_t) (((int64_t) k.gain * v.panRight) >> 15);
-    filterPass(k.filter)(v, mix, n, k.rampShift, c0, c1, a0, a1, feedback, k.filter,
-                         gainLeft, gainRight, buffers.mixLeft.data(), buffers.mixRight.data());
+    fillLane(lane, mix, c0, v.cutoffCoef, a0, v.ampLevel, n, k.rampShift);
+    return true;
+}
+
+// Filters the prepared lanes and adds them to the internal mix.
+void finishVoices(const VoiceOutputJob* jobs, int count, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers)
+{
+    Voice* voices[kVoicesPerOutputPass];
+    int32_t feedback[kVoicesPerOutputPass];
+    for (int j = 0; j < count; ++j)
+    {
+        voices[j] = jobs[j].voice;
+        feedback[j] = jobs[j].feedback;
+    }
+    const int n = k.internalCount;
+    filterPass(k.filter, count)(voices, feedback, buffers.lanes.data(), n, k.filter);
+    for (int j = 0; j < count; ++j)
+        panLane(buffers.lanes[(size_t) j], jobs[j].gainLeft, jobs[j].gainRight,
+                buffers.mixLeft.data(), buffers.mixRight.data(), n);
 }
 
 } // namespace
@@ -154,21 +134,37 @@ void Engine::renderVoices(int offset, int count)
     k.rampShift = oversampling > 1 ? 6 : 5;
 
     const int n = k.internalCount;
-    std::fill_n(voiceBuffers.mixLeft.data(), n, 0);
-    std::fill_n(voiceBuffers.mixRight.data(), n, 0);
+    int32_t* internalLeft = voiceBuffers.mixLeft.data();
+    int32_t* internalRight = voiceBuffers.mixRight.data();
+    std::fill_n(internalLeft, n, 0);
+    std::fill_n(internalRight, n, 0);
+    // Voices go through the output pass in groups.
+    VoiceOutputJob jobs[kVoicesPerOutputPass];
+    int pending = 0;
     for (auto& v : voices)
-        if (v.active)
-            renderVoice(v, k, voiceBuffers, display);
+    {
+        if (!v.active)
+            continue;
+        if (!prepareVoice(v, k, voiceBuffers, voiceBuffers.lanes[(size_t) pending], display, jobs[pending]))
+            continue;
+        if (++pending == kVoicesPerOutputPass)
+        {
+            finishVoices(jobs, pending, k, voiceBuffers);
+            pending = 0;
+        }
+    }
+    if (pending > 0)
+        finishVoices(jobs, pending, k, voiceBuffers);
 
     if (oversampling > 1)
     {
-        voiceBuffers.decimatorLeft.process(voiceBuffers.mixLeft.data(), count, outLeft);
-        voiceBuffers.decimatorRight.process(voiceBuffers.mixRight.data(), count, outRight);
+        voiceBuffers.decimatorLeft.process(internalLeft, count, outLeft);
+        voiceBuffers.decimatorRight.process(internalRight, count, outRight);
     }
     else
     {
-        std::copy_n(voiceBuffers.mixLeft.data(), count, outLeft);
-        std::copy_n(voiceBuffers.mixRight.data(), count, outRight);
+        std::copy_n(internalLeft, count, outLeft);
+        std::copy_n(internalRight, count, outRight);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Filter.h"
 #include "engine/HalfBandDecimator.h"
 #include "engine/Oscillator.h"
+#include "engine/VoiceOutput.h"
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@ struct VoiceRenderBuffers
     HalfBandDecimator decimatorLeft;
     HalfBandDecimator decimatorRight;
     std::array<int64_t, kMaxInternalChunk> oscillatorMix {}; // one voice, before the final >> 15
+    std::array<VoiceOutputLane, kVoicesPerOutputPass> lanes {}; // voices filtered side by side
     std::array<int32_t, kMaxInternalChunk> analogScratch {};
 
     void reset()

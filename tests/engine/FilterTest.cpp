@@ -22,10 +22,10 @@ constexpr int32_t kOne = 1 << 20; // Q20
 int32_t run(FilterStages& st, const FilterConstants& k, int32_t x, int32_t coef, int32_t feedback)
 {
     if (k.analog)
-        return k.slope24 ? qm::filterSample<true, true>(st, x, coef, feedback, k.inputGain, k.drive)
-                         : qm::filterSample<true, false>(st, x, coef, feedback, k.inputGain, k.drive);
-    return k.slope24 ? qm::filterSample<false, true>(st, x, coef, feedback, k.inputGain, k.drive)
-                     : qm::filterSample<false, false>(st, x, coef, feedback, k.inputGain, k.drive);
+        return k.slope24 ? qm::filterSample<true, true>(st, x, coef, feedback, k.inputGain, k.drive, qm::tanhTable())
+                         : qm::filterSample<true, false>(st, x, coef, feedback, k.inputGain, k.drive, qm::tanhTable());
+    return k.slope24 ? qm::filterSample<false, true>(st, x, coef, feedback, k.inputGain, k.drive, qm::tanhTable())
+                     : qm::filterSample<false, false>(st, x, coef, feedback, k.inputGain, k.drive, qm::tanhTable());
 }
 
 int32_t coefFor(double value) { return (int32_t) (value * 16777216.0); }
@@ -180,11 +180,11 @@ TEST(FilterSaturation, AnalogBendsSmoothlyDigitalClipsHard)
     EXPECT_NEAR(yd, 16 * kOne, 64) << "digital input clips at 16.0";
 
     // The saturator: tanh(0.5) for 0.5, odd symmetry, limits beyond +-8.
-    EXPECT_NEAR(qm::saturate(kOne / 2), std::tanh(0.5) * kOne, 64);
-    EXPECT_NEAR(qm::saturate(-kOne / 2), -qm::saturate(kOne / 2), 32);
-    EXPECT_EQ(qm::saturate(9 * kOne), 1048544);
-    EXPECT_EQ(qm::saturate(-9 * kOne), -1048544);
-    EXPECT_EQ(qm::saturate(0), 0);
+    EXPECT_NEAR(qm::saturate(kOne / 2, qm::tanhTable()), std::tanh(0.5) * kOne, 64);
+    EXPECT_NEAR(qm::saturate(-kOne / 2, qm::tanhTable()), -qm::saturate(kOne / 2, qm::tanhTable()), 32);
+    EXPECT_EQ(qm::saturate(9 * kOne, qm::tanhTable()), 1048544);
+    EXPECT_EQ(qm::saturate(-9 * kOne, qm::tanhTable()), -1048544);
+    EXPECT_EQ(qm::saturate(0, qm::tanhTable()), 0);
 }
 
 TEST(FilterSaturation, DigitalStagesAreLimitedToThirtyTwo)
@@ -192,13 +192,13 @@ TEST(FilterSaturation, DigitalStagesAreLimitedToThirtyTwo)
     // Full resonance in the digital "2.0" filter runs away until the limits.
     const auto k = qm::filterConstants(kModel20, 63.0f, 63.0f, kSlope24, false);
     FilterStages st;
-    int32_t peak = 0, stagePeak = 0;
+    int64_t peak = 0, stagePeak = 0;
     const int32_t c = coefFor(0.2);
     const int32_t u = qm::feedbackAmount(k.resonance, c);
     for (int n = 0; n < 20000; ++n)
     {
         const int32_t y = run(st, k, n < 100 ? 60000 : 0, c, u);
-        peak = std::max(peak, std::abs(y));
+        peak = std::max<int64_t>(peak, std::abs(y));
         stagePeak = std::max(stagePeak, std::abs(st.s1));
         EXPECT_LE(std::abs(st.s1), 32 * kOne);
         EXPECT_LE(std::abs(st.s2), 32 * kOne);
@@ -216,7 +216,7 @@ TEST(FilterSlope, SwitchingToTwelveDbKeepsStagesThreeAndFour)
     FilterStages st;
     for (int n = 0; n < 500; ++n)
         run(st, k24, (n / 50) % 2 ? 20000 : -20000, coefFor(0.05), k24.resonance);
-    const int32_t s3 = st.s3, s4 = st.s4;
+    const int64_t s3 = st.s3, s4 = st.s4;
     ASSERT_NE(s3, 0);
     int32_t y = 0;
     for (int n = 0; n < 500; ++n)
@@ -227,7 +227,7 @@ TEST(FilterSlope, SwitchingToTwelveDbKeepsStagesThreeAndFour)
     // Back to 24 dB: the first sample moves stage 4 on from its old value.
     FilterStages copy = st;
     y = run(st, k24, 10000, coefFor(0.05), k24.resonance);
-    const int32_t s3next = copy.s3 + (int32_t) ((((int64_t) st.s2 - copy.s3) * coefFor(0.05)) >> 24);
+    const int64_t s3next = copy.s3 + (((st.s2 - copy.s3) * coefFor(0.05)) >> 24);
     EXPECT_EQ(st.s3, s3next);
     EXPECT_EQ(y, st.s4);
 }

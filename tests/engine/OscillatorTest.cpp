@@ -219,11 +219,43 @@ TEST(OscillatorRows, SkippingTheNeighbourIsExactWhenTheBlendIsZero)
     ASSERT_EQ(taps.blend, 0);
     int64_t a[64] = {}, b[64] = {};
     uint32_t pa = 12345, pb = 12345;
-    qm::runOscillator<true>(taps, pa, 4000000, 20000, a, 64);
-    qm::runOscillator<false>(taps, pb, 4000000, 20000, b, 64);
+    ASSERT_NE(taps.plain[0].fracShift, taps.rich[0].fracShift);
+    qm::runOscillator<true, false>(taps, pa, 4000000, 20000, a, 64);
+    qm::runOscillator<false, false>(taps, pb, 4000000, 20000, b, 64);
     EXPECT_EQ(pa, pb);
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(a[i], b[i]);
+}
+
+TEST(OscillatorRows, SpecialisedReadsMatchTheGeneralOne)
+{
+    // Levels 0..2 of different lengths, 3..9 of one; blends on and off; a
+    // neighbour from a set of other lengths.
+    const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
+        return (int16_t) std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1));
+    }, [](int k) { return k < 3 ? 11 - k : 9; });
+    const auto other = qmtest::makeTestWaveSet([](int w, int, int i, int length) {
+        return (int16_t) ((i * 977 + w * 31) % 4000 - 2000 + length / 1024);
+    }, [](int k) { return k < 5 ? 13 - k : 9; });
+    for (uint32_t inc : { 300000u, 4000000u, 90000000u })
+        for (int32_t position : { 7 * 256, 7 * 256 + 99, 63 * 256 + 10 })
+            for (bool mixedSets : { false, true })
+            {
+                const qm::LevelChoice level = chooseLevel(inc, true);
+                const auto rows = qm::selectWaveRows(position, *set, mixedSets ? *other : *set, mixedSets, false);
+                const auto taps = qm::oscillatorTaps(rows, level);
+                int64_t fast[64] = {}, general[64] = {};
+                uint32_t pf = 777, pg = 777;
+                qm::runOscillator(taps, pf, inc, 12345, fast, 64);
+                qm::runOscillatorAnyLengths(taps, pg, inc, 12345, general, 64);
+                if (taps.blend == 0)
+                {
+                    // The general loop always blends; with a zero blend it must agree too.
+                    ASSERT_EQ(pf, pg);
+                }
+                for (int i = 0; i < 64; ++i)
+                    ASSERT_EQ(fast[i], general[i]) << inc << " " << position << " " << mixedSets << " " << i;
+            }
 }
 
 TEST(OscillatorMix, WeightsFollowModelSubModeAndMix)
@@ -265,6 +297,38 @@ TEST(OscillatorMix, Model20IgnoresTheSubControls)
     for (float x : off)
         energy += x * x;
     EXPECT_GT(energy, 1.0);
+}
+
+TEST(OscillatorMix, OneSampleAtATimeMatchesTheChunk)
+{
+    const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
+        return (int16_t) std::lround(15000 * std::sin(2 * 3.14159265358979323846 * i * (w % 5 + 1) / length) / (k + 1));
+    }, [](int k) { return k < 3 ? 11 - k : 9; });
+    qm::Voice a;
+    a.oscInc = 3000000;
+    a.subInc = 1500000;
+    a.oscPhase = 99;
+    a.subPhase = 12345;
+    qm::VoiceOscillators o;
+    o.wave = qm::oscillatorTaps(qm::selectWaveRows(12 * 256 + 77, *set, *set, false, false), chooseLevel(a.oscInc, true));
+    o.sub = qm::oscillatorTaps(qm::selectWaveRows(40 * 256, *set, *set, false, false), chooseLevel(a.subInc, true));
+    o.weights = qm::oscillatorWeights(2, 1, 30.0f);
+    qm::Voice b = a;
+
+    int64_t acc[64] = {};
+    qm::runOscillator(o.wave, b.oscPhase, b.oscInc, o.weights.wave, acc, 64);
+    qm::runOscillator(o.sub, b.subPhase, b.subInc, o.weights.sub, acc, 64);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(qm::oscillatorSample(a, o), (int32_t) (acc[i] >> 15)) << i;
+    EXPECT_EQ(a.oscPhase, b.oscPhase);
+    EXPECT_EQ(a.subPhase, b.subPhase);
+
+    // Without a sub oscillator the wave plays at full weight and the sub
+    // phase still moves on.
+    o.weights = qm::oscillatorWeights(0, 1, 30.0f);
+    const uint32_t subPhase = a.subPhase;
+    qm::oscillatorSample(a, o);
+    EXPECT_EQ(a.subPhase, subPhase + a.subInc);
 }
 
 } // namespace

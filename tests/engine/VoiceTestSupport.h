@@ -77,13 +77,4 @@ inline std::shared_ptr<qm::WaveSet> makeTestWaveSet(
     return set;
 }
 
-// Default sound settings that keep a test's signal simple: no modulation of
-// the amplifier by velocity, the filter fully open.
-inline void openFilter(qm::Engine& engine)
-{
-    setParam(engine, qm::param::cutoff, 63.0f);
-    setParam(engine, qm::param::e1vcf, 0.0f);
-    setParam(engine, qm::param::anafilt, 0.0f);
-}
-
 } // namespace qmtest
