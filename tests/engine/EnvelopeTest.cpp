@@ -12,16 +12,6 @@ using qm::EnvelopeState;
 using qm::envelopeStep;
 using qm::kEnvelopeFull;
 
-const qm::RateTables& tables()
-{
-    static const qm::RateTables t = [] {
-        qm::RateTables r;
-        r.build(44100.0, 88200);
-        return r;
-    }();
-    return t;
-}
-
 EnvelopeIndices indices(int attack, int decay, int sustain, int release)
 {
     EnvelopeIndices i;
@@ -34,7 +24,7 @@ EnvelopeIndices indices(int attack, int decay, int sustain, int release)
 
 void step(EnvelopeState& env, const EnvelopeIndices& i, bool gate, bool adMode = false)
 {
-    envelopeStep(env, i, gate, adMode, tables().attackRateTable.data(), tables().releaseFactorTable.data());
+    envelopeStep(env, i, gate, adMode, qmtest::tables44k().attackRateTable.data(), qmtest::tables44k().releaseFactorTable.data());
 }
 
 EnvelopeState started()
@@ -92,7 +82,7 @@ TEST(Envelope, ReleaseEndsInFiniteTimeAtZero)
     EXPECT_LT(steps, 1000000);
     // Release factor per chunk f: the level aims 2^23 below zero, so it takes
     // log(2^23 / (2^30 + 2^23)) / log(f) steps.
-    const double f = tables().releaseFactorTable[160] / (double) kEnvelopeFull;
+    const double f = qmtest::tables44k().releaseFactorTable[160] / (double) kEnvelopeFull;
     const double expected = std::log(8388608.0 / (kEnvelopeFull + 8388608.0)) / std::log(f);
     EXPECT_NEAR(steps, expected, 0.001 * expected + 2.0); // truncation ends it a little early
 }
@@ -205,7 +195,7 @@ TEST(Envelope, ChunkIndicesRemapAndVintageSteps)
     p[qm::param::e2d] = 10.0f; // envelope 2: no remap
     p[qm::param::e3d] = 16.0f; // remapped to 14
     p[qm::param::vintage] = 0.0f;
-    auto k = qm::makeChunkControls(p, tables(), {}, 2);
+    auto k = qm::makeChunkControls(p, qmtest::tables44k(), {}, 2);
     EXPECT_EQ(k.env1.attack, 188);
     EXPECT_EQ(k.env1.decay, 31);
     EXPECT_EQ(k.env1.sustain, 80);
@@ -216,7 +206,7 @@ TEST(Envelope, ChunkIndicesRemapAndVintageSteps)
     EXPECT_EQ(k.env3.sustain, 0);
 
     p[qm::param::vintage] = 1.0f;
-    k = qm::makeChunkControls(p, tables(), {}, 2);
+    k = qm::makeChunkControls(p, qmtest::tables44k(), {}, 2);
     EXPECT_EQ(k.env1.attack, 176) << "16 attack steps";
     EXPECT_EQ(k.env1.attackValue, 188) << "the slow-attack test uses the exact value";
     EXPECT_EQ(k.env1.decay, 24) << "32 decay steps";

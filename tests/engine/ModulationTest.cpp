@@ -5,6 +5,7 @@
 #include "engine/ControlUpdate.h"
 #include "engine/Oscillator.h"
 #include "engine/RateTables.h"
+#include "tests/engine/VoiceTestSupport.h"
 #include "plugin/ParamDefs.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@ namespace {
 
 namespace param = qm::param;
 using qm::Voice;
-
-const qm::RateTables& tables()
-{
-    static const qm::RateTables t = [] {
-        qm::RateTables r;
-        r.build(44100.0, 88200);
-        return r;
-    }();
-    return t;
-}
 
 // Sources of every case: LFO, wheel and bend at the top, aftertouch half way,
 // envelopes 1 to 3 held at full level, note 60 (Key = 24), velocity 100.
@@ -79,7 +70,7 @@ Voice runUpdate(const RouteSetup& s, int slot, float value)
     p[(size_t) slot] = value;
 
     const qm::ModulationInputs in { kLfo, s.wheel, s.aftertouch, kBend };
-    const auto k = qm::makeChunkControls(p.data(), tables(), in, 2);
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), in, 2);
 
     Voice v;
     v.active = true;
@@ -232,15 +223,15 @@ TEST(Modulation, AnalogOscillatorFollowsTheWavePitchWithItsOwnOffset)
     const Voice plain = runUpdate({}, param::aooct, 0);
     EXPECT_EQ(plain.aoInc, plain.oscInc);
     const Voice up = runUpdate({}, param::aooct, 1);
-    EXPECT_EQ(up.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, (int64_t) tables().noteZeroIncrement));
+    EXPECT_EQ(up.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, (int64_t) qmtest::tables44k().noteZeroIncrement));
     const Voice fine = runUpdate({}, param::aofine, 50);
-    EXPECT_EQ(fine.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, (int64_t) tables().noteZeroIncrement));
+    EXPECT_EQ(fine.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, (int64_t) qmtest::tables44k().noteZeroIncrement));
 }
 
 TEST(Modulation, IncrementsAndLevelsComeFromThePitches)
 {
     const Voice v = runUpdate({ { { param::detune, 6 }, { param::pbmode, 0 } } }, param::transp, 12);
-    const int64_t b = (int64_t) tables().noteZeroIncrement;
+    const int64_t b = (int64_t) qmtest::tables44k().noteZeroIncrement;
     EXPECT_EQ(v.oscPitch, 72 * 256);
     EXPECT_EQ(v.oscInc, qm::pitchToIncrement(72 * 256, b));
     EXPECT_EQ(v.subInc, qm::pitchToIncrement(84 * 256, b));
@@ -281,20 +272,20 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
     p[param::anafilt] = 0;
     p[param::e1vcf] = 0;
     p[param::cutoff] = 50;
-    const auto k = qm::makeChunkControls(p.data(), tables(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice w;
     w.active = true;
     w.env2.stage = qm::envSustain;
     w.cutoffCoef = -1;
     w.rng = 1;
     qm::controlUpdate(w, k);
-    const int32_t target = tables().filterCoefTable[(50 * 256 + 8192) >> 5];
+    const int32_t target = qmtest::tables44k().filterCoefTable[(50 * 256 + 8192) >> 5];
     EXPECT_EQ(w.cutoffCoef, target) << "no previous coefficient: straight to it";
     w.cutoffCoef = 1000;
     qm::controlUpdate(w, k);
     EXPECT_EQ(w.cutoffCoef, 1000 + ((target - 1000) >> 1));
     p[param::vintage] = 0;
-    const auto smooth = qm::makeChunkControls(p.data(), tables(), {}, 2);
+    const auto smooth = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     w.cutoffCoef = 1000;
     qm::controlUpdate(w, smooth);
     EXPECT_EQ(w.cutoffCoef, target);
@@ -308,8 +299,8 @@ TEST(Modulation, LfoDelayFadesTheLfoIn)
     p[param::lfodel] = 20;
     p[param::lfoosc] = 100;
     p[param::e2s] = 63;
-    const auto k = qm::makeChunkControls(p.data(), tables(), { kLfo, 0, 0, 0 }, 2);
-    const int32_t step = tables().lfoDelayTable[80];
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), { kLfo, 0, 0, 0 }, 2);
+    const int32_t step = qmtest::tables44k().lfoDelayTable[80];
     ASSERT_GT(step, 0);
     ASSERT_LT(step, 32768);
     Voice v;
@@ -341,7 +332,7 @@ TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
     std::vector<float> p(qm::kNumParams);
     for (int i = 0; i < qm::kNumParams; ++i)
         p[(size_t) i] = qm::paramDefs[i].def;
-    const auto k = qm::makeChunkControls(p.data(), tables(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::envSustain;
@@ -368,7 +359,7 @@ TEST(Modulation, DriftRenewsItsTargetsFromTheVoiceGenerator)
         p[(size_t) i] = qm::paramDefs[i].def;
     p[param::drift] = 100;
     p[param::anafilt] = 1;
-    const auto k = qm::makeChunkControls(p.data(), tables(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::envSustain;
@@ -402,7 +393,7 @@ TEST(Modulation, ReleasedVoiceEndsWhenItsAmplifierEnvelopeIsIdle)
     std::vector<float> p(qm::kNumParams);
     for (int i = 0; i < qm::kNumParams; ++i)
         p[(size_t) i] = qm::paramDefs[i].def;
-    const auto k = qm::makeChunkControls(p.data(), tables(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::envIdle;

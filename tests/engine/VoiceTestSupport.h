@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "engine/RateTables.h"
 #include "plugin/ParamDefs.h"
 #include "wavetables/WaveSet.h"
 
@@ -19,6 +20,17 @@ struct StereoRender
 {
     std::vector<float> left, right;
 };
+
+// Rate tables at 44100 Hz with oversampling, built once.
+inline const qm::RateTables& tables44k()
+{
+    static const qm::RateTables t = [] {
+        qm::RateTables r;
+        r.build(44100.0, 88200);
+        return r;
+    }();
+    return t;
+}
 
 inline void setParam(qm::Engine& engine, int slot, float value) { engine.params[slot] = value; }
 
