@@ -2,6 +2,9 @@
 // effects and the output stage. Plain C++; audio is 32-bit integer (Q20 mix).
 #pragma once
 
+#include "effects/Chorus.h"
+#include "effects/Delay.h"
+#include "effects/Reverb.h"
 #include "engine/Arpeggiator.h"
 #include "engine/ChunkWalk.h"
 #include "engine/OutputStage.h"
@@ -9,9 +12,6 @@
 #include "engine/RebuildWorker.h"
 #include "engine/Voice.h"
 #include "engine/VoiceRender.h"
-#include "effects/Chorus.h"
-#include "effects/Delay.h"
-#include "effects/Reverb.h"
 #include "engine/WaveSetRetirement.h"
 #include "plugin/ParamDefs.h"
 #include "wavetables/WaveSet.h"
@@ -79,7 +79,8 @@ public:
     // Voices the keyboard mode may use (1..64), from voice 0 up.
     int voiceBudget() const;
 
-    // Parameter slots: plain floats, written by the processor without a lock.
+    // Parameter slots, written by the processor without a lock; threads other
+    // than the writer use loadSlot/storeSlot (ParamSlots.h).
     float params[kNumParams];
 
     DisplayValues display;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -92,7 +93,7 @@ TEST_P(PluginBinaryTest, DescribesItself)
     EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
 }
 
-TEST_P(PluginBinaryTest, RendersSilenceAtOddRatesAndBlockSizes)
+TEST_P(PluginBinaryTest, PlaysANoteAtOddRatesAndBlockSizes)
 {
     for (const double rate : { 44100.0, 96000.0 })
     {
@@ -102,19 +103,26 @@ TEST_P(PluginBinaryTest, RendersSilenceAtOddRatesAndBlockSizes)
         plugin->prepareToPlay(rate, 4099);
         for (const int block : { 1, 17, 512, 4099 })
         {
+            // A tenth of a second of a held note, then all sound off.
+            const int blocks = std::max(4, (int) (0.1 * rate) / block);
             juce::AudioBuffer<float> buffer(2, block);
-            buffer.clear();
-            juce::MidiBuffer midi;
-            midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 0);
-            midi.addEvent(juce::MidiMessage::noteOff(1, 60), block - 1);
-            for (int repeat = 0; repeat < 4; ++repeat)
+            float peak = 0.0f;
+            for (int b = 0; b <= blocks; ++b)
             {
+                juce::MidiBuffer midi;
+                if (b == 0)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, 69, (juce::uint8) 100), 0);
+                if (b == blocks)
+                    midi.addEvent(juce::MidiMessage::allSoundOff(1), 0);
+                buffer.clear();
                 plugin->processBlock(buffer, midi);
                 for (int ch = 0; ch < 2; ++ch)
                     for (int i = 0; i < block; ++i)
                         ASSERT_TRUE(std::isfinite(buffer.getSample(ch, i)));
+                peak = std::max(peak, buffer.getMagnitude(0, block));
             }
-            EXPECT_LE(buffer.getMagnitude(0, block), 1.0f) << "block " << block << " at " << rate;
+            EXPECT_GT(peak, 0.01f) << "block " << block << " at " << rate;
+            EXPECT_LE(peak, 1.0f) << "block " << block << " at " << rate;
         }
         plugin->releaseResources();
     }
