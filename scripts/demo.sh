@@ -2,6 +2,7 @@
 # Builds Quenmora, installs the plug-ins into your plug-in folders and renders
 # a short demo with the command-line tool.
 set -euo pipefail
+caller_dir=$PWD
 cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
@@ -16,9 +17,12 @@ install_to build/plugins/Quenmora.vst3 "$HOME/.vst3"
 install_to build/plugins/Quenmora.so "$HOME/.vst"
 install_to build/plugins/Quenmora.lv2 "$HOME/.lv2"
 
-# A short phrase: a minor chord, then a melody over it.
+# A short phrase on the "Electric P" wavetable with chorus and reverb: a minor
+# chord, then a melody over it.
 out="${1:-quenmora-demo.wav}"
+case "$out" in /*) ;; *) out="$caller_dir/$out" ;; esac
 build/bin/quenmora render --out "$out" --seconds 6 --tempo 100 \
+    --set wt=19 --set chon=1 --set rvon=1 --set volume=-9 \
     --note 57:90:0:3 --note 60:80:0:3 --note 64:80:0:3 \
     --note 69:100:3:0.5 --note 72:100:3.5:0.5 --note 76:110:4:1.5 \
     --note 45:100:3:3
