@@ -150,7 +150,7 @@ void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t*
     if (k.lowCut > 0)
         applyLowCut(voice, k.lowCut, scratch, n);
     for (int i = 0; i < n; ++i)
-        acc[i] += (int64_t) scratch[i] << 15; // the mix is shifted down by 15 once
+        acc[i] += (int64_t) scratch[i] * 32768; // the mix is shifted down by 15 once
 }
 
 int32_t analogSample(Voice& voice, const AnalogConstants& k)

@@ -1,6 +1,8 @@
 #include "engine/AnalogOscillator.h"
 #include "plugin/ParamDefs.h"
 
+#include "tests/engine/VoiceTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -239,9 +241,7 @@ TEST(AnalogOff, NothingAdvancesWhenOff)
 
 TEST(AnalogConstantsFromParameters, LevelsAndChoices)
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     p[qm::param::aoon] = 1;
     p[qm::param::aolevel] = 100;
     p[qm::param::aosub] = 100;

@@ -56,9 +56,7 @@ struct RouteSetup
 
 Voice runUpdate(const RouteSetup& s, int slot, float value)
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     p[param::e1s] = 63;
     p[param::e2s] = 63;
     p[param::vintage] = 0;
@@ -265,9 +263,7 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
     EXPECT_EQ(v.subPos, 10 * 256);
 
     // The coefficient moves half way from the previous one per update.
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     p[param::vintage] = 1;
     p[param::anafilt] = 0;
     p[param::e1vcf] = 0;
@@ -293,9 +289,7 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
 
 TEST(Modulation, LfoDelayFadesTheLfoIn)
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     p[param::lfodel] = 20;
     p[param::lfoosc] = 100;
     p[param::e2s] = 63;
@@ -329,9 +323,7 @@ TEST(Modulation, LfoDelayFadesTheLfoIn)
 
 TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
@@ -354,9 +346,7 @@ TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
 
 TEST(Modulation, DriftRenewsItsTargetsFromTheVoiceGenerator)
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     p[param::drift] = 100;
     p[param::anafilt] = 1;
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
@@ -390,9 +380,7 @@ TEST(Modulation, DriftRenewsItsTargetsFromTheVoiceGenerator)
 
 TEST(Modulation, ReleasedVoiceEndsWhenItsAmplifierEnvelopeIsIdle)
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
+    auto p = qmtest::defaultSlots();
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;

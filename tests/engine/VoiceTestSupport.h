@@ -32,6 +32,15 @@ inline const qm::RateTables& tables44k()
     return t;
 }
 
+// Parameter slots at their defaults.
+inline std::vector<float> defaultSlots()
+{
+    std::vector<float> p(qm::kNumParams);
+    for (int i = 0; i < qm::kNumParams; ++i)
+        p[(size_t) i] = qm::paramDefs[i].def;
+    return p;
+}
+
 inline void setParam(qm::Engine& engine, int slot, float value) { engine.params[slot] = value; }
 
 // Renders frames samples in blocks of `block`.
