@@ -110,9 +110,16 @@ void Engine::convertMix(float* left, float* right, int n)
 
 void Engine::pickUpTransient()
 {
-    std::lock_guard<std::mutex> lock(transientMutex);
-    if (pendingTransient != audioTransient)
-        audioTransient = pendingTransient; // may free the previous one here
+    std::shared_ptr<const Transient> previous;
+    {
+        std::lock_guard<std::mutex> lock(transientMutex);
+        if (pendingTransient == audioTransient)
+            return;
+        previous = std::move(audioTransient);
+        audioTransient = pendingTransient;
+    }
+    // Released outside the lock: if it was the last reference, freeing it
+    // never holds up setTransient on the message thread.
 }
 
 void Engine::checkWaveSet()

@@ -65,11 +65,6 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
     const int channels = buffer.getNumChannels();
-    if (channels == 0)
-    {
-        midi.clear();
-        return;
-    }
 
     keyboardState.processNextMidiBuffer(midi, 0, n, true);
     if (modWheelPending.exchange(false))
@@ -80,11 +75,12 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     snapshotParameters();
     const double tempo = hostTempo();
 
-    float* left = buffer.getWritePointer(0);
-    float* right;
+    // A call without outputs still delivers its MIDI, so no note-off is lost.
+    float* left = channels >= 1 ? buffer.getWritePointer(0) : nullptr;
+    float* right = nullptr;
     if (channels >= 2)
         right = buffer.getWritePointer(1);
-    else
+    else if (channels == 1)
     {
         if ((int) monoScratch.size() < n)
             monoScratch.resize((size_t) n); // only a host that broke its promised block size
@@ -95,7 +91,10 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     const int channel = midiChannel.load(std::memory_order_relaxed);
     qm::splitBlockAtEvents(
         midi, n,
-        [&](int start, int length) { engine.renderBlock(left + start, right + start, length, tempo); },
+        [&](int start, int length) {
+            if (left != nullptr)
+                engine.renderBlock(left + start, right + start, length, tempo);
+        },
         [&](const juce::MidiMessage& m) { qm::dispatchMidiEvent(m, channel, velocityCurve, engine); });
 
     for (int ch = 2; ch < channels; ++ch)

@@ -115,3 +115,20 @@ TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProcessBlock, CallsWithoutOutputsStillDeliverMidi)
+{
+    juce::AudioBuffer<float> none(0, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::pitchWheel(1, 0), 10);
+    processor.modWheelValue = 127;
+    processor.modWheelPending = true;
+    processor.processBlock(none, midi);
+    EXPECT_EQ(processor.engine.getPitchBend(), -32767);
+    EXPECT_EQ(processor.engine.getModWheel(), 32767);
+    EXPECT_TRUE(midi.isEmpty());
+}
+
+} // namespace
