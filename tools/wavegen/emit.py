@@ -84,6 +84,12 @@ def pwm_levels_source(levels):
     return source("Amplitudes of the generated PWM waves.", body)
 
 
+def sinc_table_source(values):
+    body = "const int32_t kSincTable[kSincTableSize] = {\n" + rows(values, 16, "    ") + "\n};\n\n"
+    return source("round(32767 sin(pi k / 128) / (pi k / 128)) for k = 1..512, entry 0 = 32767.", body,
+                  includes=("wavetables/SincTable.h",))
+
+
 def sine_table_source(values):
     body = "const int16_t kSineTable[kSineTableSize] = {\n" + rows(values, 16, "    ") + "\n};\n\n"
     return source("round(32767 sin(2 pi i / 4096)) for i = 0..5119.", body,

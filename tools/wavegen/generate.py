@@ -56,6 +56,15 @@ def sine_table():
     return [int(math.floor(32767.0 * math.sin(2.0 * math.pi * i / 4096.0) + 0.5)) for i in range(5120)]
 
 
+def sinc_table():
+    # Weights of a 128-step staircase's images: 0 at multiples of 128.
+    values = [32767]
+    for k in range(1, 513):
+        x = math.pi * k / 128.0
+        values.append(int(math.floor(32767.0 * math.sin(x) / x + 0.5)))
+    return values
+
+
 def sources():
     keys, keys22, labels = key_wave_data()
     return {
@@ -68,6 +77,7 @@ def sources():
                                                     [name for name, _, _ in extratables.EXTRA_TABLES]),
         "PwmLevels.cpp": emit.pwm_levels_source(pwm_levels()),
         "SineTable.cpp": emit.sine_table_source(sine_table()),
+        "SincTable.cpp": emit.sinc_table_source(sinc_table()),
         "README.md": readme.readme(ROM_TABLE_NAMES),
     }
 

@@ -43,5 +43,7 @@ def readme(rom_table_names):
     out += ["", "## Other tables", "",
             "- `kPwmLevels` (`PwmLevels.cpp`): round(1510 + 203 w / 59) for waves 0..59, rising with the",
             "  pulse width so the narrowing low part keeps its weight; 0 for the fixed waves 60..63.",
-            "- `kSineTable` (`SineTable.cpp`): round(32767 sin(2 pi i / 4096)) for i = 0..5119.", ""]
+            "- `kSineTable` (`SineTable.cpp`): round(32767 sin(2 pi i / 4096)) for i = 0..5119.",
+            "- `kSincTable` (`SincTable.cpp`): round(32767 sin(pi k / 128) / (pi k / 128)) for k = 1..512,"
+            " entry 0 = 32767: the weights of a 128-step converter's images.", ""]
     return "\n".join(out)
