@@ -21,13 +21,7 @@ constexpr double kRate = 44100.0;
 
 using Params = std::array<float, qm::kNumParams>;
 
-Params defaultParams()
-{
-    Params p {};
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[static_cast<size_t>(i)] = qm::paramDefs[i].def;
-    return p;
-}
+Params defaultParams() { return qm::defaultParamValues(); }
 
 // A stretch of noise at about -6 dBFS (Q20) that the blocks are taken from in turn.
 struct NoiseSource

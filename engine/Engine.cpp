@@ -30,8 +30,8 @@ int32_t scale7BitToQ15(int value)
 Engine::Engine()
     : worker([this] { rebuildWaveSets(); })
 {
-    for (int i = 0; i < kNumParams; ++i)
-        params[i] = paramDefs[i].def;
+    const auto defaults = defaultParamValues();
+    std::copy(defaults.begin(), defaults.end(), params);
     for (int k = 0; k < kMaxVoices; ++k)
         voices[(size_t) k].rng = (uint32_t) (k + 1) * 2654435769u;
     fillDefaultUserTable(userWave.data());

@@ -127,6 +127,14 @@ const ParamDef paramDefs[kNumParams] = {
     { "legacy", "Legacy ROM", 0.0f, 1.0f, 0.0f, 2, "", "" }, // 118
 };
 
+std::array<float, kNumParams> defaultParamValues()
+{
+    std::array<float, kNumParams> values {};
+    for (int i = 0; i < kNumParams; ++i)
+        values[(size_t) i] = paramDefs[i].def;
+    return values;
+}
+
 int paramIndex(const char* id)
 {
     if (id == nullptr)

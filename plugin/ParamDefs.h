@@ -2,6 +2,7 @@
 // preset values, editor bindings). Plain C++ so the engine can read the defaults.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace qm {
@@ -23,6 +24,9 @@ struct ParamDef
 constexpr int kNumParams = 119;
 
 extern const ParamDef paramDefs[kNumParams];
+
+// Every slot at its row's default, in plain units.
+std::array<float, kNumParams> defaultParamValues();
 
 // Row of an identifier (exact, case-sensitive), or -1 when there is none.
 int paramIndex(const char* id);

@@ -17,13 +17,7 @@ constexpr int32_t fullScale = 1 << 20;
 
 using Params = std::array<float, qm::kNumParams>;
 
-inline Params defaultParams()
-{
-    Params p {};
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[static_cast<size_t>(i)] = qm::paramDefs[i].def;
-    return p;
-}
+inline Params defaultParams() { return qm::defaultParamValues(); }
 
 struct Stereo
 {

@@ -203,9 +203,7 @@ TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
     };
     const double plain = meanOf(0);
     EXPECT_LT(plain, -10000.0) << "a 5 % pulse sits mostly low";
-    std::vector<float> params(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        params[(size_t) i] = qm::paramDefs[i].def;
+    auto params = qmtest::defaultSlots();
     params[qm::param::aohpf] = 2;
     const auto k = qm::analogConstants(params.data(), 88200);
     EXPECT_EQ(k.lowCut, (int32_t) ((1 - std::exp(-2 * 3.14159265358979323846 * 160 / 88200)) * 65536));

@@ -35,10 +35,8 @@ inline const qm::RateTables& tables44k()
 // Parameter slots at their defaults.
 inline std::vector<float> defaultSlots()
 {
-    std::vector<float> p(qm::kNumParams);
-    for (int i = 0; i < qm::kNumParams; ++i)
-        p[(size_t) i] = qm::paramDefs[i].def;
-    return p;
+    const auto defaults = qm::defaultParamValues();
+    return std::vector<float>(defaults.begin(), defaults.end());
 }
 
 inline void setParam(qm::Engine& engine, int slot, float value) { engine.params[slot] = value; }
