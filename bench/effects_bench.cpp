@@ -4,7 +4,7 @@
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <benchmark/benchmark.h>
 

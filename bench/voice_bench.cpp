@@ -5,7 +5,7 @@
 // vintage whole waves, 1: Env1>Waves with vintage off, so neighbouring waves
 // are blended). The counter "voice_sample" is the time per voice and sample.
 #include "engine/Engine.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <benchmark/benchmark.h>
 

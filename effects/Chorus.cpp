@@ -1,7 +1,7 @@
 #include "effects/Chorus.h"
 
 #include "effects/DelayLineMath.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "effects/Reverb.h"
 
 #include "effects/DelayLineMath.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 

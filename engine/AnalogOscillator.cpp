@@ -1,6 +1,6 @@
 #include "AnalogOscillator.h"
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <cmath>
 

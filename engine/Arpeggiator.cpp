@@ -1,6 +1,6 @@
 #include "engine/Arpeggiator.h"
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ControlUpdate.h"
 
 #include "engine/Oscillator.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 #include <cmath>

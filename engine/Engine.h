@@ -13,7 +13,7 @@
 #include "engine/Voice.h"
 #include "engine/VoiceRender.h"
 #include "engine/WaveSetRetirement.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 #include "wavetables/WaveSet.h"
 
 #include <array>

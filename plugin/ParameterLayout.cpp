@@ -1,6 +1,6 @@
 #include "ParameterLayout.h"
 
-#include "ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <cmath>
 
@@ -16,7 +16,7 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
 {
     const ParamDef& d = paramDefs[row];
     const juce::ParameterID id { d.id, kParameterVersionHint };
-    switch ((ParamKind) d.kind)
+    switch (d.kind)
     {
         case ParamKind::integer:
             return std::make_unique<juce::AudioParameterInt>(id, d.name, (int) d.min, (int) d.max, (int) d.def);

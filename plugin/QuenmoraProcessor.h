@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>

@@ -2,7 +2,7 @@
 // stereo test signals and a few measurements on Q20 sample arrays.
 #pragma once
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 #include <array>

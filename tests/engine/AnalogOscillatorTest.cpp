@@ -1,5 +1,5 @@
 #include "engine/AnalogOscillator.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include "tests/engine/VoiceTestSupport.h"
 

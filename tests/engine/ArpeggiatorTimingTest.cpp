@@ -1,7 +1,7 @@
 // When the arpeggiator starts and releases its notes.
 #include "tests/engine/ArpeggiatorTestHelpers.h"
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <gtest/gtest.h>
 

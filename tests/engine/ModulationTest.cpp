@@ -6,7 +6,7 @@
 #include "engine/Oscillator.h"
 #include "engine/RateTables.h"
 #include "tests/engine/VoiceTestSupport.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/RateTables.h"
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 #include "wavetables/WaveSet.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(ParamDefs, RowsAreConsistent)
         EXPECT_LT(d.min, d.max) << d.id;
         EXPECT_GE(d.def, d.min) << d.id;
         EXPECT_LE(d.def, d.max) << d.id;
-        if (d.kind == (int) qm::ParamKind::choice)
+        if (d.kind == qm::ParamKind::choice)
             EXPECT_EQ(juce::StringArray::fromTokens(d.choices, "|", "").size(), (int) d.max + 1) << d.id;
     }
     EXPECT_EQ(qm::param::semi1, 10);

@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <cstdio>
 
@@ -8,9 +8,9 @@ namespace qmcli {
 
 namespace {
 
-const char* kindName(int kind)
+const char* kindName(qm::ParamKind kind)
 {
-    switch ((qm::ParamKind) kind)
+    switch (kind)
     {
         case qm::ParamKind::integer:    return "int";
         case qm::ParamKind::continuous: return "float";
@@ -39,7 +39,7 @@ int runParams(const std::vector<std::string>& args, std::ostream& out, std::ostr
     for (int i = 0; i < qm::kNumParams; ++i)
     {
         const qm::ParamDef& d = qm::paramDefs[i];
-        const bool isChoice = d.kind == (int) qm::ParamKind::choice;
+        const bool isChoice = d.kind == qm::ParamKind::choice;
         out << i << '\t' << d.id << '\t' << d.name << '\t' << kindName(d.kind) << '\t' << number(d.min) << '\t'
             << number(d.max) << '\t' << number(d.def) << '\t' << (isChoice ? d.choices : d.label) << '\n';
     }

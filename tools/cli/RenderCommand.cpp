@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "tools/cli/RenderOptions.h"
 

@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "plugin/ParamDefs.h"
+#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ bool parseSetting(const std::string& text, ParameterSetting& setting, std::strin
     }
     const qm::ParamDef& d = qm::paramDefs[setting.slot];
     double value = 0.0;
-    const bool whole = d.kind != (int) qm::ParamKind::continuous;
+    const bool whole = d.kind != qm::ParamKind::continuous;
     const bool ok = parseNumber(valueText, value) && value >= d.min && value <= d.max
                  && (!whole || value == std::floor(value));
     if (!ok)
