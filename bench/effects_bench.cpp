@@ -4,7 +4,7 @@
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
-#include "engine/params/ParamDefs.h"
+#include "engine/Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,10 +19,6 @@ constexpr int kBlock = 512;
 constexpr int kSourceBlocks = 64;
 constexpr double kRate = 44100.0;
 
-using Params = std::array<float, qm::kNumParams>;
-
-Params defaultParams() { return qm::defaultParamValues(); }
-
 // A stretch of noise at about -6 dBFS (Q20) that the blocks are taken from in turn.
 struct NoiseSource
 {
@@ -31,13 +27,11 @@ struct NoiseSource
 
     NoiseSource() : left(kBlock * kSourceBlocks), right(kBlock * kSourceBlocks)
     {
-        uint32_t s = 12345u;
+        qm::Random random(12345u);
         for (size_t i = 0; i < left.size(); ++i)
         {
-            s = s * 1664525u + 1013904223u;
-            left[i] = static_cast<int32_t>(s >> 12) - (1 << 19);
-            s = s * 1664525u + 1013904223u;
-            right[i] = static_cast<int32_t>(s >> 12) - (1 << 19);
+            left[i] = static_cast<int32_t>(random.next() >> 12) - (1 << 19);
+            right[i] = static_cast<int32_t>(random.next() >> 12) - (1 << 19);
         }
     }
 };
@@ -68,33 +62,30 @@ void runBlocks(benchmark::State& state, Process&& process)
 
 void BM_Chorus(benchmark::State& state)
 {
-    Params p = defaultParams();
-    p[qm::param::chon] = 1.0f;
-    p[qm::param::chmode] = static_cast<float>(state.range(0));
+    qm::ChorusSettings settings;
+    settings.mode = static_cast<qm::ChorusMode>(state.range(0));
     qm::Chorus chorus;
     chorus.prepare(kRate);
-    runBlocks(state, [&](int32_t* l, int32_t* r) { chorus.process(l, r, kBlock, p.data()); });
+    runBlocks(state, [&](int32_t* l, int32_t* r) { chorus.process(l, r, kBlock, settings); });
 }
 BENCHMARK(BM_Chorus)->ArgName("mode")->DenseRange(0, 3);
 
 void BM_Delay(benchmark::State& state)
 {
-    Params p = defaultParams();
-    p[qm::param::dlon] = 1.0f;
-    p[qm::param::dlping] = static_cast<float>(state.range(0));
+    qm::DelaySettings settings;
+    settings.pingPong = state.range(0) != 0;
     qm::Delay delay;
     delay.prepare(kRate);
-    runBlocks(state, [&](int32_t* l, int32_t* r) { delay.process(l, r, kBlock, p.data(), 120.0); });
+    runBlocks(state, [&](int32_t* l, int32_t* r) { delay.process(l, r, kBlock, settings, 120.0); });
 }
 BENCHMARK(BM_Delay)->ArgName("pingpong")->DenseRange(0, 1);
 
 void BM_Reverb(benchmark::State& state)
 {
-    Params p = defaultParams();
-    p[qm::param::rvon] = 1.0f;
+    const qm::ReverbSettings settings;
     qm::Reverb reverb;
     reverb.prepare(kRate);
-    runBlocks(state, [&](int32_t* l, int32_t* r) { reverb.process(l, r, kBlock, p.data()); });
+    runBlocks(state, [&](int32_t* l, int32_t* r) { reverb.process(l, r, kBlock, settings); });
 }
 BENCHMARK(BM_Reverb);
 

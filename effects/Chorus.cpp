@@ -2,6 +2,7 @@
 
 #include "effects/DelayLineMath.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +43,19 @@ inline int32_t tap(const int32_t* line, int index, int64_t delay)
 
 } // namespace
 
+ChorusSettings ChorusSettings::fromParams(const float* params)
+{
+    ChorusSettings s;
+    s.mode = static_cast<ChorusMode>(std::clamp(slotInt(params[param::chmode]), 0, 3));
+    s.rate = params[param::chrate];
+    s.depth = params[param::chdepth];
+    s.mix = params[param::chmix];
+    return s;
+}
+
 void Chorus::prepare(double hostRate)
 {
-    rate = hostRate > 1000.0 ? hostRate : 44100.0;
+    rate = usableRate(hostRate);
     lineLeft.assign(lineSize, 0);
     lineRight.assign(lineSize, 0);
     writeIndex = 0;
@@ -52,21 +63,21 @@ void Chorus::prepare(double hostRate)
     phase2 = 0;
 }
 
-void Chorus::process(int32_t* left, int32_t* right, int count, const float* params)
+void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSettings& settings)
 {
     if (count <= 0 || lineLeft.empty())
         return;
 
-    const int mode = std::clamp(static_cast<int>(params[param::chmode]), 0, 3);
-    const double rateFactor = std::pow(2.0, (params[param::chrate] - 40.0) / 30.0);
-    const double depth = params[param::chdepth] / 50.0;
+    const int mode = std::clamp(static_cast<int>(settings.mode), 0, 3);
+    const double rateFactor = std::pow(2.0, (settings.rate - 40.0) / 30.0);
+    const double depth = settings.depth / 50.0;
 
     const uint32_t inc1 = phaseIncrement(lfo1Hz[mode] * rateFactor, rate);
     const uint32_t inc2 = phaseIncrement((mode == 2 ? 9.75 : 6.3) * rateFactor, rate);
     const int64_t centre = static_cast<int64_t>(centreMs[mode] * 0.001 * rate * 256.0);
     const int64_t depth1 = static_cast<int64_t>(depth1Ms[mode] * depth * 0.001 * rate * 256.0);
     const int64_t depth2 = static_cast<int64_t>(depth2Ms[mode] * depth * 0.001 * rate * 256.0);
-    const int64_t mix = static_cast<int64_t>(params[param::chmix] * 327.67);
+    const int64_t mix = percentToQ15(settings.mix);
 
     int32_t* const lineL = lineLeft.data();
     int32_t* const lineR = lineRight.data();

@@ -7,6 +7,19 @@
 
 namespace qm {
 
+enum class ChorusMode : int { one = 0, two = 1, oneAndTwo = 2, ensemble = 3 };
+
+// The chorus controls, read from the parameter slots once per span.
+struct ChorusSettings
+{
+    ChorusMode mode = ChorusMode::one;
+    float rate = 40.0f;  // %, 40 = the mode's own LFO rate
+    float depth = 50.0f; // %, 50 = the mode's own depth
+    float mix = 50.0f;   // %
+
+    static ChorusSettings fromParams(const float* params);
+};
+
 class Chorus
 {
 public:
@@ -15,8 +28,8 @@ public:
     // Sizes and clears both lines and resets the write index and LFO phases.
     void prepare(double hostRate);
 
-    // Processes count samples in place (Q20). params: the engine's slots.
-    void process(int32_t* left, int32_t* right, int count, const float* params);
+    // Processes count samples in place (Q20).
+    void process(int32_t* left, int32_t* right, int count, const ChorusSettings& settings);
 
 private:
     double rate = 44100.0;

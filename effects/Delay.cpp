@@ -2,6 +2,7 @@
 
 #include "effects/DelayLineMath.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 
@@ -23,9 +24,22 @@ inline int32_t limitFeed(int64_t v)
 
 } // namespace
 
+DelaySettings DelaySettings::fromParams(const float* params)
+{
+    DelaySettings s;
+    s.sync = slotIsOn(params[param::dlsync]);
+    s.time = params[param::dltime];
+    s.division = slotInt(params[param::dldiv]);
+    s.feedback = params[param::dlfeed];
+    s.pingPong = slotIsOn(params[param::dlping]);
+    s.tone = params[param::dltone];
+    s.mix = params[param::dlmix];
+    return s;
+}
+
 void Delay::prepare(double hostRate)
 {
-    rate = hostRate > 1000.0 ? hostRate : 44100.0;
+    rate = usableRate(hostRate);
     length = delayline::nextPowerOfTwo(static_cast<int>(2.2 * rate));
     lineLeft.assign(static_cast<size_t>(length), 0);
     lineRight.assign(static_cast<size_t>(length), 0);
@@ -35,27 +49,27 @@ void Delay::prepare(double hostRate)
     toneRight = 0;
 }
 
-void Delay::process(int32_t* left, int32_t* right, int count, const float* params, double tempo)
+void Delay::process(int32_t* left, int32_t* right, int count, const DelaySettings& settings, double tempo)
 {
     if (count <= 0 || length == 0)
         return;
 
     double seconds;
-    if (params[param::dlsync] >= 0.5f)
+    if (settings.sync)
     {
-        const int division = std::clamp(static_cast<int>(params[param::dldiv]), 0, 9);
+        const int division = std::clamp(settings.division, 0, 9);
         seconds = divisionBeats[division] * 60.0 / std::max(tempo, 30.0);
     }
     else
     {
-        seconds = params[param::dltime] / 1000.0;
+        seconds = settings.time / 1000.0;
     }
     const double maxDelay = (length - 5) * 256.0;
     const int64_t target = static_cast<int64_t>(std::clamp(seconds * rate * 256.0, 256.0, maxDelay));
-    const int64_t feedback = static_cast<int64_t>(params[param::dlfeed] * 327.67);
-    const int64_t tone = static_cast<int64_t>(params[param::dltone] * 290.0 + 3000.0);
-    const int64_t mix = static_cast<int64_t>(params[param::dlmix] * 327.67);
-    const bool pingPong = params[param::dlping] >= 0.5f;
+    const int64_t feedback = percentToQ15(settings.feedback);
+    const int64_t tone = static_cast<int64_t>(settings.tone * 290.0 + 3000.0);
+    const int64_t mix = percentToQ15(settings.mix);
+    const bool pingPong = settings.pingPong;
 
     if (smoothed <= 0)
         smoothed = target;

@@ -7,6 +7,20 @@
 
 namespace qm {
 
+// The delay controls, read from the parameter slots once per span.
+struct DelaySettings
+{
+    bool sync = false;
+    float time = 375.0f;  // ms, when not synchronised
+    int division = 4;     // 1/32, 1/16T, 1/16, 1/16., 1/8T, 1/8, 1/8., 1/4T, 1/4, 1/4.
+    float feedback = 35.0f; // %
+    bool pingPong = true;
+    float tone = 60.0f;   // %, 100 = brightest
+    float mix = 25.0f;    // %
+
+    static DelaySettings fromParams(const float* params);
+};
+
 class Delay
 {
 public:
@@ -15,7 +29,7 @@ public:
     void prepare(double hostRate);
 
     // Processes count samples in place (Q20). tempo: host tempo in bpm.
-    void process(int32_t* left, int32_t* right, int count, const float* params, double tempo);
+    void process(int32_t* left, int32_t* right, int count, const DelaySettings& settings, double tempo);
 
     // Length of each delay line in samples.
     int lineLength() const { return length; }

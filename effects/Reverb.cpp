@@ -2,6 +2,7 @@
 
 #include "effects/DelayLineMath.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ inline int scaledLength(int tuning, double fs)
 
 void Reverb::prepare(double hostRate)
 {
-    rate = hostRate > 1000.0 ? hostRate : 44100.0;
+    rate = usableRate(hostRate);
 
     preDelay.assign(static_cast<size_t>(delayline::nextPowerOfTwo(static_cast<int>(0.25 * rate))), 0);
     preDelayIndex = 0;
@@ -61,20 +62,31 @@ void Reverb::prepare(double hostRate)
     }
 }
 
-void Reverb::process(int32_t* left, int32_t* right, int count, const float* params)
+ReverbSettings ReverbSettings::fromParams(const float* params)
+{
+    ReverbSettings s;
+    s.size = params[param::rvsize];
+    s.damp = params[param::rvdamp];
+    s.preDelay = params[param::rvpre];
+    s.width = params[param::rvwidth];
+    s.mix = params[param::rvmix];
+    return s;
+}
+
+void Reverb::process(int32_t* left, int32_t* right, int count, const ReverbSettings& settings)
 {
     if (count <= 0 || preDelay.empty())
         return;
 
     const int preLength = static_cast<int>(preDelay.size());
     const int preMask = preLength - 1;
-    const int preSamples = std::clamp(static_cast<int>(0.001 * params[param::rvpre] * rate), 0, preLength - 2);
-    const int64_t damping = static_cast<int64_t>(0.004 * params[param::rvdamp] * 32768.0);
-    const int64_t feedback = static_cast<int64_t>((0.0028 * params[param::rvsize] + 0.7) * 32768.0);
-    const double width = params[param::rvwidth] / 100.0;
+    const int preSamples = std::clamp(static_cast<int>(0.001 * settings.preDelay * rate), 0, preLength - 2);
+    const int64_t damping = static_cast<int64_t>(0.004 * settings.damp * 32768.0);
+    const int64_t feedback = static_cast<int64_t>((0.0028 * settings.size + 0.7) * 32768.0);
+    const double width = settings.width / 100.0;
     const int64_t wet1 = static_cast<int64_t>((0.5 * width + 0.5) * 32768.0 * 3.0);
     const int64_t wet2 = static_cast<int64_t>((1.0 - width) * 0.5 * 32768.0 * 3.0);
-    const int64_t mix = static_cast<int64_t>(327.67 * params[param::rvmix]);
+    const int64_t mix = percentToQ15(settings.mix);
 
     int32_t* const pre = preDelay.data();
     int k = preDelayIndex;

@@ -8,6 +8,18 @@
 
 namespace qm {
 
+// The reverb controls, read from the parameter slots once per span.
+struct ReverbSettings
+{
+    float size = 60.0f;     // %
+    float damp = 45.0f;     // %
+    float preDelay = 20.0f; // ms
+    float width = 100.0f;   // %
+    float mix = 25.0f;      // %
+
+    static ReverbSettings fromParams(const float* params);
+};
+
 class Reverb
 {
 public:
@@ -18,8 +30,8 @@ public:
     // 44.1 kHz) and clears buffers, positions and damping stores.
     void prepare(double hostRate);
 
-    // Processes count samples in place (Q20). params: the engine's slots.
-    void process(int32_t* left, int32_t* right, int count, const float* params);
+    // Processes count samples in place (Q20).
+    void process(int32_t* left, int32_t* right, int count, const ReverbSettings& settings);
 
     int preDelayLength() const { return static_cast<int>(preDelay.size()); }
     int combLength(int channel, int k) const { return combs[channel][k].length; }

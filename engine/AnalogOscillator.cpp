@@ -1,6 +1,8 @@
 #include "AnalogOscillator.h"
 
+#include "engine/Random.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <cmath>
 
@@ -91,7 +93,7 @@ void addNoise(Voice& v, int32_t noiseLevel, int32_t* out, int n)
     uint32_t rng = v.rng;
     for (int i = 0; i < n; ++i)
     {
-        rng = 1664525u * rng + 1013904223u;
+        rng = Random::advance(rng);
         out[i] += (((int32_t) (rng >> 17) - 16384) * noiseLevel) >> 14;
     }
     v.rng = rng;
@@ -122,10 +124,10 @@ AnalogConstants analogConstants(const float* params, int internalRate)
     k.on = params[param::aoon] >= 0.5f;
     const int wave = (int) params[param::aowave];
     k.wave = wave >= aoSaw && wave <= aoTriangle ? wave : aoSaw;
-    k.level = (int32_t) (params[param::aolevel] * 327.67 * 0.75);
-    k.subLevel = (int32_t) (params[param::aosub] * 327.67 * 0.6);
+    k.level = (int32_t) (params[param::aolevel] * kQ15PerPercent * 0.75);
+    k.subLevel = (int32_t) (params[param::aosub] * kQ15PerPercent * 0.6);
     k.subShift = (int) params[param::aosubo] == 1 ? 2 : 1;
-    k.noiseLevel = (int32_t) (params[param::aonoise] * 327.67 * 0.5);
+    k.noiseLevel = (int32_t) (params[param::aonoise] * kQ15PerPercent * 0.5);
     const int lowCut = (int) params[param::aohpf];
     if (lowCut >= 1 && lowCut <= 3)
     {

@@ -1,6 +1,8 @@
 #include "engine/Arpeggiator.h"
 
+#include "engine/Random.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +25,12 @@ constexpr double kDivisions[] = { 1.0, 1.0 / 2, 1.0 / 3, 1.0 / 4, 1.0 / 6, 1.0 /
 ArpSettings ArpSettings::fromParams(const float* params)
 {
     ArpSettings s;
-    s.on = params[param::arpon] >= 0.5f;
-    s.mode = (int) params[param::arpmode];
+    s.on = slotIsOn(params[param::arpon]);
+    s.mode = slotInt(params[param::arpmode]);
     s.rate = params[param::arprate];
-    s.sync = params[param::arpsync] >= 0.5f;
-    s.division = (int) params[param::arpdiv];
-    s.range = (int) params[param::arprange];
+    s.sync = slotIsOn(params[param::arpsync]);
+    s.division = slotInt(params[param::arpdiv]);
+    s.range = slotInt(params[param::arprange]);
     return s;
 }
 
@@ -173,7 +175,7 @@ int Arpeggiator::chooseKey(const ArpSettings& settings)
         }
 
         case arpRandom:
-            random = random * 1664525u + 1013904223u;
+            random = Random::advance(random);
             return entry((int) (random % (uint32_t) entries));
 
         default: // Up, As Played

@@ -1,7 +1,9 @@
 #include "ControlUpdate.h"
 
 #include "engine/Oscillator.h"
+#include "engine/Random.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,20 +13,16 @@ namespace qm {
 
 namespace {
 
-constexpr int kLastControlIndex = 252;
 constexpr int32_t kUpperPositions = 32768;  // 128 waves
 constexpr int32_t kTopPosition = 16128;     // wave 63
 constexpr int32_t kLowestKeyForKeyRoutes = 36;
 constexpr int kHighestCoefIndex = 1064;
 
-enum SubMode : int { subOff = 0, subOffset = 1, subDirect = 2, subEnv3 = 3 };
 enum BendMode : int { bendOff = 0, bendOsc = 1, bendOscSub = 2 };
 enum PwmSource : int { pwmLfo = 0, pwmManual = 1, pwmEnv1 = 2 };
 
-bool on(const float* params, int slot) { return params[slot] >= 0.5f; }
-int whole(const float* params, int slot) { return (int) params[slot]; }
-
-uint32_t nextRandom(uint32_t x) { return 1664525u * x + 1013904223u; }
+bool on(const float* params, int slot) { return slotIsOn(params[slot]); }
+int whole(const float* params, int slot) { return slotInt(params[slot]); }
 
 // Key>Loudness attenuation slope for the amount k (-100..100).
 int32_t keyLoudnessSlope(int k)
@@ -60,11 +58,6 @@ int32_t sumShifted(int64_t a, int64_t b, int shift) { return (int32_t) ((a + b) 
 
 } // namespace
 
-int controlParamIndex(double value)
-{
-    return std::clamp((int) (4.0 * value + 0.5), 0, kLastControlIndex);
-}
-
 double remapDecayTime(double v)
 {
     if (v <= 8.0) return 0.75 * v;
@@ -87,11 +80,11 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     const int timeMask = k.vintage ? ~7 : ~0;
     auto indices = [&](float a, double d, float s, double r) {
         EnvelopeIndices e;
-        e.attackValue = controlParamIndex(a);
+        e.attackValue = controlIndex(a);
         e.attack = e.attackValue & attackMask;
-        e.decay = controlParamIndex(d) & timeMask;
-        e.sustain = controlParamIndex(s);
-        e.release = controlParamIndex(r) & timeMask;
+        e.decay = controlIndex(d) & timeMask;
+        e.sustain = controlIndex(s);
+        e.release = controlIndex(r) & timeMask;
         return e;
     };
     k.env1 = indices(p[e1a], remapDecayTime(p[e1d]), p[e1s], remapDecayTime(p[e1r]));
@@ -102,7 +95,7 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.attackRates = tables.attackRateTable.data();
     k.releaseFactors = tables.releaseFactorTable.data();
     k.decayFactors = tables.decayFactorTable.data();
-    k.lfoDelayStep = tables.lfoDelayTable[(size_t) controlParamIndex(p[lfodel])];
+    k.lfoDelayStep = tables.lfoDelayTable[(size_t) controlIndex(p[lfodel])];
     k.lfoValue = in.lfoValue;
 
     k.drift = whole(p, drift);
@@ -114,8 +107,8 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.env3Depth = (std::abs(k.env3Amount) * 36) >> 10;
     k.env3ToOsc = on(p, e3osc);
     k.env3ToSub = on(p, e3sub);
-    const int32_t transpose = whole(p, transp) * 256;
-    const int32_t tuning = (int32_t) (std::log2((double) p[tune] / 440.0) * 12.0 * 256.0);
+    const int32_t transpose = whole(p, transp) * kPitchUnitsPerSemitone;
+    const int32_t tuning = static_cast<int32_t>(std::log2(static_cast<double>(p[tune]) / 440.0) * 12.0 * kPitchUnitsPerSemitone);
     const int32_t bend = (whole(p, pbrange) * in.pitchBend) >> 7;
     const int bendMode = whole(p, pbmode);
     k.oscPitchOffset = transpose + tuning + (bendMode == bendOsc || bendMode == bendOscSub ? bend : 0);
@@ -142,7 +135,8 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.subMode = whole(p, submode);
     k.subPosBase = (int32_t) (p[wavsub] * 256.0f);
     k.env3SubDepth = std::abs((int32_t) (p[e3amt] - 32.0f));
-    k.upperWrap = on(p, upper) && whole(p, model) != 0 && whole(p, wt) <= 31;
+    k.upperWrap = on(p, upper) && whole(p, model) != static_cast<int>(Model::v20)
+                  && whole(p, wt) <= kLastTableWithUpperWaves;
 
     // Cutoff
     k.cutoffBase = (int32_t) (p[cutoff] * 256.0f)
@@ -197,11 +191,11 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
         v.currentPitch = v.targetPitch;
 
     // 5. Drift: new targets whenever the generator's low six bits come up zero.
-    const uint32_t first = nextRandom(v.rng);
+    const uint32_t first = Random::advance(v.rng);
     if ((first & 63u) == 0)
     {
-        const uint32_t r1 = nextRandom(first);
-        const uint32_t r2 = nextRandom(r1);
+        const uint32_t r1 = Random::advance(first);
+        const uint32_t r2 = Random::advance(r1);
         v.rng = r2;
         v.pitchDriftTarget = k.drift * ((int32_t) (r1 >> 22) - 512) / 400;
         v.cutoffDriftTarget = ((int32_t) (r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
@@ -249,8 +243,8 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     int32_t subPos;
     switch (k.subMode)
     {
-        case subDirect: subPos = k.subPosBase; break;
-        case subEnv3: subPos = k.subPosBase + ((k.env3SubDepth * env3) >> 6); break;
+        case static_cast<int>(SubMode::direct): subPos = k.subPosBase; break;
+        case static_cast<int>(SubMode::env3): subPos = k.subPosBase + ((k.env3SubDepth * env3) >> 6); break;
         default: subPos = oscPos + k.subPosBase; break; // "Off" and "Offset"
     }
     v.oscPos = limitPosition(oscPos, k);

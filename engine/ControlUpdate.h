@@ -86,7 +86,6 @@ bool controlUpdate(Voice& voice, const ChunkControls& k);
 // Parameter helpers shared with the tests: the 0..252 table index of a 0..63
 // control, the decay/release time remap below 20, and a -100..100 % amount
 // in Q15.
-int controlParamIndex(double value);
 double remapDecayTime(double value);
 int32_t routeAmount(double percent);
 

@@ -3,6 +3,7 @@
 #include "engine/ChunkWalk.h"
 #include "engine/GlobalLfo.h"
 #include "engine/ParamSlots.h"
+#include "engine/Random.h"
 #include "wavetables/TableNumbers.h"
 #include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
@@ -15,10 +16,7 @@ namespace qm {
 
 namespace {
 
-constexpr double kMinUsableRate = 1000.0;
-constexpr double kFallbackRate = 44100.0;
 constexpr double kOversamplingLimit = 80000.0; // at or above: no oversampling
-constexpr int kHighestLfoRateIndex = 252;       // rate 63 in quarter steps
 
 int32_t scale7BitToQ15(int value)
 {
@@ -33,7 +31,7 @@ Engine::Engine()
     const auto defaults = defaultParamValues();
     std::copy(defaults.begin(), defaults.end(), params);
     for (int k = 0; k < kMaxVoices; ++k)
-        voices[(size_t) k].rng = (uint32_t) (k + 1) * 2654435769u;
+        voices[static_cast<size_t>(k)].rng = static_cast<uint32_t>(k + 1) * kGoldenRatioSeed;
     fillDefaultUserTable(userWave.data());
 }
 
@@ -41,8 +39,7 @@ Engine::~Engine() = default; // the worker, declared last, is joined first
 
 void Engine::prepare(double sampleRate, int maxBlock)
 {
-    const bool usable = sampleRate > kMinUsableRate;
-    hostRate = usable ? sampleRate : kFallbackRate;
+    hostRate = usableRate(sampleRate);
     hostRateInt = (int) std::lround(hostRate);
     oversampling = hostRate < kOversamplingLimit ? 2 : 1;
     internalRate = hostRateInt * oversampling;
@@ -160,7 +157,7 @@ bool Engine::upperWaveSetMatchesParameters(const WaveSet* set) const
 
 void Engine::advanceLfo(int count)
 {
-    const int index = std::min(controlIndex(params[param::lforate]), kHighestLfoRateIndex);
+    const int index = controlIndex(params[param::lforate]);
     lfoPhase += (uint32_t) count * tables.lfoRateTable[(size_t) index];
     lfoValue = lfoValueFromPhase(lfoPhase, intParam(param::lfoshp), isOn(param::vintage));
 }
@@ -170,11 +167,11 @@ void Engine::applyEffects(int n, double effectTempo)
     int32_t* left = mixLeft.data();
     int32_t* right = mixRight.data();
     if (isOn(param::chon))
-        chorus.process(left, right, n, params);
+        chorus.process(left, right, n, ChorusSettings::fromParams(params));
     if (isOn(param::dlon))
-        delay.process(left, right, n, params, effectTempo);
+        delay.process(left, right, n, DelaySettings::fromParams(params), effectTempo);
     if (isOn(param::rvon))
-        reverb.process(left, right, n, params);
+        reverb.process(left, right, n, ReverbSettings::fromParams(params));
 }
 
 void Engine::rebuildWaveSets()
@@ -215,12 +212,6 @@ void Engine::setUserWave(const int8_t* bytes)
         std::memcpy(userWave.data(), bytes, kUserWaveBytes);
     }
     worker.request();
-}
-
-void Engine::getUserWave(int8_t* bytes) const
-{
-    std::lock_guard<std::mutex> lock(userWaveMutex);
-    std::memcpy(bytes, userWave.data(), kUserWaveBytes);
 }
 
 std::shared_ptr<const WaveSet> Engine::getWaveSet() const { return std::atomic_load(&mainWaveSet); }

@@ -14,6 +14,7 @@
 #include "engine/VoiceRender.h"
 #include "engine/WaveSetRetirement.h"
 #include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 #include "wavetables/WaveSet.h"
 
 #include <array>
@@ -58,7 +59,6 @@ public:
     // Any thread: builds and publishes the main and upper wave sets.
     void rebuildWaveSets();
     void setUserWave(const int8_t* bytes);
-    void getUserWave(int8_t* bytes) const;
     std::shared_ptr<const WaveSet> getWaveSet() const;
     std::shared_ptr<const WaveSet> getUpperWaveSet() const;
 
@@ -76,47 +76,17 @@ public:
     void setSustain(bool down);
     void allNotesOff(bool hard);
 
-    // Voices the keyboard mode may use (1..64), from voice 0 up.
-    int voiceBudget() const;
-
     // Parameter slots, written by the processor without a lock; threads other
     // than the writer use loadSlot/storeSlot (ParamSlots.h).
     float params[kNumParams];
 
+    // Values the audio thread publishes for the editor.
     DisplayValues display;
     int getActiveVoices() const { return activeVoices.load(std::memory_order_relaxed); }
 
-    // Read access for the editor and tests.
-    double getHostRate() const { return hostRate; }
-    int getHostRateInt() const { return hostRateInt; }
-    int getOversampling() const { return oversampling; }
-    int getInternalRate() const { return internalRate; }
-    const RateTables& getTables() const { return tables; }
-    int getMixCapacity() const { return (int) mixLeft.size(); }
-    int32_t getPitchBend() const { return pitchBend; }
-    int32_t getModWheel() const { return modWheel; }
-    int32_t getAftertouch() const { return aftertouch; }
-    int32_t getLfoValue() const { return lfoValue; }
-    uint32_t getLfoPhase() const { return lfoPhase; }
-    uint32_t getMismatchCount() const { return staleThrottle.mismatchCount; }
-    uint32_t getRebuildRequestCount() const { return worker.requestCount(); }
-    double getTempo() const { return tempo; }
-    const Voice& getVoice(int index) const { return voices[(size_t) index]; }
-    int getHeldKeyCount() const { return heldCount; }
-    int getHeldKey(int index) const { return heldKeys[(size_t) index]; }
-    int getLastNote() const { return lastNote; }
-    const Arpeggiator& getArpeggiator() const { return arpeggiator; }
-
-    // The mix stage for one span: everything before the float conversion.
-    // Exposed so the output stage can be tested on a known mix.
-    void convertMix(float* left, float* right, int n);
-    int32_t* mixBuffer(int channel) { return channel == 0 ? mixLeft.data() : mixRight.data(); }
-
-    // Whether a published set is the one the parameters ask for.
-    bool waveSetMatchesParameters(const WaveSet* set) const;
-    bool upperWaveSetMatchesParameters(const WaveSet* set) const;
-
 private:
+    friend struct EngineProbe; // tests read the inner state through it
+
     void renderSpan(float* left, float* right, int n, double tempo);
     void pickUpTransient();
     void checkWaveSet();
@@ -124,6 +94,14 @@ private:
     void advanceLfo(int count);
     void renderVoices(int offset, int count);
     void applyEffects(int n, double tempo);
+    void convertMix(float* left, float* right, int n);
+
+    // Whether a published set is the one the parameters ask for.
+    bool waveSetMatchesParameters(const WaveSet* set) const;
+    bool upperWaveSetMatchesParameters(const WaveSet* set) const;
+
+    // Voices the keyboard mode may use (1..64), from voice 0 up.
+    int voiceBudget() const;
 
     // Voice allocation (VoiceAllocation.cpp); the arpeggiator plays through
     // startNote and releaseNote.

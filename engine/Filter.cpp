@@ -1,6 +1,7 @@
 #include "Filter.h"
 
 #include "engine/CutoffScale.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kModel20 = 0;
 constexpr int kSlope12 = 1;            // choice "12 dB"
 constexpr int32_t kFadeStart = 7549748;  // about 0.45 in Q24
 constexpr int32_t kFadeEnd = 14260632;   // about 0.85 in Q24
@@ -22,7 +22,7 @@ FilterConstants filterConstants(int model, float emphasis, float drive, int slop
 {
     FilterConstants k;
     const int32_t amount = (int32_t) (1040.25 * emphasis); // 0..65535 over the control's range
-    if (model == kModel20)
+    if (model == static_cast<int>(Model::v20))
     {
         // The "2.0" filter resonates harder: up to about 4.35.
         k.resonance = (int32_t) (((int64_t) amount * 285000) >> 16);
@@ -52,7 +52,7 @@ void filterResponse(int model, bool analog, int slopeChoice, double cutoff, doub
                     double sampleRate, const double* frequencies, int count, double* out)
 {
     const double wc = std::min(0.45 * sampleRate, cutoffHz(cutoff));
-    const double k = emphasis / 63.0 * (model != kModel20 ? 4.0 : 4.35);
+    const double k = emphasis / 63.0 * (model != static_cast<int>(Model::v20) ? 4.0 : 4.35);
     const double gain = 1.0 + k / 8.0;
     const int stages = slopeChoice == kSlope12 ? 2 : 4;
     for (int i = 0; i < count; ++i)

@@ -1,4 +1,6 @@
-#include "Oscillator.h"
+#include "engine/Oscillator.h"
+
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 #include <array>
@@ -180,11 +182,9 @@ void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increme
 OscillatorWeights oscillatorWeights(int model, int subMode, float oscMix)
 {
     OscillatorWeights weights;
-    constexpr int kModel20 = 0;
-    constexpr int kSubOff = 0;
-    if (model != kModel20 && subMode != kSubOff)
+    if (model != static_cast<int>(Model::v20) && subMode != static_cast<int>(SubMode::off))
     {
-        weights.sub = (int32_t) (oscMix * 327.67);
+        weights.sub = percentToQ15(oscMix);
         weights.wave = 32767 - weights.sub;
         weights.subRuns = true;
     }

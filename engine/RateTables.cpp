@@ -56,12 +56,6 @@ constexpr double kPi = 3.14159265358979323846;
 double attackTimeSamples(double controlValue) { return interpolateTime(kAttackTimes, controlValue); }
 double decayTimeSamples(double controlValue) { return interpolateTime(kDecayTimes, controlValue); }
 
-int controlIndex(float value)
-{
-    const long i = std::lround(4.0 * (double) value);
-    return (int) std::clamp(i, 0L, (long) kControlTableSize - 1);
-}
-
 void RateTables::build(double hostRate, int internalRate)
 {
     const double chunkSeconds = kControlChunk / hostRate;

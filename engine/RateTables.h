@@ -35,8 +35,4 @@ struct RateTables
 double attackTimeSamples(double controlValue);
 double decayTimeSamples(double controlValue);
 
-// Index of a 0..63 control value into the 257-entry tables: round(4 * value),
-// clamped to the table.
-int controlIndex(float value);
-
 } // namespace qm

@@ -2,6 +2,7 @@
 // choice and stealing, glide, legato, pans, note-off and the sustain pedal.
 #include "engine/Engine.h"
 #include "engine/PanLaw.h"
+#include "engine/Random.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,29 +11,24 @@ namespace qm {
 
 namespace {
 
-enum KeyMode : int { modePoly = 0, modeDual = 1, modeQuad = 2, modeMono = 3, modeUnison = 4 };
-
 constexpr int kMonoVoices = 8;
 constexpr int kSemitoneSlots = 8;
-constexpr int kUnchangedSemitone = 24; // a semitone control at 24 plays the key
-constexpr int kGlideAlways = 1;
-constexpr int kMaxGlide = 100;
 
-int unisonSize(const float* params) { return std::clamp((int) params[param::univ], 2, 8); }
+int unisonSize(const float* params) { return std::clamp(slotInt(params[param::univ]), 2, 8); }
 
-uint32_t nextRandom(uint32_t x) { return 1664525u * x + 1013904223u; }
+KeyMode keyMode(const float* params) { return static_cast<KeyMode>(slotInt(params[param::keymode])); }
 
 } // namespace
 
 int Engine::voiceBudget() const
 {
     int perNote;
-    switch (intParam(param::keymode))
+    switch (keyMode(params))
     {
-        case modeDual: perNote = 2; break;
-        case modeQuad: perNote = 4; break;
-        case modeMono: return kMonoVoices; // whatever the polyphony
-        case modeUnison: perNote = unisonSize(params); break;
+        case KeyMode::dual: perNote = 2; break;
+        case KeyMode::quad: perNote = 4; break;
+        case KeyMode::mono: return kMonoVoices; // whatever the polyphony
+        case KeyMode::unison: perNote = unisonSize(params); break;
         default: perNote = 1; break;
     }
     const int polyphony = intParam(param::poly);
@@ -64,7 +60,7 @@ int Engine::pickVoice() const
 
 int32_t Engine::semitoneOffset(int slot) const
 {
-    return (intParam(param::semi1 + slot) - kUnchangedSemitone) * 256;
+    return (intParam(param::semi1 + slot) - kUnchangedSemitone) * kPitchUnitsPerSemitone;
 }
 
 void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato)
@@ -81,12 +77,12 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
     v.groupSize = groupSize;
     v.serial = ++voiceSerial;
     v.pitchOffset = offset;
-    v.targetPitch = key * 256 + offset;
+    v.targetPitch = key * kPitchUnitsPerSemitone + offset;
 
     // Glide from the previous note: always, or in "Legato" mode only when
     // the voice continues a held note.
     int glide = intParam(param::glide);
-    if (glide <= 0 || lastNote == -1 || (intParam(param::glmode) != kGlideAlways && !legato))
+    if (glide <= 0 || lastNote == -1 || (intParam(param::glmode) != static_cast<int>(GlideMode::always) && !legato))
     {
         v.currentPitch = v.targetPitch;
         v.glideStep = 0;
@@ -95,7 +91,7 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
     {
         glide = std::min(glide, kMaxGlide);
         v.currentPitch = offset + lastPitch;
-        v.glideStep = std::max(1, std::abs(key * 256 - lastPitch) / tables.glideChunkTable[(size_t) glide]);
+        v.glideStep = std::max(1, std::abs(key * kPitchUnitsPerSemitone - lastPitch) / tables.glideChunkTable[(size_t) glide]);
     }
 
     if (!wasActive || !legato)
@@ -111,7 +107,7 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
         }
         v.oscPhase = 0;
         v.subPhase = 0;
-        v.rng = nextRandom(v.rng);
+        v.rng = Random::advance(v.rng);
         v.aoPhase = v.rng; // free-running oscillators start anywhere
         v.samplePos = 0;
         v.aoSubPhase = 0;
@@ -142,15 +138,15 @@ void Engine::startNote(int key, int velocity)
     if (!held && isOn(param::lfosync))
         lfoPhase = 0;
 
-    switch (intParam(param::keymode))
+    switch (keyMode(params))
     {
-        case modeMono:
+        case KeyMode::mono:
             releaseHeldVoices();
             for (int i = 0; i < kMonoVoices; ++i)
                 startVoice(key, velocity, i, kMonoVoices, semitoneOffset(i), held);
             break;
 
-        case modeUnison:
+        case KeyMode::unison:
         {
             const int n = unisonSize(params);
             // The detune constant is single precision, widened for the
@@ -170,8 +166,8 @@ void Engine::startNote(int key, int velocity)
 
         default:
         {
-            const int mode = intParam(param::keymode);
-            const int n = mode == modeDual ? 2 : (mode == modeQuad ? 4 : 1);
+            const KeyMode mode = keyMode(params);
+            const int n = mode == KeyMode::dual ? 2 : (mode == KeyMode::quad ? 4 : 1);
             const bool cycleSlots = n == 1 && isOn(param::semikey);
             for (int i = 0; i < n; ++i)
             {
@@ -188,13 +184,13 @@ void Engine::startNote(int key, int velocity)
     }
 
     lastNote = key;
-    lastPitch = key * 256;
+    lastPitch = key * kPitchUnitsPerSemitone;
 }
 
 void Engine::releaseNote(int key)
 {
     // A monophonic unison stack returns to the newest key still held.
-    if (intParam(param::keymode) == modeUnison && intParam(param::poly) <= 1 && !isOn(param::arpon) && heldCount > 0)
+    if (keyMode(params) == KeyMode::unison && intParam(param::poly) <= 1 && !isOn(param::arpon) && heldCount > 0)
     {
         const int newest = heldKeys[(size_t) heldCount - 1];
         const int glide = std::min(intParam(param::glide), kMaxGlide);
@@ -203,7 +199,7 @@ void Engine::releaseNote(int key)
             if (!v.active || v.released || v.note != key)
                 continue;
             v.note = newest;
-            v.targetPitch = newest * 256 + v.pitchOffset;
+            v.targetPitch = newest * kPitchUnitsPerSemitone + v.pitchOffset;
             if (glide <= 0)
             {
                 v.currentPitch = v.targetPitch;
@@ -213,7 +209,7 @@ void Engine::releaseNote(int key)
                 v.glideStep = std::max(1, std::abs(v.targetPitch - v.currentPitch) / tables.glideChunkTable[(size_t) glide]);
         }
         lastNote = newest;
-        lastPitch = newest * 256;
+        lastPitch = newest * kPitchUnitsPerSemitone;
         return;
     }
 

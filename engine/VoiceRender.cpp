@@ -7,11 +7,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kKeyModeMono = 3;
-constexpr int kKeyModeUnison = 4;
-constexpr int kModel20 = 0;
-constexpr int kLastUpperTable = 31; // tables above are not followed by the upper waves
-
 // What the output pass needs of a voice beyond its lane.
 struct VoiceOutputJob
 {
@@ -92,9 +87,9 @@ void finishVoices(const VoiceOutputJob* jobs, int count, const VoiceChunkSetup& 
 int32_t voiceGain(int keyMode, int unisonVoices)
 {
     static constexpr int32_t kUnisonGains[7] = { 21500, 17600, 15000, 13500, 12400, 11600, 10900 };
-    if (keyMode == kKeyModeMono)
+    if (keyMode == static_cast<int>(KeyMode::mono))
         return 10900;
-    if (keyMode == kKeyModeUnison)
+    if (keyMode == static_cast<int>(KeyMode::unison))
         return kUnisonGains[std::clamp(unisonVoices, 2, 8) - 2];
     return 30000;
 }
@@ -127,7 +122,8 @@ void Engine::renderVoices(int offset, int count)
     k.analog = analogConstants(params, internalRate);
     k.mainSet = mainSet.get();
     k.upperSet = upperSet.get();
-    k.upperInUse = isOn(param::upper) && model != kModel20 && mainSet->table >= 0 && mainSet->table <= kLastUpperTable;
+    k.upperInUse = isOn(param::upper) && model != static_cast<int>(Model::v20) && mainSet->table >= 0
+                   && mainSet->table <= kLastTableWithUpperWaves;
     k.vintage = isOn(param::vintage);
     k.gain = voiceGain(intParam(param::keymode), intParam(param::univ));
     k.internalCount = count * oversampling;

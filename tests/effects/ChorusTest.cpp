@@ -7,28 +7,25 @@
 
 namespace {
 
-using qmtest::Params;
 using qmtest::Stereo;
-namespace param = qm::param;
 
-Params chorusParams(int mode, float depth, float rate = 40.0f, float mix = 100.0f)
+qm::ChorusSettings chorusSettings(int mode, float depth, float rate = 40.0f, float mix = 100.0f)
 {
-    Params p = qmtest::defaultParams();
-    p[param::chon] = 1.0f;
-    p[param::chmode] = static_cast<float>(mode);
-    p[param::chdepth] = depth;
-    p[param::chrate] = rate;
-    p[param::chmix] = mix;
-    return p;
+    qm::ChorusSettings c;
+    c.mode = static_cast<qm::ChorusMode>(mode);
+    c.depth = depth;
+    c.rate = rate;
+    c.mix = mix;
+    return c;
 }
 
-Stereo runChorus(const Stereo& input, const Params& p, double rate = 44100.0)
+Stereo runChorus(const Stereo& input, const qm::ChorusSettings& c, double rate = 44100.0)
 {
     qm::Chorus chorus;
     chorus.prepare(rate);
     Stereo s = input;
     for (int at = 0; at < s.size(); at += 512)
-        chorus.process(s.left.data() + at, s.right.data() + at, std::min(512, s.size() - at), p.data());
+        chorus.process(s.left.data() + at, s.right.data() + at, std::min(512, s.size() - at), c);
     return s;
 }
 
@@ -60,7 +57,7 @@ TEST_P(ChorusFixedDelay, ZeroDepthDelaysAnImpulseByTheCentreTime)
         input.left[static_cast<size_t>(at)] = amplitude;
         input.right[static_cast<size_t>(at)] = amplitude;
     }
-    const Stereo out = runChorus(input, chorusParams(c.mode, 0.0f, 100.0f), c.rate);
+    const Stereo out = runChorus(input, chorusSettings(c.mode, 0.0f, 100.0f), c.rate);
 
     for (const std::vector<int32_t>* ch : { &out.left, &out.right })
     {
@@ -92,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChorusFixedDelay,
 TEST(Chorus, FullMixKeepsThreeQuartersOfTheDrySignal)
 {
     const int32_t amplitude = 1 << 20;
-    const Stereo out = runChorus(qmtest::impulse(1000, amplitude, amplitude / 2), chorusParams(0, 0.0f));
+    const Stereo out = runChorus(qmtest::impulse(1000, amplitude, amplitude / 2), chorusSettings(0, 0.0f));
     const int32_t w = 32767; // trunc(100 * 327.67)
     EXPECT_EQ(out.left[0], amplitude - ((int64_t { w } * amplitude) >> 17));
     EXPECT_EQ(out.right[0], amplitude / 2 - ((int64_t { w } * (amplitude / 2)) >> 17));
@@ -115,13 +112,13 @@ struct DelayTrack
     std::vector<double> right;
 };
 
-DelayTrack trackDelays(const Params& p, int length, double rate = 44100.0)
+DelayTrack trackDelays(const qm::ChorusSettings& p, int length, double rate = 44100.0)
 {
     Stereo input(length);
     for (int i = 0; i < length; ++i)
         input.left[static_cast<size_t>(i)] = input.right[static_cast<size_t>(i)] = kSlope * i;
     const Stereo out = runChorus(input, p, rate);
-    const int64_t w = static_cast<int64_t>(p[param::chmix] * 327.67);
+    const int64_t w = static_cast<int64_t>(p.mix * 327.67);
 
     DelayTrack t;
     for (int i = 0; i < length; ++i)
@@ -155,7 +152,7 @@ TEST_P(ChorusSweep, TapsSwingAroundTheCentreInOppositeDirections)
     const SweepCase c = GetParam();
     const double fs = 44100.0;
     const int length = static_cast<int>(fs * 2.5 / c.lfoHz) + 1000;
-    const DelayTrack t = trackDelays(chorusParams(c.mode, c.depth, c.rate), length);
+    const DelayTrack t = trackDelays(chorusSettings(c.mode, c.depth, c.rate), length);
     const double centre = 3.5 * 0.001 * fs;
     const double swing = c.swingMs * 0.001 * fs;
 
@@ -198,7 +195,7 @@ TEST(Chorus, DualModeHalvesTheSlowDepthAndAddsAFastLfo)
 {
     const double fs = 44100.0;
     const int length = static_cast<int>(fs * 2.5);
-    const DelayTrack t = trackDelays(chorusParams(2, 50.0f), length);
+    const DelayTrack t = trackDelays(chorusSettings(2, 50.0f), length);
     const double centre = 3.5 * 0.001 * fs;
     double lo = 1e9;
     double hi = -1e9;
@@ -231,7 +228,7 @@ TEST(Chorus, DeepestSweepNeverReadsAheadOfTheNewestSample)
 {
     const double fs = 44100.0;
     const int length = static_cast<int>(fs * 2.2);
-    const DelayTrack t = trackDelays(chorusParams(0, 100.0f), length);
+    const DelayTrack t = trackDelays(chorusSettings(0, 100.0f), length);
     const double centre = 3.5 * 0.001 * fs;
     const double swing = 3.7 * 0.001 * fs;
     double lo = 1e9;
@@ -256,7 +253,7 @@ TEST(Chorus, DeepestSweepNeverReadsAheadOfTheNewestSample)
 TEST(Chorus, EnsembleAtZeroDepthSumsThreeEqualTaps)
 {
     const int32_t amplitude = 1 << 20;
-    const Stereo out = runChorus(qmtest::impulse(2000, amplitude, amplitude), chorusParams(3, 0.0f));
+    const Stereo out = runChorus(qmtest::impulse(2000, amplitude, amplitude), chorusSettings(3, 0.0f));
     // The three taps coincide: 1 + 1/2 - 1/4 = 1.25 times the line on both sides.
     EXPECT_NEAR(qmtest::sum(out.left, 1, 2000), 1.25 * amplitude * 32767.0 / 32768.0, 8.0);
     EXPECT_EQ(out.left, out.right);
@@ -275,7 +272,7 @@ TEST(Chorus, EnsembleSpreadsThreeTapsAcrossTheChannels)
     for (int i = 0; i < length; ++i)
         input.left[static_cast<size_t>(i)] = input.right[static_cast<size_t>(i)] = kSlope * i;
 
-    const Stereo out = runChorus(input, chorusParams(3, 100.0f));
+    const Stereo out = runChorus(input, chorusSettings(3, 100.0f));
     const double maxOuterGap = 2.0 * (2.4 + 0.36) * 0.001 * fs; // both taps at opposite extremes
     double largest = 0.0;
     for (int i = 1000; i < length; ++i)

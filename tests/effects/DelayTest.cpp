@@ -8,41 +8,26 @@
 
 namespace {
 
-using qmtest::Params;
 using qmtest::Stereo;
-namespace param = qm::param;
 
-struct DelaySettings
+// A plain echo: one repeat, full wet level, tone filter open, no ping-pong.
+struct DelaySettings : qm::DelaySettings
 {
-    bool sync = false;
-    float time = 375.0f; // ms
-    int division = 4;
-    float feedback = 0.0f;
-    bool ping = false;
-    float tone = 100.0f;
-    float mix = 100.0f;
+    DelaySettings()
+    {
+        feedback = 0.0f;
+        pingPong = false;
+        tone = 100.0f;
+        mix = 100.0f;
+    }
 };
 
-Params delayParams(const DelaySettings& d)
-{
-    Params p = qmtest::defaultParams();
-    p[param::dlon] = 1.0f;
-    p[param::dlsync] = d.sync ? 1.0f : 0.0f;
-    p[param::dltime] = d.time;
-    p[param::dldiv] = static_cast<float>(d.division);
-    p[param::dlfeed] = d.feedback;
-    p[param::dlping] = d.ping ? 1.0f : 0.0f;
-    p[param::dltone] = d.tone;
-    p[param::dlmix] = d.mix;
-    return p;
-}
-
-void runDelay(qm::Delay& delay, Stereo& s, const Params& p, double tempo, int from = 0, int to = -1)
+void runDelay(qm::Delay& delay, Stereo& s, const qm::DelaySettings& d, double tempo, int from = 0, int to = -1)
 {
     if (to < 0)
         to = s.size();
     for (int at = from; at < to; at += 512)
-        delay.process(s.left.data() + at, s.right.data() + at, std::min(512, to - at), p.data(), tempo);
+        delay.process(s.left.data() + at, s.right.data() + at, std::min(512, to - at), d, tempo);
 }
 
 // Centre of mass of a one-pole tone filter's impulse response with
@@ -110,7 +95,7 @@ TEST_P(DelayEchoTime, EchoArrivesAtTheExpectedTime)
     qm::Delay delay;
     delay.prepare(c.rate);
     Stereo s = qmtest::impulse(length, 1 << 22, 0);
-    runDelay(delay, s, delayParams(d), c.tempo);
+    runDelay(delay, s, d, c.tempo);
 
     EXPECT_NEAR(qmtest::centroid(s.left, 1, length), c.expectedSamples + toneLag(d.tone), 0.02);
     EXPECT_EQ(qmtest::peak(s.right, 0, length), 0);
@@ -150,14 +135,14 @@ TEST(Delay, SmoothedTimeMovesA4096thOfTheRemainingDistancePerSample)
     const int64_t far = 5644800;  // 500 ms
 
     // The first call starts at the target, without a glide from zero.
-    runDelay(delay, s, delayParams(d), 120.0, 0, 1);
+    runDelay(delay, s, d, 120.0, 0, 1);
     EXPECT_EQ(delay.smoothedDelay(), near);
 
     // Then every sample moves (target - current) >> 12, in both directions,
     // whatever the block size.
     auto follow = [&](int64_t target, int64_t expected, int steps) -> int64_t {
         d.time = target == near ? 250.0f : 500.0f;
-        const Params p = delayParams(d);
+        const qm::DelaySettings p = d;
         int done = 0;
         int block = 1;
         while (done < steps)
@@ -212,7 +197,7 @@ TEST_P(DelayRouting, EchoesAlternateOnlyInPingPong)
     DelaySettings d;
     d.time = 100.0f; // 4410 samples
     d.feedback = 60.0f;
-    d.ping = c.ping;
+    d.pingPong = c.ping;
     const int echo = 4410;
     const int length = 4 * echo;
     const int32_t amplitude = 1 << 22;
@@ -220,7 +205,7 @@ TEST_P(DelayRouting, EchoesAlternateOnlyInPingPong)
     qm::Delay delay;
     delay.prepare(44100.0);
     Stereo s = qmtest::impulse(length, c.inputLeft ? amplitude : 0, c.inputLeft ? 0 : amplitude);
-    runDelay(delay, s, delayParams(d), 120.0);
+    runDelay(delay, s, d, 120.0);
 
     const double w = 32767.0 / 32768.0;
     const double f = std::trunc(60.0 * 327.67) / 32768.0;
@@ -268,13 +253,13 @@ TEST_P(DelayFeedLimit, LineInputIsLimitedToSixtyFour)
     const FeedLimitCase c = GetParam();
     DelaySettings d;
     d.time = 10.0f; // 441 samples
-    d.ping = c.ping;
+    d.pingPong = c.ping;
     const int length = 2000;
 
     qm::Delay delay;
     delay.prepare(44100.0);
     Stereo s = qmtest::impulse(length, c.input, c.input);
-    runDelay(delay, s, delayParams(d), 120.0);
+    runDelay(delay, s, d, 120.0);
 
     // The echo (tone 100 spreads it over a few samples) carries what entered
     // the line. A negative echo leaves the tone filter a few LSB below zero.
@@ -305,7 +290,7 @@ TEST(Delay, FeedbackBuildUpStopsAtTheLineLimit)
         Stereo s(length);
         std::fill(s.left.begin(), s.left.end(), level);
         std::fill(s.right.begin(), s.right.end(), level);
-        runDelay(delay, s, delayParams(d), 120.0);
+        runDelay(delay, s, d, 120.0);
         const int64_t echo = (level > 0 ? 1 : -1) * ((int64_t { 67108864 } * 32767) >> 15);
         for (int i = length - 1000; i < length; ++i)
         {
@@ -326,11 +311,11 @@ TEST(Delay, ZeroMixKeepsTheLinesRunning)
 
     Stereo s = qmtest::impulse(length, 1 << 22, 0);
     const Stereo input = s;
-    runDelay(delay, s, delayParams(d), 120.0, 0, 2000);
+    runDelay(delay, s, d, 120.0, 0, 2000);
     EXPECT_TRUE(std::equal(s.left.begin(), s.left.begin() + 2000, input.left.begin()));
 
     d.mix = 100.0f;
-    runDelay(delay, s, delayParams(d), 120.0, 2000, length);
+    runDelay(delay, s, d, 120.0, 2000, length);
     EXPECT_NEAR(qmtest::centroid(s.left, 1, length), 4410.0 + toneLag(d.tone), 0.02);
     EXPECT_NEAR(qmtest::sum(s.left, 1, length), (1 << 22) * 32767.0 / 32768.0, 16.0);
 }

@@ -1,40 +1,39 @@
-// Behaviour that all three effects share: a zero mix is transparent, state
-// survives between calls (and across a stretch of not being called), prepare
+// Behaviour that all three effects share: a zero mix is transparent, prepare
 // clears everything, block size does not matter, and process never allocates.
+// (That an effect switched off keeps its state is checked through the engine.)
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
 #include "tests/effects/EffectTestHelpers.h"
 #include "tests/support/AllocationCounter.h"
+#include "engine/params/ParamDefs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using qmtest::Params;
 using qmtest::Stereo;
-namespace param = qm::param;
 
 struct ChorusUnderTest
 {
+    using Settings = qm::ChorusSettings;
     qm::Chorus fx;
-    static constexpr int mixSlot = param::chmix;
     void prepare(double rate) { fx.prepare(rate); }
-    void run(Stereo& s, int from, int n, const Params& p)
+    void run(Stereo& s, int from, int n, const Settings& settings)
     {
-        fx.process(s.left.data() + from, s.right.data() + from, n, p.data());
+        fx.process(s.left.data() + from, s.right.data() + from, n, settings);
     }
     // Settings that use every part of the effect.
-    static std::vector<Params> settings()
+    static std::vector<Settings> settings()
     {
-        std::vector<Params> list;
+        std::vector<Settings> list;
         for (int mode = 0; mode < 4; ++mode)
         {
-            Params p = qmtest::defaultParams();
-            p[param::chmode] = static_cast<float>(mode);
-            p[param::chdepth] = 80.0f;
-            p[param::chrate] = 90.0f;
-            list.push_back(p);
+            Settings c;
+            c.mode = static_cast<qm::ChorusMode>(mode);
+            c.depth = 80.0f;
+            c.rate = 90.0f;
+            list.push_back(c);
         }
         return list;
     }
@@ -42,28 +41,28 @@ struct ChorusUnderTest
 
 struct DelayUnderTest
 {
+    using Settings = qm::DelaySettings;
     qm::Delay fx;
-    static constexpr int mixSlot = param::dlmix;
     double tempo = 132.0;
     void prepare(double rate) { fx.prepare(rate); }
-    void run(Stereo& s, int from, int n, const Params& p)
+    void run(Stereo& s, int from, int n, const Settings& settings)
     {
-        fx.process(s.left.data() + from, s.right.data() + from, n, p.data(), tempo);
+        fx.process(s.left.data() + from, s.right.data() + from, n, settings, tempo);
     }
-    static std::vector<Params> settings()
+    static std::vector<Settings> settings()
     {
-        std::vector<Params> list;
-        for (int ping = 0; ping < 2; ++ping)
-            for (int sync = 0; sync < 2; ++sync)
+        std::vector<Settings> list;
+        for (bool ping : { false, true })
+            for (bool sync : { false, true })
             {
-                Params p = qmtest::defaultParams();
-                p[param::dlping] = static_cast<float>(ping);
-                p[param::dlsync] = static_cast<float>(sync);
-                p[param::dldiv] = 2.0f;  // 1/16
-                p[param::dltime] = 40.0f; // short, so the tests see several echoes
-                p[param::dlfeed] = 80.0f;
-                p[param::dltone] = 20.0f;
-                list.push_back(p);
+                Settings d;
+                d.pingPong = ping;
+                d.sync = sync;
+                d.division = 2;  // 1/16
+                d.time = 40.0f;  // short, so the tests see several echoes
+                d.feedback = 80.0f;
+                d.tone = 20.0f;
+                list.push_back(d);
             }
         return list;
     }
@@ -71,22 +70,22 @@ struct DelayUnderTest
 
 struct ReverbUnderTest
 {
+    using Settings = qm::ReverbSettings;
     qm::Reverb fx;
-    static constexpr int mixSlot = param::rvmix;
     void prepare(double rate) { fx.prepare(rate); }
-    void run(Stereo& s, int from, int n, const Params& p)
+    void run(Stereo& s, int from, int n, const Settings& settings)
     {
-        fx.process(s.left.data() + from, s.right.data() + from, n, p.data());
+        fx.process(s.left.data() + from, s.right.data() + from, n, settings);
     }
-    static std::vector<Params> settings()
+    static std::vector<Settings> settings()
     {
-        Params a = qmtest::defaultParams();
-        a[param::rvsize] = 90.0f;
-        a[param::rvpre] = 15.0f;
-        a[param::rvwidth] = 40.0f;
-        Params b = qmtest::defaultParams();
-        b[param::rvpre] = 0.0f;
-        b[param::rvdamp] = 0.0f;
+        Settings a;
+        a.size = 90.0f;
+        a.preDelay = 15.0f;
+        a.width = 40.0f;
+        Settings b;
+        b.preDelay = 0.0f;
+        b.damp = 0.0f;
         return { a, b };
     }
 };
@@ -117,7 +116,7 @@ constexpr int kLength = 20000;
 // Runs the whole signal through a freshly prepared effect in blocks of the
 // given size.
 template <typename T>
-Stereo render(const Stereo& input, const Params& p, int blockSize, double rate = 44100.0)
+Stereo render(const Stereo& input, const typename T::Settings& p, int blockSize, double rate = 44100.0)
 {
     T effect;
     effect.prepare(rate);
@@ -130,9 +129,9 @@ Stereo render(const Stereo& input, const Params& p, int blockSize, double rate =
 TYPED_TEST(EffectCommon, ZeroMixLeavesTheSignalUnchanged)
 {
     const Stereo input = qmtest::noise(kLength, 7);
-    for (Params p : TypeParam::settings())
+    for (auto p : TypeParam::settings())
     {
-        p[TypeParam::mixSlot] = 0.0f;
+        p.mix = 0.0f;
         const Stereo out = render<TypeParam>(input, p, 512);
         EXPECT_EQ(out.left, input.left);
         EXPECT_EQ(out.right, input.right);
@@ -142,7 +141,7 @@ TYPED_TEST(EffectCommon, ZeroMixLeavesTheSignalUnchanged)
 TYPED_TEST(EffectCommon, ResultDoesNotDependOnBlockSize)
 {
     const Stereo input = qmtest::noise(kLength, 11);
-    for (const Params& p : TypeParam::settings())
+    for (const auto& p : TypeParam::settings())
     {
         const Stereo whole = render<TypeParam>(input, p, kLength);
         ASSERT_NE(whole.left, input.left);
@@ -155,49 +154,11 @@ TYPED_TEST(EffectCommon, ResultDoesNotDependOnBlockSize)
     }
 }
 
-// Switching an effect off means the engine stops calling it; when it is on
-// again it must continue exactly where it stopped, with its old contents.
-TYPED_TEST(EffectCommon, ResumesItsStateAfterNotBeingCalled)
-{
-    const Stereo first = qmtest::noise(kLength, 3);
-    const Stereo second = qmtest::noise(kLength, 4, qmtest::fullScale / 8);
-    for (const Params& p : TypeParam::settings())
-    {
-        TypeParam continuous;
-        continuous.prepare(44100.0);
-        Stereo a1 = first;
-        Stereo a2 = second;
-        continuous.run(a1, 0, kLength, p);
-        continuous.run(a2, 0, kLength, p);
-
-        // Same input, but with a pause (other parameter values pass by while
-        // the effect is off; nothing is processed in between).
-        TypeParam resumed;
-        resumed.prepare(44100.0);
-        Stereo b1 = first;
-        Stereo b2 = second;
-        resumed.run(b1, 0, kLength, p);
-        Stereo nothing(0);
-        resumed.run(nothing, 0, 0, qmtest::defaultParams());
-        resumed.run(b2, 0, kLength, p);
-        EXPECT_EQ(b2.left, a2.left);
-        EXPECT_EQ(b2.right, a2.right);
-
-        // And the continuation really carries the earlier signal.
-        TypeParam fresh;
-        fresh.prepare(44100.0);
-        Stereo c2 = second;
-        fresh.run(c2, 0, kLength, p);
-        EXPECT_NE(c2.left, a2.left);
-        EXPECT_NE(c2.right, a2.right);
-    }
-}
-
 TYPED_TEST(EffectCommon, PrepareClearsAllState)
 {
     const Stereo used = qmtest::noise(kLength, 21);
     const Stereo input = qmtest::noise(kLength, 22);
-    for (const Params& p : TypeParam::settings())
+    for (const auto& p : TypeParam::settings())
     {
         TypeParam reused;
         reused.prepare(48000.0);
@@ -218,13 +179,55 @@ TYPED_TEST(EffectCommon, ProcessDoesNotAllocate)
     TypeParam effect;
     effect.prepare(96000.0);
     Stereo s = qmtest::noise(4096, 5);
-    const std::vector<Params> settings = TypeParam::settings();
+    const auto settings = TypeParam::settings();
 
     qmtest::ScopedAllocationCounter counter;
-    for (const Params& p : settings)
+    for (const auto& p : settings)
         for (int at = 0; at < s.size(); at += 512)
             effect.run(s, at, 512, p);
     EXPECT_EQ(counter.count(), 0);
+}
+
+// The settings' own defaults are the sound of a fresh instrument: they must
+// be what the parameter table's defaults read as, field by field.
+TEST(EffectSettings, DefaultsMatchTheParameterTable)
+{
+    const auto slots = qm::defaultParamValues();
+
+    const auto chorus = qm::ChorusSettings::fromParams(slots.data());
+    const qm::ChorusSettings chorusDefaults;
+    EXPECT_EQ(chorus.mode, chorusDefaults.mode);
+    EXPECT_EQ(chorus.rate, chorusDefaults.rate);
+    EXPECT_EQ(chorus.depth, chorusDefaults.depth);
+    EXPECT_EQ(chorus.mix, chorusDefaults.mix);
+
+    const auto delay = qm::DelaySettings::fromParams(slots.data());
+    const qm::DelaySettings delayDefaults;
+    EXPECT_EQ(delay.sync, delayDefaults.sync);
+    EXPECT_EQ(delay.time, delayDefaults.time);
+    EXPECT_EQ(delay.division, delayDefaults.division);
+    EXPECT_EQ(delay.feedback, delayDefaults.feedback);
+    EXPECT_EQ(delay.pingPong, delayDefaults.pingPong);
+    EXPECT_EQ(delay.tone, delayDefaults.tone);
+    EXPECT_EQ(delay.mix, delayDefaults.mix);
+
+    const auto reverb = qm::ReverbSettings::fromParams(slots.data());
+    const qm::ReverbSettings reverbDefaults;
+    EXPECT_EQ(reverb.size, reverbDefaults.size);
+    EXPECT_EQ(reverb.damp, reverbDefaults.damp);
+    EXPECT_EQ(reverb.preDelay, reverbDefaults.preDelay);
+    EXPECT_EQ(reverb.width, reverbDefaults.width);
+    EXPECT_EQ(reverb.mix, reverbDefaults.mix);
+}
+
+// Out-of-range choice slots (a host may send anything) read as a valid mode.
+TEST(EffectSettings, ChorusModeIsClampedToItsChoices)
+{
+    auto slots = qm::defaultParamValues();
+    slots[qm::param::chmode] = 9.0f;
+    EXPECT_EQ(qm::ChorusSettings::fromParams(slots.data()).mode, qm::ChorusMode::ensemble);
+    slots[qm::param::chmode] = -3.0f;
+    EXPECT_EQ(qm::ChorusSettings::fromParams(slots.data()).mode, qm::ChorusMode::one);
 }
 
 } // namespace

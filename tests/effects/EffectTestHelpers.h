@@ -1,8 +1,6 @@
-// Shared helpers for the effect tests: parameter slots at their defaults,
-// stereo test signals and a few measurements on Q20 sample arrays.
+// Shared helpers for the effect tests: stereo test signals and a few
+// measurements on Q20 sample arrays.
 #pragma once
-
-#include "engine/params/ParamDefs.h"
 
 #include <algorithm>
 #include <array>
@@ -14,10 +12,6 @@
 namespace qmtest {
 
 constexpr int32_t fullScale = 1 << 20;
-
-using Params = std::array<float, qm::kNumParams>;
-
-inline Params defaultParams() { return qm::defaultParamValues(); }
 
 struct Stereo
 {

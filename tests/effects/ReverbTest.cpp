@@ -9,35 +9,23 @@
 
 namespace {
 
-using qmtest::Params;
 using qmtest::Stereo;
-namespace param = qm::param;
 
-struct ReverbSettings
+// No damping, no pre-delay, full wet level: the plain comb and all-pass network.
+struct ReverbSettings : qm::ReverbSettings
 {
-    float size = 60.0f;
-    float damp = 0.0f;
-    float pre = 0.0f;
-    float width = 100.0f;
-    float mix = 100.0f;
+    ReverbSettings()
+    {
+        damp = 0.0f;
+        preDelay = 0.0f;
+        mix = 100.0f;
+    }
 };
 
-Params reverbParams(const ReverbSettings& r)
-{
-    Params p = qmtest::defaultParams();
-    p[param::rvon] = 1.0f;
-    p[param::rvsize] = r.size;
-    p[param::rvdamp] = r.damp;
-    p[param::rvpre] = r.pre;
-    p[param::rvwidth] = r.width;
-    p[param::rvmix] = r.mix;
-    return p;
-}
-
-void runReverb(qm::Reverb& reverb, Stereo& s, const Params& p)
+void runReverb(qm::Reverb& reverb, Stereo& s, const qm::ReverbSettings& r)
 {
     for (int at = 0; at < s.size(); at += 512)
-        reverb.process(s.left.data() + at, s.right.data() + at, std::min(512, s.size() - at), p.data());
+        reverb.process(s.left.data() + at, s.right.data() + at, std::min(512, s.size() - at), r);
 }
 
 Stereo renderReverb(const Stereo& input, const ReverbSettings& r, double rate = 44100.0)
@@ -45,7 +33,7 @@ Stereo renderReverb(const Stereo& input, const ReverbSettings& r, double rate = 
     qm::Reverb reverb;
     reverb.prepare(rate);
     Stereo s = input;
-    runReverb(reverb, s, reverbParams(r));
+    runReverb(reverb, s, r);
     return s;
 }
 
@@ -131,7 +119,7 @@ TEST_P(ReverbArrival, FirstReflectionComesAfterPreDelayAndShortestComb)
 {
     const ArrivalCase c = GetParam();
     ReverbSettings r;
-    r.pre = c.preMs;
+    r.preDelay = c.preMs;
     const int length = c.firstRight + 100;
     const Stereo out = renderReverb(qmtest::impulse(length, 1 << 20, 0), r, c.rate);
     EXPECT_EQ(firstNonZero(out.left, 1), c.firstLeft);
@@ -277,7 +265,7 @@ TEST_P(ReverbTail, DecaysToSilence)
     r.size = c.size;
     r.damp = c.damp;
     r.mix = c.mix;
-    r.pre = 20.0f;
+    r.preDelay = 20.0f;
     const double fs = 44100.0;
     const int burst = 4410;
     const int length = static_cast<int>(fs * 30.0);

@@ -1,6 +1,7 @@
 // The arpeggiator inside the engine: keys through noteOn/noteOff, notes
 // played by the voice allocation.
 #include "engine/Engine.h"
+#include "tests/support/EngineProbe.h"
 #include "tests/engine/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ std::vector<int> soundingKeys(const Engine& e)
 {
     std::vector<int> keys;
     for (int i = 0; i < qm::kMaxVoices; ++i)
-        if (e.getVoice(i).active && !e.getVoice(i).released)
-            keys.push_back(e.getVoice(i).note);
+        if (qm::EngineProbe(e).voice(i).active && !qm::EngineProbe(e).voice(i).released)
+            keys.push_back(qm::EngineProbe(e).voice(i).note);
     return keys;
 }
 
@@ -43,7 +44,7 @@ TEST_F(ArpeggiatorEngine, KeysStartNoVoicesThemselves)
 {
     e.noteOn(60, 100);
     EXPECT_TRUE(soundingKeys(e).empty());
-    EXPECT_EQ(e.getLastNote(), 60);
+    EXPECT_EQ(qm::EngineProbe(e).lastNote(), 60);
     renderChunks(e, 1);
     EXPECT_EQ(soundingKeys(e), (std::vector<int> { 60 })); // first step at the next chunk
 }
@@ -78,14 +79,14 @@ TEST_F(ArpeggiatorEngine, VelocityZeroRemovesTheKeyFromTheList)
     e.noteOn(60, 100);
     e.noteOn(64, 100);
     e.noteOn(64, 0);
-    ASSERT_EQ(e.getArpeggiator().keyCount(), 1);
-    EXPECT_EQ(e.getArpeggiator().key(0), 60);
-    EXPECT_EQ(e.getHeldKeyCount(), 1);
+    ASSERT_EQ(qm::EngineProbe(e).arpeggiator().keyCount(), 1);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().key(0), 60);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 1);
 
     renderChunks(e, 1);
     EXPECT_EQ(soundingKeys(e), (std::vector<int> { 60 }));
     e.noteOn(60, 0); // the last key: the sounding note goes at once
-    EXPECT_EQ(e.getArpeggiator().keyCount(), 0);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().keyCount(), 0);
     EXPECT_TRUE(soundingKeys(e).empty());
 }
 
@@ -98,7 +99,7 @@ TEST_F(ArpeggiatorEngine, ReleasingAllKeysReleasesTheSoundingNoteAtOnce)
     EXPECT_EQ(soundingKeys(e), (std::vector<int> { 60 }));
     e.noteOff(60);
     EXPECT_TRUE(soundingKeys(e).empty());
-    EXPECT_EQ(e.getArpeggiator().soundingNote(), qm::kArpNoNote);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().soundingNote(), qm::kArpNoNote);
 }
 
 TEST_F(ArpeggiatorEngine, KeyUpReleasesVoicesStartedBeforeTheArpeggiatorCameOn)
@@ -119,11 +120,11 @@ TEST_F(ArpeggiatorEngine, KeyOnLeavesSoundingVoicesVelocityAlone)
     e.noteOn(48, 30);
     setParam(e, param::arpon, 1);
     e.noteOn(60, 120);
-    EXPECT_EQ(e.getVoice(0).note, 48);
-    EXPECT_EQ(e.getVoice(0).velocity, 30);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).note, 48);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).velocity, 30);
     renderChunks(e, 1);
-    EXPECT_EQ(e.getVoice(1).note, 60);
-    EXPECT_EQ(e.getVoice(1).velocity, 120);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).note, 60);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).velocity, 120);
 }
 
 TEST_F(ArpeggiatorEngine, SwitchingOffReleasesTheSoundingNoteAndKeysThenPlayDirectly)
@@ -133,10 +134,10 @@ TEST_F(ArpeggiatorEngine, SwitchingOffReleasesTheSoundingNoteAndKeysThenPlayDire
     setParam(e, param::arpon, 0);
     renderChunks(e, 1);
     EXPECT_TRUE(soundingKeys(e).empty());
-    EXPECT_EQ(e.getArpeggiator().keyCount(), 1); // kept until the key goes up
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().keyCount(), 1); // kept until the key goes up
 
     e.noteOff(60); // leaves the list though the arpeggiator is off
-    EXPECT_EQ(e.getArpeggiator().keyCount(), 0);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().keyCount(), 0);
     e.noteOn(62, 100);
     EXPECT_EQ(soundingKeys(e), (std::vector<int> { 62 }));
 }
@@ -147,8 +148,8 @@ TEST_F(ArpeggiatorEngine, AllNotesOffEmptiesTheListAndSilences)
     e.noteOn(64, 100);
     renderChunks(e, 1);
     e.allNotesOff(true);
-    EXPECT_EQ(e.getArpeggiator().keyCount(), 0);
-    EXPECT_EQ(e.getArpeggiator().soundingNote(), qm::kArpNoNote);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().keyCount(), 0);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().soundingNote(), qm::kArpNoNote);
     renderChunks(e, 400);
     EXPECT_EQ(e.getActiveVoices(), 0);
 
@@ -177,11 +178,11 @@ TEST_F(ArpeggiatorEngine, PrepareKeepsTheArpeggiatorState)
     e.noteOn(60, 100);
     e.noteOn(64, 100);
     renderChunks(e, 1);
-    const double phase = e.getArpeggiator().getPhase();
+    const double phase = qm::EngineProbe(e).arpeggiator().getPhase();
     e.prepare(48000.0, 256);
-    EXPECT_EQ(e.getArpeggiator().keyCount(), 2);
-    EXPECT_EQ(e.getArpeggiator().soundingNote(), 60);
-    EXPECT_EQ(e.getArpeggiator().getPhase(), phase);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().keyCount(), 2);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().soundingNote(), 60);
+    EXPECT_EQ(qm::EngineProbe(e).arpeggiator().getPhase(), phase);
 }
 
 } // namespace

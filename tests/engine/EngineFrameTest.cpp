@@ -1,4 +1,5 @@
 #include "engine/ChunkWalk.h"
+#include "tests/support/EngineProbe.h"
 #include "engine/Engine.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -28,9 +29,9 @@ TEST_P(EnginePrepare, SetsRatesAndBuffers)
     const auto& c = GetParam();
     qm::Engine engine;
     engine.prepare(c.rate, c.maxBlock);
-    EXPECT_EQ(engine.getOversampling(), c.oversampling);
-    EXPECT_EQ(engine.getInternalRate(), c.internalRate);
-    EXPECT_EQ(engine.getMixCapacity(), c.mixCapacity);
+    EXPECT_EQ(qm::EngineProbe(engine).oversampling(), c.oversampling);
+    EXPECT_EQ(qm::EngineProbe(engine).internalRate(), c.internalRate);
+    EXPECT_EQ(qm::EngineProbe(engine).mixCapacity(), c.mixCapacity);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, EnginePrepare, ::testing::Values(
@@ -73,7 +74,7 @@ TEST(EngineFrame, PitchBendCoversBothEnds)
     for (const auto& c : cases)
     {
         engine.setPitchBend(c.in);
-        EXPECT_EQ(engine.getPitchBend(), c.out) << c.in;
+        EXPECT_EQ(qm::EngineProbe(engine).pitchBend(), c.out) << c.in;
     }
 }
 
@@ -85,8 +86,8 @@ TEST(EngineFrame, WheelAndPressureScaleToQ15)
     {
         engine.setModWheel(c.in);
         engine.setAftertouch(c.in);
-        EXPECT_EQ(engine.getModWheel(), c.out) << c.in;
-        EXPECT_EQ(engine.getAftertouch(), c.out) << c.in;
+        EXPECT_EQ(qm::EngineProbe(engine).modWheel(), c.out) << c.in;
+        EXPECT_EQ(qm::EngineProbe(engine).aftertouch(), c.out) << c.in;
     }
 }
 
@@ -97,8 +98,8 @@ TEST(EngineFrame, SlotsStartAtTheParameterDefaults)
     EXPECT_EQ(engine.params[qm::param::cutoff], 40.0f);
     EXPECT_EQ(engine.params[qm::param::tune], 440.0f);
     EXPECT_EQ(engine.params[qm::param::dltime], 375.0f);
-    EXPECT_EQ(engine.getVoice(0).rng, 2654435769u);
-    EXPECT_EQ(engine.getVoice(1).rng, 1013904242u); // 2 * 2654435769 mod 2^32
+    EXPECT_EQ(qm::EngineProbe(engine).voice(0).rng, 2654435769u);
+    EXPECT_EQ(qm::EngineProbe(engine).voice(1).rng, 1013904242u); // 2 * 2654435769 mod 2^32
 }
 
 TEST(EngineFrame, RendersSilenceWithoutVoicesAtAnySpanLength)
@@ -123,11 +124,11 @@ TEST(EngineFrame, LfoAdvancesByTheRateOfEachRenderedSample)
     engine.params[qm::param::lforate] = 63.0f;
     std::vector<float> l(70), r(70);
     engine.renderBlock(l.data(), r.data(), 70, 120.0);
-    EXPECT_EQ(engine.getLfoPhase(), 70u * engine.getTables().lfoRateTable[252]);
+    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 70u * qm::EngineProbe(engine).tables().lfoRateTable[252]);
     // Rates beyond 63 read entry 252.
     engine.params[qm::param::lforate] = 70.0f;
     engine.renderBlock(l.data(), r.data(), 70, 120.0);
-    EXPECT_EQ(engine.getLfoPhase(), 140u * engine.getTables().lfoRateTable[252]);
+    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 140u * qm::EngineProbe(engine).tables().lfoRateTable[252]);
 }
 
 TEST(EngineFrame, TempoKeepsTheLastPositiveValue)
@@ -137,7 +138,7 @@ TEST(EngineFrame, TempoKeepsTheLastPositiveValue)
     std::vector<float> l(32), r(32);
     engine.renderBlock(l.data(), r.data(), 32, 97.0);
     engine.renderBlock(l.data(), r.data(), 32, 0.0);
-    EXPECT_EQ(engine.getTempo(), 97.0);
+    EXPECT_EQ(qm::EngineProbe(engine).tempo(), 97.0);
 }
 
 TEST(EngineFrame, PrepareBuildsMatchingWaveSets)
@@ -149,7 +150,7 @@ TEST(EngineFrame, PrepareBuildsMatchingWaveSets)
     const auto set = engine.getWaveSet();
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->table, 29);
-    EXPECT_TRUE(engine.waveSetMatchesParameters(set.get()));
+    EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(set.get()));
     ASSERT_NE(engine.getUpperWaveSet(), nullptr);
     EXPECT_EQ(engine.getUpperWaveSet()->table, -1);
 }
@@ -163,33 +164,33 @@ TEST(EngineFrame, MatchRulesForLegacyAndUserTables)
     engine.params[qm::param::legacy] = 1.0f;
     qm::WaveSet set;
     set.model = 2; set.bits = 1; set.table = 40; set.legacy = false;
-    EXPECT_TRUE(engine.waveSetMatchesParameters(&set)); // extra tables ignore Legacy ROM
+    EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(&set)); // extra tables ignore Legacy ROM
 
     set.table = 12;
     engine.params[qm::param::wt] = 12.0f;
-    EXPECT_FALSE(engine.waveSetMatchesParameters(&set));
+    EXPECT_FALSE(qm::EngineProbe(engine).waveSetMatchesParameters(&set));
     set.legacy = true;
-    EXPECT_TRUE(engine.waveSetMatchesParameters(&set));
+    EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(&set));
     set.bits = 2;
-    EXPECT_FALSE(engine.waveSetMatchesParameters(&set));
+    EXPECT_FALSE(qm::EngineProbe(engine).waveSetMatchesParameters(&set));
 
     qm::WaveSet user;
     user.model = 2; user.bits = 1; user.table = 32;
     engine.params[qm::param::wt] = 32.0f;
     engine.params[qm::param::model] = 0.0f; // any model plays the user table
-    EXPECT_TRUE(engine.waveSetMatchesParameters(&user));
-    EXPECT_FALSE(engine.waveSetMatchesParameters(nullptr));
+    EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(&user));
+    EXPECT_FALSE(qm::EngineProbe(engine).waveSetMatchesParameters(nullptr));
 }
 
 TEST(EngineFrame, StaleSetIsRebuiltByTheWorker)
 {
     qm::Engine engine;
     engine.prepare(44100.0, 512);
-    const auto requestsBefore = engine.getRebuildRequestCount();
+    const auto requestsBefore = qm::EngineProbe(engine).rebuildRequestCount();
     engine.params[qm::param::wt] = 7.0f; // as a host automating on the audio thread
     std::vector<float> l(64), r(64);
     engine.renderBlock(l.data(), r.data(), 64, 120.0);
-    EXPECT_EQ(engine.getRebuildRequestCount(), requestsBefore + 1);
+    EXPECT_EQ(qm::EngineProbe(engine).rebuildRequestCount(), requestsBefore + 1);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (engine.getWaveSet()->table != 7 && std::chrono::steady_clock::now() < deadline)

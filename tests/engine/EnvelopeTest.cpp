@@ -1,4 +1,5 @@
 #include "engine/ControlUpdate.h"
+#include "tests/support/EngineProbe.h"
 #include "engine/Envelopes.h"
 #include "engine/RateTables.h"
 #include "tests/engine/VoiceTestSupport.h"
@@ -169,13 +170,8 @@ TEST(Envelope, AttackTimesFollowTheTable)
     }
 }
 
-TEST(Envelope, IndicesAndRemap)
+TEST(Envelope, DecayRemap)
 {
-    EXPECT_EQ(qm::controlParamIndex(0.0), 0);
-    EXPECT_EQ(qm::controlParamIndex(10.375), 42); // 41.5 rounds up
-    EXPECT_EQ(qm::controlParamIndex(63.0), 252);
-    EXPECT_EQ(qm::controlParamIndex(70.0), 252);
-    EXPECT_EQ(qm::controlParamIndex(-3.0), 0);
     EXPECT_DOUBLE_EQ(qm::remapDecayTime(8.0), 6.0);
     EXPECT_DOUBLE_EQ(qm::remapDecayTime(12.0), 9.5);
     EXPECT_DOUBLE_EQ(qm::remapDecayTime(16.0), 14.0);
@@ -224,16 +220,16 @@ TEST(Envelope, VoiceEndsWhenTheAmplifierReleaseIsDone)
     qmtest::renderChunks(e, 10);
     e.noteOff(60);
     int chunks = 0;
-    while (e.getVoice(0).active && chunks < 10000)
+    while (qm::EngineProbe(e).voice(0).active && chunks < 10000)
     {
         qmtest::renderChunks(e, 1);
         ++chunks;
     }
-    EXPECT_FALSE(e.getVoice(0).active);
-    EXPECT_EQ(e.getVoice(0).env2.stage, qm::envIdle);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(0).active);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.stage, qm::envIdle);
     // Release 10 on envelope 2: the decay table's time 10729 samples at
     // 88200 Hz / 2.6 as time constant.
-    const double f = e.getTables().decayFactorTable[40] / (double) kEnvelopeFull;
+    const double f = qm::EngineProbe(e).tables().decayFactorTable[40] / (double) kEnvelopeFull;
     EXPECT_NEAR(chunks, std::log(8388608.0 / (kEnvelopeFull + 8388608.0)) / std::log(f), 3.0);
     EXPECT_EQ(e.getActiveVoices(), 0);
 }

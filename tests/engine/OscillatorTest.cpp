@@ -112,16 +112,27 @@ TEST(OscillatorLevels, HighestHarmonicStaysBelowAnEighthOfTheRate)
     // 8-bit sets: level k holds 512 >> k harmonics. Oversampled, the level in
     // use keeps them at or below fs / 8 and the faded-in richer level at or
     // below fs / 4 (the host's Nyquist).
+    int limited = 0;
+    int faded = 0;
     for (double e = 8.0; e < 31.0; e += 0.01)
     {
-        const uint32_t inc = (uint32_t) std::exp2(e);
+        const uint32_t inc = static_cast<uint32_t>(std::exp2(e));
         const auto c = chooseLevel(inc, true);
-        const double top = (512 >> c.level) * (double) inc;
+        const double top = (512 >> c.level) * static_cast<double>(inc);
         if (c.level < 9)
+        {
+            ++limited;
             EXPECT_LE(top, 4294967296.0 / 8 * 1.0001) << e;
+        }
         if (c.fade > 0)
+        {
+            ++faded;
             EXPECT_LE(2 * top, 4294967296.0 / 4 * 1.0001) << e;
+        }
     }
+    // Both rules were exercised over a good part of the sweep.
+    EXPECT_GT(limited, 500);
+    EXPECT_GT(faded, 500);
 }
 
 // A set whose level k of wave w is the constant 100 * w + 10 * k, and whose

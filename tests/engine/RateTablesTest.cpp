@@ -1,6 +1,7 @@
 #include "engine/CutoffScale.h"
 #include "engine/RateTables.h"
 #include "engine/TanhTable.h"
+#include "engine/params/ParamValues.h"
 
 #include <gtest/gtest.h>
 
@@ -122,14 +123,20 @@ TEST(TanhTable, IsAnOddTanhCurveEndingAtFullScale)
     EXPECT_EQ(t[4096], 32767);
 }
 
+// Control values index the rate tables in quarter steps, halves rounding up,
+// and nothing a host sends reads outside 0..252.
 TEST(ControlIndex, RoundsToQuarterStepsWithinTheTable)
 {
-    EXPECT_EQ(qm::controlIndex(0.0f), 0);
-    EXPECT_EQ(qm::controlIndex(40.5f), 162);
-    EXPECT_EQ(qm::controlIndex(40.13f), 161); // 160.52 rounds up
-    EXPECT_EQ(qm::controlIndex(63.0f), 252);
-    EXPECT_EQ(qm::controlIndex(-3.0f), 0);
-    EXPECT_EQ(qm::controlIndex(99.0f), 256);
+    struct Case { double value; int index; };
+    const Case cases[] = {
+        { 0.0, 0 },    { 10.375, 42 },  // 41.5 rounds up
+        { 40.13, 161 }, // 160.52
+        { 40.5, 162 }, { 62.87, 251 },  { 62.875, 252 }, { 63.0, 252 },
+        { 70.0, 252 }, { 1e30, 252 },   { -3.0, 0 },     { -0.1, 0 },
+        { std::nan(""), 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qm::controlIndex(c.value), c.index) << c.value;
 }
 
 } // namespace

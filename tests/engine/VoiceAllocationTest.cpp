@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "tests/support/EngineProbe.h"
 #include "engine/PanLaw.h"
 #include "tests/engine/VoiceTestSupport.h"
 
@@ -20,7 +21,7 @@ std::vector<int> activeVoicesPlaying(const Engine& e, int key)
 {
     std::vector<int> found;
     for (int i = 0; i < qm::kMaxVoices; ++i)
-        if (e.getVoice(i).active && e.getVoice(i).note == key)
+        if (qm::EngineProbe(e).voice(i).active && qm::EngineProbe(e).voice(i).note == key)
             found.push_back(i);
     return found;
 }
@@ -29,7 +30,7 @@ int countActive(const Engine& e)
 {
     int n = 0;
     for (int i = 0; i < qm::kMaxVoices; ++i)
-        n += e.getVoice(i).active ? 1 : 0;
+        n += qm::EngineProbe(e).voice(i).active ? 1 : 0;
     return n;
 }
 
@@ -48,7 +49,7 @@ TEST(VoiceAllocation, BudgetFollowsModeAndPolyphony)
         setParam(e, param::keymode, (float) c.mode);
         setParam(e, param::poly, c.polyphony);
         setParam(e, param::univ, c.unisonVoices);
-        EXPECT_EQ(e.voiceBudget(), c.budget) << "mode " << c.mode << " poly " << c.polyphony;
+        EXPECT_EQ(qm::EngineProbe(e).voiceBudget(), c.budget) << "mode " << c.mode << " poly " << c.polyphony;
     }
 }
 
@@ -59,17 +60,17 @@ TEST(VoiceAllocation, NinthNoteStealsTheOldestReleasedVoiceThenTheOldestNote)
     for (int k = 0; k < 8; ++k)
         e.noteOn(60 + k, 100);
     for (int k = 0; k < 8; ++k)
-        EXPECT_EQ(e.getVoice(k).note, 60 + k);
+        EXPECT_EQ(qm::EngineProbe(e).voice(k).note, 60 + k);
 
     e.noteOff(65); // voice 5 released after voice 3 but started later
     e.noteOff(63);
     e.noteOn(70, 100);
-    EXPECT_EQ(e.getVoice(3).note, 70) << "oldest released start wins";
+    EXPECT_EQ(qm::EngineProbe(e).voice(3).note, 70) << "oldest released start wins";
     e.noteOn(71, 100);
-    EXPECT_EQ(e.getVoice(5).note, 71);
+    EXPECT_EQ(qm::EngineProbe(e).voice(5).note, 71);
     e.noteOn(72, 100);
-    EXPECT_EQ(e.getVoice(0).note, 72) << "no release left: the oldest note";
-    EXPECT_FALSE(e.getVoice(8).active) << "voices beyond the budget stay unused";
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).note, 72) << "no release left: the oldest note";
+    EXPECT_FALSE(qm::EngineProbe(e).voice(8).active) << "voices beyond the budget stay unused";
     EXPECT_EQ(countActive(e), 8);
 }
 
@@ -79,10 +80,10 @@ TEST(VoiceAllocation, SerialsGrowWithEveryStart)
     setParam(e, param::keymode, dual);
     e.noteOn(60, 100);
     e.noteOn(62, 100);
-    EXPECT_EQ(e.getVoice(0).serial, 1u);
-    EXPECT_EQ(e.getVoice(1).serial, 2u);
-    EXPECT_EQ(e.getVoice(2).serial, 3u);
-    EXPECT_EQ(e.getVoice(3).serial, 4u);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).serial, 1u);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).serial, 2u);
+    EXPECT_EQ(qm::EngineProbe(e).voice(2).serial, 3u);
+    EXPECT_EQ(qm::EngineProbe(e).voice(3).serial, 4u);
 }
 
 struct SlotCase
@@ -104,7 +105,7 @@ TEST_P(SemitoneSlots, EachVoiceOfANoteUsesItsSlot)
     ASSERT_EQ((int) playing.size(), GetParam().voices);
     for (int i : playing)
     {
-        const Voice& v = e.getVoice(i);
+        const Voice& v = qm::EngineProbe(e).voice(i);
         EXPECT_EQ(v.groupSize, GetParam().voices);
         EXPECT_EQ(v.pitchOffset, (v.groupIndex + 1) * 256);
         EXPECT_EQ(v.targetPitch, 48 * 256 + v.pitchOffset);
@@ -120,10 +121,10 @@ TEST(VoiceAllocation, SemitoneControlTransposesByOctaves)
     Engine e;
     setParam(e, param::semi1, 36);
     e.noteOn(60, 100);
-    EXPECT_EQ(e.getVoice(0).targetPitch, 72 * 256);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).targetPitch, 72 * 256);
     setParam(e, param::semi1, 12);
     e.noteOn(61, 100);
-    EXPECT_EQ(e.getVoice(1).targetPitch, 49 * 256);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).targetPitch, 49 * 256);
 }
 
 TEST(VoiceAllocation, UnisonSpreadsTheStackAroundSemitoneOne)
@@ -138,11 +139,11 @@ TEST(VoiceAllocation, UnisonSpreadsTheStackAroundSemitoneOne)
     const int expected[4] = { -89, -29, 29, 89 };
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_EQ(e.getVoice(i).pitchOffset, 256 + expected[i]) << i;
-        EXPECT_EQ(e.getVoice(i).groupIndex, i);
-        EXPECT_EQ(e.getVoice(i).groupSize, 4);
+        EXPECT_EQ(qm::EngineProbe(e).voice(i).pitchOffset, 256 + expected[i]) << i;
+        EXPECT_EQ(qm::EngineProbe(e).voice(i).groupIndex, i);
+        EXPECT_EQ(qm::EngineProbe(e).voice(i).groupSize, 4);
     }
-    EXPECT_FALSE(e.getVoice(4).active);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(4).active);
 }
 
 TEST(VoiceAllocation, UnisonDetuneOfTwoVoicesAndNoDetune)
@@ -152,12 +153,12 @@ TEST(VoiceAllocation, UnisonDetuneOfTwoVoicesAndNoDetune)
     setParam(e, param::univ, 2);
     setParam(e, param::unidet, 50); // 0.9f * 50 = 44.99999881: width 44
     e.noteOn(60, 100);
-    EXPECT_EQ(e.getVoice(0).pitchOffset, -44);
-    EXPECT_EQ(e.getVoice(1).pitchOffset, 44);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).pitchOffset, -44);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).pitchOffset, 44);
     setParam(e, param::unidet, 0);
     e.noteOn(62, 100);
-    EXPECT_EQ(e.getVoice(2).pitchOffset, 0);
-    EXPECT_EQ(e.getVoice(3).pitchOffset, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(2).pitchOffset, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(3).pitchOffset, 0);
 }
 
 TEST(VoiceAllocation, SemiKeyCyclesTheSlotsInPoly)
@@ -171,7 +172,7 @@ TEST(VoiceAllocation, SemiKeyCyclesTheSlotsInPoly)
         e.noteOn(40 + n, 100);
         e.noteOff(40 + n);
         EXPECT_EQ(activeVoicesPlaying(e, 40 + n).size(), 1u);
-        const Voice& v = e.getVoice(activeVoicesPlaying(e, 40 + n)[0]);
+        const Voice& v = qm::EngineProbe(e).voice(activeVoicesPlaying(e, 40 + n)[0]);
         EXPECT_EQ(v.pitchOffset, (n % 8) * 256) << "note " << n;
     }
 }
@@ -184,8 +185,8 @@ TEST(VoiceAllocation, SemiKeyDoesNotCycleInDual)
     setParam(e, param::semi2, 31);
     e.noteOn(60, 100);
     e.noteOn(62, 100);
-    EXPECT_EQ(e.getVoice(2).pitchOffset, 0);
-    EXPECT_EQ(e.getVoice(3).pitchOffset, 7 * 256);
+    EXPECT_EQ(qm::EngineProbe(e).voice(2).pitchOffset, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(3).pitchOffset, 7 * 256);
 }
 
 TEST(VoiceAllocation, SpreadPlacesDualVoicesAtTheSides)
@@ -194,10 +195,10 @@ TEST(VoiceAllocation, SpreadPlacesDualVoicesAtTheSides)
     setParam(e, param::keymode, dual);
     setParam(e, param::spread, 100);
     e.noteOn(60, 100);
-    EXPECT_EQ(e.getVoice(0).panLeft, 32767);
-    EXPECT_EQ(e.getVoice(0).panRight, 0);
-    EXPECT_EQ(e.getVoice(1).panLeft, 0);
-    EXPECT_EQ(e.getVoice(1).panRight, 32767);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).panLeft, 32767);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).panRight, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).panLeft, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).panRight, 32767);
 }
 
 TEST(VoiceAllocation, SingleVoicesAlternateAroundTheCentre)
@@ -210,8 +211,8 @@ TEST(VoiceAllocation, SingleVoicesAlternateAroundTheCentre)
     {
         e.noteOn(50 + n, 100);
         const qm::PanGains expected = qm::panGains(positions[n]);
-        EXPECT_EQ(e.getVoice(n).panLeft, expected.left) << n;
-        EXPECT_EQ(e.getVoice(n).panRight, expected.right) << n;
+        EXPECT_EQ(qm::EngineProbe(e).voice(n).panLeft, expected.left) << n;
+        EXPECT_EQ(qm::EngineProbe(e).voice(n).panRight, expected.right) << n;
     }
 }
 
@@ -249,9 +250,9 @@ TEST(VoiceAllocation, RepeatedKeyMovesToTheEndOfTheHeldKeys)
     e.noteOn(60, 100);
     e.noteOn(64, 100);
     e.noteOn(60, 90);
-    ASSERT_EQ(e.getHeldKeyCount(), 2);
-    EXPECT_EQ(e.getHeldKey(0), 64);
-    EXPECT_EQ(e.getHeldKey(1), 60);
+    ASSERT_EQ(qm::EngineProbe(e).heldKeyCount(), 2);
+    EXPECT_EQ(qm::EngineProbe(e).heldKey(0), 64);
+    EXPECT_EQ(qm::EngineProbe(e).heldKey(1), 60);
 }
 
 TEST(VoiceAllocation, The129thHeldKeySoundsButIsNotRecorded)
@@ -260,15 +261,15 @@ TEST(VoiceAllocation, The129thHeldKeySoundsButIsNotRecorded)
     setParam(e, param::poly, 16);
     for (int i = 0; i < 128; ++i)
         e.noteOn(i, 100);
-    EXPECT_EQ(e.getHeldKeyCount(), 128);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 128);
     e.noteOn(60, 100); // already held: moves to the end, the count stays
-    EXPECT_EQ(e.getHeldKeyCount(), 128);
-    EXPECT_EQ(e.getHeldKey(127), 60);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 128);
+    EXPECT_EQ(qm::EngineProbe(e).heldKey(127), 60);
 
     // All 128 MIDI keys are down, so only a key number past them can be the
     // 129th: it is not recorded but still starts a voice.
     e.noteOn(128, 100);
-    EXPECT_EQ(e.getHeldKeyCount(), 128);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 128);
     EXPECT_EQ(activeVoicesPlaying(e, 128).size(), 1u);
 }
 
@@ -277,8 +278,8 @@ TEST(VoiceAllocation, VelocityZeroIsANoteOff)
     Engine e;
     e.noteOn(60, 100);
     e.noteOn(60, 0);
-    EXPECT_TRUE(e.getVoice(0).released);
-    EXPECT_EQ(e.getHeldKeyCount(), 0);
+    EXPECT_TRUE(qm::EngineProbe(e).voice(0).released);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 0);
 }
 
 TEST(VoiceAllocation, NoteOffReleasesEveryVoiceOfTheKey)
@@ -289,9 +290,9 @@ TEST(VoiceAllocation, NoteOffReleasesEveryVoiceOfTheKey)
     e.noteOn(62, 100);
     e.noteOff(60);
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(e.getVoice(i).released);
+        EXPECT_TRUE(qm::EngineProbe(e).voice(i).released);
     for (int i = 4; i < 8; ++i)
-        EXPECT_FALSE(e.getVoice(i).released);
+        EXPECT_FALSE(qm::EngineProbe(e).voice(i).released);
 }
 
 TEST(VoiceAllocation, SustainPedalKeepsReleasedKeysSounding)
@@ -300,20 +301,20 @@ TEST(VoiceAllocation, SustainPedalKeepsReleasedKeysSounding)
     e.setSustain(true);
     e.noteOn(60, 100);
     e.noteOff(60);
-    EXPECT_TRUE(e.getVoice(0).sustained);
-    EXPECT_FALSE(e.getVoice(0).released);
+    EXPECT_TRUE(qm::EngineProbe(e).voice(0).sustained);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(0).released);
 
     e.noteOn(60, 100); // the same key again: a new voice
-    EXPECT_EQ(e.getVoice(1).note, 60);
-    EXPECT_TRUE(e.getVoice(0).active);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).note, 60);
+    EXPECT_TRUE(qm::EngineProbe(e).voice(0).active);
 
     e.setSustain(false); // key 60 is held again: the sustained voice sounds on
-    EXPECT_FALSE(e.getVoice(0).released);
-    EXPECT_FALSE(e.getVoice(1).released);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(0).released);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(1).released);
 
     e.noteOff(60); // now both go
-    EXPECT_TRUE(e.getVoice(0).released);
-    EXPECT_TRUE(e.getVoice(1).released);
+    EXPECT_TRUE(qm::EngineProbe(e).voice(0).released);
+    EXPECT_TRUE(qm::EngineProbe(e).voice(1).released);
 }
 
 TEST(VoiceAllocation, PedalUpReleasesSustainedVoicesOfKeysNotHeld)
@@ -324,9 +325,9 @@ TEST(VoiceAllocation, PedalUpReleasesSustainedVoicesOfKeysNotHeld)
     e.noteOn(64, 100);
     e.noteOff(60);
     e.setSustain(false);
-    EXPECT_TRUE(e.getVoice(0).released);
-    EXPECT_FALSE(e.getVoice(0).sustained);
-    EXPECT_FALSE(e.getVoice(1).released);
+    EXPECT_TRUE(qm::EngineProbe(e).voice(0).released);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(0).sustained);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(1).released);
 }
 
 TEST(VoiceAllocation, AllNotesOffSoftReleasesHardSilences)
@@ -338,12 +339,12 @@ TEST(VoiceAllocation, AllNotesOffSoftReleasesHardSilences)
     e.noteOff(60);
     e.noteOn(62, 100);
     e.allNotesOff(false);
-    EXPECT_EQ(e.getHeldKeyCount(), 0);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 0);
     for (int i = 0; i < 4; ++i)
     {
-        EXPECT_TRUE(e.getVoice(i).active);
-        EXPECT_TRUE(e.getVoice(i).released);
-        EXPECT_FALSE(e.getVoice(i).sustained);
+        EXPECT_TRUE(qm::EngineProbe(e).voice(i).active);
+        EXPECT_TRUE(qm::EngineProbe(e).voice(i).released);
+        EXPECT_FALSE(qm::EngineProbe(e).voice(i).sustained);
     }
     e.allNotesOff(true);
     EXPECT_EQ(countActive(e), 0);
@@ -356,17 +357,17 @@ TEST(VoiceAllocation, GlideStepsAcrossTheIntervalInChunks)
     setParam(e, param::glide, 100);
     setParam(e, param::glmode, 1); // "Always"
     e.noteOn(48, 100);
-    EXPECT_EQ(e.getVoice(0).glideStep, 0) << "no earlier note to glide from";
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).glideStep, 0) << "no earlier note to glide from";
     e.noteOn(72, 100); // 24 semitones = 6144 units over 4134 chunks
-    EXPECT_EQ(e.getTables().glideChunkTable[100], 4134);
-    const Voice& v = e.getVoice(1);
+    EXPECT_EQ(qm::EngineProbe(e).tables().glideChunkTable[100], 4134);
+    const Voice& v = qm::EngineProbe(e).voice(1);
     EXPECT_EQ(v.currentPitch, 48 * 256);
     EXPECT_EQ(v.glideStep, 1);
 
     setParam(e, param::glide, 10); // 41 chunks
     e.noteOn(36, 100);
-    const int32_t chunks = e.getTables().glideChunkTable[10];
-    EXPECT_EQ(e.getVoice(2).glideStep, (72 - 36) * 256 / chunks);
+    const int32_t chunks = qm::EngineProbe(e).tables().glideChunkTable[10];
+    EXPECT_EQ(qm::EngineProbe(e).voice(2).glideStep, (72 - 36) * 256 / chunks);
 }
 
 TEST(VoiceAllocation, LegatoGlideModeGlidesOnlyBetweenHeldNotes)
@@ -376,8 +377,8 @@ TEST(VoiceAllocation, LegatoGlideModeGlidesOnlyBetweenHeldNotes)
     setParam(e, param::glmode, 0); // "Legato"
     e.noteOn(60, 100);
     e.noteOn(67, 100); // poly: a new voice, not legato
-    EXPECT_EQ(e.getVoice(1).glideStep, 0);
-    EXPECT_EQ(e.getVoice(1).currentPitch, 67 * 256);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).glideStep, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(1).currentPitch, 67 * 256);
 }
 
 TEST(VoiceAllocation, LfoKeySyncRestartsTheLfoOnlyWithoutHeldVoices)
@@ -386,12 +387,12 @@ TEST(VoiceAllocation, LfoKeySyncRestartsTheLfoOnlyWithoutHeldVoices)
     e.prepare(44100.0, 512);
     setParam(e, param::lfosync, 1);
     qmtest::renderChunks(e, 3);
-    EXPECT_NE(e.getLfoPhase(), 0u);
+    EXPECT_NE(qm::EngineProbe(e).lfoPhase(), 0u);
     e.noteOn(60, 100);
-    EXPECT_EQ(e.getLfoPhase(), 0u);
+    EXPECT_EQ(qm::EngineProbe(e).lfoPhase(), 0u);
     qmtest::renderChunks(e, 3);
     e.noteOn(64, 100); // 60 still held
-    EXPECT_NE(e.getLfoPhase(), 0u);
+    EXPECT_NE(qm::EngineProbe(e).lfoPhase(), 0u);
 }
 
 TEST(VoiceAllocation, ArpeggiatorOnKeepsKeysFromStartingVoices)
@@ -399,10 +400,10 @@ TEST(VoiceAllocation, ArpeggiatorOnKeepsKeysFromStartingVoices)
     Engine e;
     setParam(e, param::arpon, 1);
     e.noteOn(60, 100);
-    EXPECT_EQ(e.getHeldKeyCount(), 1) << "held keys are kept whatever plays them";
-    EXPECT_FALSE(e.getVoice(0).active) << "the arpeggiator starts voices itself";
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 1) << "held keys are kept whatever plays them";
+    EXPECT_FALSE(qm::EngineProbe(e).voice(0).active) << "the arpeggiator starts voices itself";
     e.noteOff(60);
-    EXPECT_EQ(e.getHeldKeyCount(), 0);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 0);
 }
 
 // Mono and unison behaviour over time needs the envelopes running.
@@ -427,15 +428,15 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
     std::vector<int32_t> levels;
     for (int i = 0; i < 8; ++i)
     {
-        ASSERT_TRUE(e.getVoice(i).active);
-        levels.push_back(e.getVoice(i).env2.level);
+        ASSERT_TRUE(qm::EngineProbe(e).voice(i).active);
+        levels.push_back(qm::EngineProbe(e).voice(i).env2.level);
         EXPECT_GT(levels.back(), 0);
     }
 
     e.noteOn(64, 100); // legato: same voices, envelopes go on, pitch glides
     for (int i = 0; i < 8; ++i)
     {
-        const Voice& v = e.getVoice(i);
+        const Voice& v = qm::EngineProbe(e).voice(i);
         EXPECT_EQ(v.note, 64);
         EXPECT_FALSE(v.released);
         EXPECT_EQ(v.env2.level, levels[(size_t) i]) << "envelope not restarted";
@@ -443,19 +444,19 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
         EXPECT_EQ(v.currentPitch, 60 * 256 + v.pitchOffset);
         EXPECT_GT(v.glideStep, 0);
     }
-    EXPECT_FALSE(e.getVoice(8).active);
+    EXPECT_FALSE(qm::EngineProbe(e).voice(8).active);
     qmtest::renderChunks(e, 2);
-    EXPECT_EQ(e.getVoice(0).currentPitch, 60 * 256 + 2 * e.getVoice(0).glideStep);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).currentPitch, 60 * 256 + 2 * qm::EngineProbe(e).voice(0).glideStep);
 
     e.noteOff(64);
     e.noteOff(60);
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(e.getVoice(i).released);
+        EXPECT_TRUE(qm::EngineProbe(e).voice(i).released);
     qmtest::renderChunks(e, 2);
     e.noteOn(67, 100); // after all keys are up: restart, no glide in "Legato"
     for (int i = 0; i < 8; ++i)
     {
-        const Voice& v = e.getVoice(i);
+        const Voice& v = qm::EngineProbe(e).voice(i);
         EXPECT_EQ(v.env2.level, 0);
         EXPECT_EQ(v.env2.stage, qm::envAttack);
         EXPECT_EQ(v.glideStep, 0);
@@ -469,8 +470,8 @@ TEST_F(KeyboardModesOverTime, MonoWithoutGlideJumps)
     e.noteOn(60, 100);
     qmtest::renderChunks(e, 4);
     e.noteOn(62, 100);
-    EXPECT_EQ(e.getVoice(0).currentPitch, 62 * 256);
-    EXPECT_EQ(e.getVoice(0).glideStep, 0);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).currentPitch, 62 * 256);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).glideStep, 0);
 }
 
 TEST_F(KeyboardModesOverTime, MonophonicUnisonReturnsToTheOtherHeldKey)
@@ -481,28 +482,28 @@ TEST_F(KeyboardModesOverTime, MonophonicUnisonReturnsToTheOtherHeldKey)
     setParam(e, param::glide, 20);
     e.noteOn(60, 100);
     qmtest::renderChunks(e, 20);
-    const int32_t level = e.getVoice(0).env2.level;
+    const int32_t level = qm::EngineProbe(e).voice(0).env2.level;
     e.noteOn(65, 100); // legato: the same four voices
     EXPECT_EQ(activeVoicesPlaying(e, 65).size(), 4u);
-    EXPECT_EQ(e.getVoice(0).env2.level, level);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.level, level);
     qmtest::renderChunks(e, 200); // glide completes
-    EXPECT_EQ(e.getVoice(0).currentPitch, 65 * 256 + e.getVoice(0).pitchOffset);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).currentPitch, 65 * 256 + qm::EngineProbe(e).voice(0).pitchOffset);
 
     e.noteOff(65); // back to 60, gliding, no release
-    const int32_t chunks = e.getTables().glideChunkTable[20];
+    const int32_t chunks = qm::EngineProbe(e).tables().glideChunkTable[20];
     for (int i = 0; i < 4; ++i)
     {
-        const Voice& v = e.getVoice(i);
+        const Voice& v = qm::EngineProbe(e).voice(i);
         EXPECT_FALSE(v.released);
         EXPECT_EQ(v.note, 60);
         EXPECT_EQ(v.targetPitch, 60 * 256 + v.pitchOffset);
         EXPECT_EQ(v.glideStep, std::max(1, 5 * 256 / chunks));
     }
-    EXPECT_EQ(e.getLastNote(), 60);
+    EXPECT_EQ(qm::EngineProbe(e).lastNote(), 60);
 
     e.noteOff(60); // the last key: an ordinary release
     for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(e.getVoice(i).released);
+        EXPECT_TRUE(qm::EngineProbe(e).voice(i).released);
 }
 
 TEST_F(KeyboardModesOverTime, PolyphonicUnisonStacksNotes)
@@ -517,9 +518,9 @@ TEST_F(KeyboardModesOverTime, PolyphonicUnisonStacksNotes)
     EXPECT_EQ(activeVoicesPlaying(e, 64).size(), 3u);
     e.noteOff(64);
     for (int i : activeVoicesPlaying(e, 64))
-        EXPECT_TRUE(e.getVoice(i).released);
+        EXPECT_TRUE(qm::EngineProbe(e).voice(i).released);
     for (int i : activeVoicesPlaying(e, 60))
-        EXPECT_FALSE(e.getVoice(i).released);
+        EXPECT_FALSE(qm::EngineProbe(e).voice(i).released);
 }
 
 TEST_F(KeyboardModesOverTime, StolenVoiceRestartsItsEnvelopesButKeepsItsFilter)
@@ -528,7 +529,7 @@ TEST_F(KeyboardModesOverTime, StolenVoiceRestartsItsEnvelopesButKeepsItsFilter)
     setParam(e, param::emph, 40);
     e.noteOn(60, 100);
     qmtest::renderChunks(e, 20);
-    const Voice& v = e.getVoice(0);
+    const Voice& v = qm::EngineProbe(e).voice(0);
     const int32_t stage1 = v.stage1;
     ASSERT_NE(v.cutoffCoef, -1);
     e.noteOn(72, 100);
@@ -546,8 +547,8 @@ TEST_F(KeyboardModesOverTime, PrepareSilencesVoicesButKeepsTheKeyboard)
     e.setSustain(true);
     e.prepare(48000.0, 256);
     EXPECT_EQ(countActive(e), 0);
-    EXPECT_EQ(e.getHeldKeyCount(), 1);
-    EXPECT_EQ(e.getLastNote(), 60);
+    EXPECT_EQ(qm::EngineProbe(e).heldKeyCount(), 1);
+    EXPECT_EQ(qm::EngineProbe(e).lastNote(), 60);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "tests/support/EngineProbe.h"
 #include "engine/HalfBandDecimator.h"
 #include "engine/VoiceRender.h"
 #include "tests/engine/VoiceTestSupport.h"
@@ -19,11 +20,12 @@ TEST(RenderDecimator, TapsSumToUnityAndAreSymmetric)
 {
     EXPECT_EQ(std::accumulate(qm::halfBandTaps, qm::halfBandTaps + 47, 0), 65538);
     for (int t = 0; t < 47; ++t)
-    {
         EXPECT_EQ(qm::halfBandTaps[t], qm::halfBandTaps[46 - t]);
-        if (t % 2 == 1 && t != 23) // odd distance from the centre tap
+    for (int t = 1; t < 47; t += 2) // even distances from the centre tap 23 are zero
+        if (t != 23)
+        {
             EXPECT_EQ(qm::halfBandTaps[t], 0) << t;
-    }
+        }
     EXPECT_EQ(qm::halfBandTaps[23], 32768);
 }
 
@@ -131,7 +133,7 @@ protected:
     {
         std::vector<float> l((size_t) n), r((size_t) n);
         e.renderBlock(l.data(), r.data(), n, 120.0);
-        return std::vector<int32_t>(e.mixBuffer(0), e.mixBuffer(0) + n);
+        return std::vector<int32_t>(qm::EngineProbe(e).mix(0), qm::EngineProbe(e).mix(0) + n);
     }
 
     qm::Engine e;
@@ -179,14 +181,14 @@ TEST_F(VoiceRender, AVoiceEndingInItsUpdateAddsNothing)
 TEST_F(VoiceRender, NoOversamplingAtNinetySixKilohertz)
 {
     prepare(96000.0);
-    EXPECT_EQ(e.getOversampling(), 1);
+    EXPECT_EQ(qm::EngineProbe(e).oversampling(), 1);
     e.noteOn(69, 100);
     const auto mix = renderMix(512);
     double energy = 0;
     for (int32_t x : mix)
         energy += (double) x * x;
     EXPECT_GT(energy, 0.0);
-    const qm::Voice& v = e.getVoice(0);
+    const qm::Voice& v = qm::EngineProbe(e).voice(0);
     const auto level = qm::chooseLevel(v.oscInc, false);
     EXPECT_EQ(v.oscLevel, level.level);
     EXPECT_NEAR(v.oscInc / 4294967296.0 * 96000.0, 440.0, 0.3);
@@ -200,7 +202,7 @@ TEST_F(VoiceRender, PublishesTheLastActiveVoiceForTheEditor)
     e.noteOn(60, 100);
     e.noteOn(72, 100);
     renderMix(64);
-    const qm::Voice& last = e.getVoice(1);
+    const qm::Voice& last = qm::EngineProbe(e).voice(1);
     EXPECT_EQ(e.display.oscPos.load(), last.oscPos);
     EXPECT_EQ(e.display.subPos.load(), last.subPos);
     EXPECT_EQ(e.display.cutoffValue.load(), last.cutoffValue);
@@ -219,8 +221,8 @@ TEST_F(VoiceRender, PansPlaceVoicesInTheStereoField)
     std::vector<float> l(4096), r(4096);
     e.renderBlock(l.data(), r.data(), 4096, 120.0);
     // Voice 0 (the key) only left, voice 1 (an octave up) only right.
-    const qm::Voice& v0 = e.getVoice(0);
-    const qm::Voice& v1 = e.getVoice(1);
+    const qm::Voice& v0 = qm::EngineProbe(e).voice(0);
+    const qm::Voice& v1 = qm::EngineProbe(e).voice(1);
     EXPECT_EQ(v0.panRight, 0);
     EXPECT_EQ(v1.panLeft, 0);
     double energyL = 0, energyR = 0;

@@ -30,7 +30,9 @@ TEST(ParamDefs, RowsAreConsistent)
         EXPECT_GE(d.def, d.min) << d.id;
         EXPECT_LE(d.def, d.max) << d.id;
         if (d.kind == qm::ParamKind::choice)
-            EXPECT_EQ(juce::StringArray::fromTokens(d.choices, "|", "").size(), (int) d.max + 1) << d.id;
+        {
+            EXPECT_EQ(juce::StringArray::fromTokens(d.choices, "|", "").size(), static_cast<int>(d.max) + 1) << d.id;
+        }
     }
     EXPECT_EQ(qm::param::semi1, 10);
     EXPECT_EQ(qm::param::rvpre, 115);

@@ -1,4 +1,5 @@
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/EngineProbe.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,8 @@ TEST_F(ProcessBlock, WheelHandOverReachesTheEngineOnce)
     processor.pitchWheelValue = 0;
     processor.pitchWheelPending = true;
     processor.processBlock(buffer, midi);
-    EXPECT_EQ(processor.engine.getModWheel(), 32767);
-    EXPECT_EQ(processor.engine.getPitchBend(), -32767);
+    EXPECT_EQ(qm::EngineProbe(processor.engine).modWheel(), 32767);
+    EXPECT_EQ(qm::EngineProbe(processor.engine).pitchBend(), -32767);
     EXPECT_FALSE(processor.modWheelPending.load());
     EXPECT_FALSE(processor.pitchWheelPending.load());
 
@@ -72,7 +73,7 @@ TEST_F(ProcessBlock, WheelHandOverReachesTheEngineOnce)
     processor.modWheelValue = 0;
     processor.modWheelPending = true;
     processor.processBlock(buffer, midi);
-    EXPECT_EQ(processor.engine.getModWheel(), 32767);
+    EXPECT_EQ(qm::EngineProbe(processor.engine).modWheel(), 32767);
 }
 
 TEST_F(ProcessBlock, MonoHostsGetTheLeftChannel)
@@ -126,8 +127,8 @@ TEST_F(ProcessBlock, CallsWithoutOutputsStillDeliverMidi)
     processor.modWheelValue = 127;
     processor.modWheelPending = true;
     processor.processBlock(none, midi);
-    EXPECT_EQ(processor.engine.getPitchBend(), -32767);
-    EXPECT_EQ(processor.engine.getModWheel(), 32767);
+    EXPECT_EQ(qm::EngineProbe(processor.engine).pitchBend(), -32767);
+    EXPECT_EQ(qm::EngineProbe(processor.engine).modWheel(), 32767);
     EXPECT_TRUE(midi.isEmpty());
 }
 

@@ -70,15 +70,15 @@ TEST(WaveData, FixedKeysAreTriangleNarrowPulseSquareAndSaw)
     const uint8_t* saw = kKeyWaves[104];
     for (int k = 0; k < 64; ++k)
     {
-        EXPECT_EQ(square[k], square[0]) << k;                               // flat half
-        if (k > 0)
-            EXPECT_LT(saw[k], saw[k - 1]) << k;                             // falling ramp
-        if (k > 0 && k < 32)
-            EXPECT_GT(tri[k], tri[k - 1]) << k;                             // up to a quarter
-        if (k > 32)
-            EXPECT_LT(tri[k], tri[k - 1]) << k;                             // then down
-        EXPECT_EQ(pulse[k] == 128, k >= 6) << k;                            // short, then nothing
+        EXPECT_EQ(square[k], square[0]) << k;    // flat half
+        EXPECT_EQ(pulse[k] == 128, k >= 6) << k; // short, then nothing
     }
+    for (int k = 1; k < 64; ++k)
+        EXPECT_LT(saw[k], saw[k - 1]) << k; // falling ramp
+    for (int k = 1; k < 32; ++k)
+        EXPECT_GT(tri[k], tri[k - 1]) << k; // up to a quarter
+    for (int k = 33; k < 64; ++k)
+        EXPECT_LT(tri[k], tri[k - 1]) << k; // then down
     EXPECT_GT(square[0], 128);
     EXPECT_GT(pulse[0], 128);
     EXPECT_NEAR(saw[63], 128, 2);

@@ -79,7 +79,9 @@ TEST(WaveSetLevels, EightBitSetLayoutAndGuards)
             ASSERT_LE(table + length + 1, set->pool.data() + set->pool.size());
             EXPECT_EQ(table[length], table[0]) << "guard of wave " << w << " level " << k;
             if (k > 0)
+            {
                 EXPECT_NE(table, set->level(w, k - 1)); // every count differs
+            }
         }
     EXPECT_EQ(set->levelBits(0, 0), 13);
     EXPECT_EQ(set->levelBits(0, 3), 10);

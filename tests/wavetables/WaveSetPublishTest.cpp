@@ -2,6 +2,7 @@
 // Legacy ROM or user table reaches the published sets through one worker
 // rebuild, and the audio thread's check neither allocates nor builds.
 #include "engine/Engine.h"
+#include "tests/support/EngineProbe.h"
 #include "engine/ParamSlots.h"
 #include "tests/support/AllocationCounter.h"
 #include "wavetables/WaveInterpolation.h"
@@ -34,8 +35,8 @@ void apply(qm::Engine& engine, const Setting& s)
 
 bool publishedSetsMatch(const qm::Engine& engine)
 {
-    return engine.waveSetMatchesParameters(engine.getWaveSet().get())
-           && engine.upperWaveSetMatchesParameters(engine.getUpperWaveSet().get());
+    return qm::EngineProbe(engine).waveSetMatchesParameters(engine.getWaveSet().get())
+           && qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get());
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = 20s)
@@ -57,10 +58,10 @@ void expectOneRebuildPublishes(qm::Engine& engine, const Setting& s)
 {
     apply(engine, s);
     std::vector<float> l(64), r(64);
-    const auto before = engine.getRebuildRequestCount();
-    for (int i = 0; i < 8 && engine.getRebuildRequestCount() == before; ++i)
+    const auto before = qm::EngineProbe(engine).rebuildRequestCount();
+    for (int i = 0; i < 8 && qm::EngineProbe(engine).rebuildRequestCount() == before; ++i)
         engine.renderBlock(l.data(), r.data(), 64, 120.0);
-    EXPECT_EQ(engine.getRebuildRequestCount(), before + 1);
+    EXPECT_EQ(qm::EngineProbe(engine).rebuildRequestCount(), before + 1);
     EXPECT_TRUE(waitFor([&] { return publishedSetsMatch(engine); }))
         << "model " << s.model << " bits " << s.bits << " table " << s.table << " legacy " << s.legacy;
 }
@@ -134,7 +135,7 @@ TEST(WaveSetPublish, StaleRenderNeitherAllocatesNorBuilds)
         allocations += counter.count();
     }
     EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(engine.getRebuildRequestCount() >= 1u, true);
+    EXPECT_EQ(qm::EngineProbe(engine).rebuildRequestCount() >= 1u, true);
     EXPECT_TRUE(waitFor([&] { return publishedSetsMatch(engine); }));
     EXPECT_NE(engine.getWaveSet(), published);
 }

@@ -1,11 +1,12 @@
 // Two engines and several threads requesting, rebuilding and rendering at
 // once, for about two seconds. Meant for the ThreadSanitizer build; in a
 // normal build it checks that nothing breaks. To run it under TSan:
-//   cmake -S . -B build-tsan -DQUENMORA_ENGINE_ONLY=ON -DQUENMORA_TSAN=ON \
+//   cmake -S . -B build-tsan -DQUENMORA_ENGINE_ONLY=ON -DQUENMORA_TSAN=ON
 //         -DQUENMORA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 //   cmake --build build-tsan -j2 --target quenmora_engine_tests
 //   (cd build-tsan && ctest --output-on-failure -R 'WaveSetStress|WaveSetPublish|WaveSetCache')
 #include "engine/Engine.h"
+#include "tests/support/EngineProbe.h"
 #include "engine/ParamSlots.h"
 #include "tests/support/AllocationCounter.h"
 #include "wavetables/WaveInterpolation.h"
@@ -154,15 +155,15 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
         apply(engine, kSettings[3 + e]);
         std::vector<float> l(128), r(128);
         const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!(engine.waveSetMatchesParameters(engine.getWaveSet().get())
-                 && engine.upperWaveSetMatchesParameters(engine.getUpperWaveSet().get()))
+        while (!(qm::EngineProbe(engine).waveSetMatchesParameters(engine.getWaveSet().get())
+                 && qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get()))
                && std::chrono::steady_clock::now() < deadline)
         {
             engine.renderBlock(l.data(), r.data(), 128, 120.0);
             std::this_thread::sleep_for(1ms);
         }
-        EXPECT_TRUE(engine.waveSetMatchesParameters(engine.getWaveSet().get())) << "engine " << e;
-        EXPECT_TRUE(engine.upperWaveSetMatchesParameters(engine.getUpperWaveSet().get())) << "engine " << e;
+        EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(engine.getWaveSet().get())) << "engine " << e;
+        EXPECT_TRUE(qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get())) << "engine " << e;
     }
 }
 
