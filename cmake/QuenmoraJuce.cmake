@@ -32,6 +32,8 @@ set(QUENMORA_JUCE_MODULES
     juce::juce_data_structures)
 
 file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp)
+# Our warnings for our sources only; JUCE's modules keep JUCE's own flags.
+set_source_files_properties(${QUENMORA_APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUENMORA_WARNING_FLAGS}")
 
 # --- The plug-in -----------------------------------------------------------
 juce_add_plugin(Quenmora
@@ -55,7 +57,7 @@ target_sources(Quenmora PRIVATE ${QUENMORA_APP_SOURCES})
 # The VST3 build is a plug-in of its own, not a replacement of the VST2 one.
 target_compile_definitions(Quenmora PUBLIC ${QUENMORA_JUCE_DEFINITIONS} JUCE_VST3_CAN_REPLACE_VST2=0)
 target_link_libraries(Quenmora
-    PRIVATE quenmora_dsp quenmora_warnings ${QUENMORA_JUCE_MODULES}
+    PRIVATE quenmora_dsp ${QUENMORA_JUCE_MODULES}
     PUBLIC ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
 
 # Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
@@ -87,7 +89,7 @@ target_compile_definitions(quenmora_app PUBLIC
     JUCE_PLUGINHOST_LV2=1
     JUCE_PLUGINHOST_LADSPA=0)
 target_link_libraries(quenmora_app
-    PRIVATE ${QUENMORA_JUCE_MODULES} juce_vst2_sdk juce::juce_recommended_warning_flags quenmora_warnings
+    PRIVATE ${QUENMORA_JUCE_MODULES} juce_vst2_sdk juce::juce_recommended_warning_flags
     PUBLIC quenmora_dsp ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
 target_include_directories(quenmora_app INTERFACE
     $<TARGET_PROPERTY:quenmora_app,INCLUDE_DIRECTORIES>)

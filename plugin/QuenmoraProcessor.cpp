@@ -53,8 +53,8 @@ void QuenmoraProcessor::snapshotParameters()
 
 double QuenmoraProcessor::hostTempo()
 {
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
             if (const auto bpm = position->getBpm())
                 return *bpm;
     return kDefaultTempo;
@@ -157,7 +157,8 @@ void QuenmoraProcessor::parameterChanged(const juce::String& parameterID, float 
     if (i < 0 || i >= qm::kNumParams)
         return;
     qm::storeSlot(engine.params[i], newValue);
-    const bool changesWaveSet = i == qm::param::model || i == qm::param::bits || i == qm::param::wt;
+    const bool changesWaveSet = i == qm::param::model || i == qm::param::bits || i == qm::param::wt
+                                || i == qm::param::legacy;
     if (changesWaveSet && juce::MessageManager::existsAndIsCurrentThread())
         engine.rebuildWaveSets();
 }

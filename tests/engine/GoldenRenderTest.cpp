@@ -3,9 +3,10 @@
 //
 // When a deliberate change alters the sound (or the wave data changes), run
 //     QUENMORA_PRINT_GOLDEN=1 ./quenmora_engine_tests --gtest_filter='GoldenRender*'
-// and paste the printed table over kGoldenHashes below.
+// and paste the printed table over kGoldenRecords below.
 #include "engine/Engine.h"
 #include "tests/engine/VoiceTestSupport.h"
+#include "tests/support/GoldenRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +30,6 @@ struct GoldenCase
     double rate;
     std::function<void(Engine&)> setup; // parameters, before prepare
 };
-
-uint64_t fnv1a64(const std::vector<float>& a, const std::vector<float>& b)
-{
-    uint64_t h = 14695981039346656037ull;
-    for (const auto* v : { &a, &b })
-        for (float x : *v)
-        {
-            uint32_t bits;
-            std::memcpy(&bits, &x, sizeof bits);
-            for (int i = 0; i < 4; ++i)
-            {
-                h ^= (bits >> (8 * i)) & 255u;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
-}
 
 // The same performance for every case: a held note, a second and third note
 // over it, releases, a late note, and a release tail. Blocks of 200 samples
@@ -119,24 +103,31 @@ std::vector<GoldenCase> goldenCases()
     };
 }
 
-// Hashes of the renders above; see the top of the file to update them.
-const std::map<std::string, uint64_t> kGoldenHashes = {
-    { "PolyDefault", 0x3ccf2c9ec751ad51ull },
-    { "DualSpread", 0x91fd56717ebec87dull },
-    { "QuadSemitones", 0x249d05489b7a3e16ull },
-    { "MonoGlide", 0x5e55a1991954f311ull },
-    { "UnisonLegato", 0x6f3582365adf42afull },
-    { "PolySemiKey", 0xaa093b92b2c7e3e1ull },
-    { "DigitalFilter12dB", 0x075f7bdc6477e549ull },
-    { "AnalogFilterModel20", 0xe559e478f0c9acbdull },
-    { "AnalogOscillator", 0x00f70b836cda7be5ull },
-    { "AnalogTriangle", 0xfa315824286a0d25ull },
-    { "VintageOffClean", 0xd36597c08f27e1d5ull },
-    { "Vintage8Bit", 0xa860a9a6b6748541ull },
-    { "UpperWaves", 0x48f7beb5e84c2981ull },
-    { "ModulationRoutes", 0x5155d474ee5255bdull },
-    { "UserTable", 0xf86999f6d25828d5ull },
-    { "Host96k", 0x839abd82da6e15e1ull },
+std::vector<float> performConcatenated(Engine& e)
+{
+    auto [left, right] = perform(e);
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+// Records of the renders above; see the top of the file to update them.
+const std::map<std::string, qmtest::GoldenRecord> kGoldenRecords = {
+    { "PolyDefault", { 0x3ccf2c9ec751ad51ull, { -103328, 1079864, -112560, -409832, -103328, 1079864, -112560, -409832 } } },
+    { "DualSpread", { 0x91fd56717ebec87dull, { -146128, 1515128, -168936, -580024, 3974040, 1707720, 2161312, -83512 } } },
+    { "QuadSemitones", { 0x249d05489b7a3e16ull, { 1662440, -3465592, 1466800, -1878448, 2668960, -4294176, 2957200, -1482520 } } },
+    { "MonoGlide", { 0x5e55a1991954f311ull, { -2976, 294088, 2713920, -1240120, -2976, 294088, 2713920, -1240120 } } },
+    { "UnisonLegato", { 0x6f3582365adf42afull, { 2009344, -40576, 681208, 172832, -2232216, 1381232, 44296, 423648 } } },
+    { "PolySemiKey", { 0xaa093b92b2c7e3e1ull, { -103328, 3213056, 892784, 1841104, -103328, 3213056, 892784, 1841104 } } },
+    { "DigitalFilter12dB", { 0x075f7bdc6477e549ull, { -33568, 51104, -19160, -144744, -33568, 51104, -19160, -144744 } } },
+    { "AnalogFilterModel20", { 0xe559e478f0c9acbdull, { -693200, 2303208, -815872, 153968, -693200, 2303208, -815872, 153968 } } },
+    { "AnalogOscillator", { 0x00f70b836cda7be5ull, { -3197048, 1960056, 1807904, 273864, -3197048, 1960056, 1807904, 273864 } } },
+    { "AnalogTriangle", { 0xfa315824286a0d25ull, { 1613320, 4839256, 1072440, 494584, 1613320, 4839256, 1072440, 494584 } } },
+    { "VintageOffClean", { 0xd36597c08f27e1d5ull, { -21880, 345832, 62296, -390992, -21880, 345832, 62296, -390992 } } },
+    { "Vintage8Bit", { 0xa860a9a6b6748541ull, { -50992, 358736, 89528, -372544, -50992, 358736, 89528, -372544 } } },
+    { "UpperWaves", { 0x48f7beb5e84c2981ull, { -178992, 401352, -1343992, -35656, -178992, 401352, -1343992, -35656 } } },
+    { "ModulationRoutes", { 0x5155d474ee5255bdull, { -661832, 1120624, 3081664, 28704, -661832, 1120624, 3081664, 28704 } } },
+    { "UserTable", { 0xf86999f6d25828d5ull, { -18664, 520664, 677264, -189120, -18664, 520664, 677264, -189120 } } },
+    { "Host96k", { 0x839abd82da6e15e1ull, { 1387624, -3066232, 1197296, -601608, 1387624, -3066232, 1197296, -601608 } } },
 };
 
 TEST(GoldenRender, RendersMatchTheirHashes)
@@ -149,18 +140,15 @@ TEST(GoldenRender, RendersMatchTheirHashes)
         e.prepare(c.rate, 512);
         e.setModWheel(c.name == std::string("ModulationRoutes") ? 90 : 0);
         e.setAftertouch(c.name == std::string("ModulationRoutes") ? 50 : 0);
-        const auto [left, right] = perform(e);
-        const uint64_t hash = fnv1a64(left, right);
+        const auto audio = performConcatenated(e);
         if (print)
         {
-            std::printf("    { \"%s\", 0x%016llxull },\n", c.name, (unsigned long long) hash);
+            std::printf("%s\n", qmtest::goldenLine(c.name, qmtest::recordGolden(audio)).c_str());
             continue;
         }
-        const auto expected = kGoldenHashes.find(c.name);
-        ASSERT_NE(expected, kGoldenHashes.end()) << c.name << ": no hash recorded";
-        EXPECT_EQ(hash, expected->second)
-            << c.name << ": the sound changed. If that was meant (or the wave data changed), print new "
-            << "hashes with QUENMORA_PRINT_GOLDEN=1 and update kGoldenHashes.";
+        const auto expected = kGoldenRecords.find(c.name);
+        ASSERT_NE(expected, kGoldenRecords.end()) << c.name << ": no record";
+        EXPECT_TRUE(qmtest::matchesGolden(audio, expected->second)) << c.name;
     }
 }
 
@@ -175,8 +163,7 @@ TEST(GoldenRender, RendersAreRepeatable)
         Engine e;
         c.setup(e);
         e.prepare(c.rate, 512);
-        const auto [left, right] = perform(e);
-        h = fnv1a64(left, right);
+        h = qmtest::hashSamples(performConcatenated(e));
     }
     EXPECT_EQ(hashes[0], hashes[1]);
 }

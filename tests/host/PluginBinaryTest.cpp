@@ -39,9 +39,6 @@ std::vector<BinaryCase> binaryCases()
 class PluginBinaryTest : public ::testing::TestWithParam<BinaryCase>
 {
 protected:
-    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { juceInit.reset(); }
-
     void SetUp() override
     {
         format = GetParam().makeFormat();
@@ -70,12 +67,9 @@ protected:
         return count;
     }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
     std::unique_ptr<juce::AudioPluginFormat> format;
     juce::OwnedArray<juce::PluginDescription> descriptions;
 };
-
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> PluginBinaryTest::juceInit;
 
 TEST_P(PluginBinaryTest, DescribesItself)
 {

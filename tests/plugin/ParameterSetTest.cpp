@@ -41,15 +41,10 @@ TEST(ParamDefs, RowsAreConsistent)
 class ProcessorFixture : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { juceInit.reset(); }
-
     juce::RangedAudioParameter& parameter(const char* id) { return *processor.parameters.getParameter(id); }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
     QuenmoraProcessor processor;
 };
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProcessorFixture::juceInit;
 
 using ParameterTree = ProcessorFixture;
 

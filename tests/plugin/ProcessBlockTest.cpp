@@ -9,19 +9,14 @@ namespace {
 class ProcessBlock : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { juceInit.reset(); }
-
     void SetUp() override
     {
         processor.setPlayConfigDetails(0, 2, 44100.0, 512);
         processor.prepareToPlay(44100.0, 512);
     }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
     QuenmoraProcessor processor;
 };
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProcessBlock::juceInit;
 
 TEST_F(ProcessBlock, StereoBlocksDoNotAllocate)
 {
@@ -76,19 +71,33 @@ TEST_F(ProcessBlock, WheelHandOverReachesTheEngineOnce)
     EXPECT_EQ(qm::EngineProbe(processor.engine).modWheel(), 32767);
 }
 
+// A mono host hears the left channel of the same sound a stereo host gets,
+// also when it sends more samples than it announced.
 TEST_F(ProcessBlock, MonoHostsGetTheLeftChannel)
 {
-    juce::AudioBuffer<float> mono(1, 512);
-    mono.clear();
-    juce::MidiBuffer midi;
-    processor.processBlock(mono, midi);
-    for (int i = 0; i < 512; ++i)
-        ASSERT_EQ(mono.getSample(0, i), 0.0f);
+    processor.parameters.getParameter("spread")->setValueNotifyingHost(1.0f); // left and right differ
 
-    // A host that exceeds its announced block size still gets every sample.
-    juce::AudioBuffer<float> large(1, 3000);
-    processor.processBlock(large, midi);
-    EXPECT_EQ(large.getMagnitude(0, 0, 3000), 0.0f);
+    QuenmoraProcessor stereoProcessor;
+    stereoProcessor.setPlayConfigDetails(0, 2, 44100.0, 512);
+    stereoProcessor.prepareToPlay(44100.0, 512);
+    stereoProcessor.parameters.getParameter("spread")->setValueNotifyingHost(1.0f);
+
+    for (int blockSize : { 512, 3000 })
+    {
+        juce::AudioBuffer<float> mono(1, blockSize);
+        juce::AudioBuffer<float> stereo(2, blockSize);
+        juce::MidiBuffer monoMidi;
+        juce::MidiBuffer stereoMidi;
+        monoMidi.addEvent(juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(100)), 7);
+        stereoMidi.addEvent(juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(100)), 7);
+        processor.processBlock(mono, monoMidi);
+        stereoProcessor.processBlock(stereo, stereoMidi);
+
+        ASSERT_GT(mono.getMagnitude(0, 0, blockSize), 0.01f) << "block " << blockSize;
+        ASSERT_NE(stereo.getMagnitude(0, 0, blockSize), stereo.getMagnitude(1, 0, blockSize));
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ(mono.getSample(0, i), stereo.getSample(0, i)) << "block " << blockSize << " sample " << i;
+    }
 }
 
 TEST_F(ProcessBlock, ExtraChannelsAreCleared)
@@ -104,7 +113,8 @@ TEST_F(ProcessBlock, ExtraChannelsAreCleared)
 
 TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
 {
-    // Channel filter on 2: a keyboard note on channel 2 passes, channel 1 does not.
+    // Channel filter on 2: a keyboard note on channel 2 reaches the engine,
+    // one on channel 1 does not.
     processor.midiChannel = 2;
     processor.keyboardState.noteOn(1, 60, 1.0f);
     processor.keyboardState.noteOn(2, 62, 1.0f);
@@ -112,7 +122,43 @@ TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
     juce::MidiBuffer midi;
     processor.processBlock(buffer, midi);
     EXPECT_TRUE(midi.isEmpty());
-    EXPECT_TRUE(processor.keyboardState.isNoteOn(2, 62));
+
+    const qm::EngineProbe probe(processor.engine);
+    ASSERT_EQ(probe.heldKeyCount(), 1);
+    EXPECT_EQ(probe.heldKey(0), 62);
+    EXPECT_EQ(probe.voice(0).note, 62);
+    EXPECT_TRUE(probe.voice(0).active);
+    EXPECT_EQ(probe.voice(0).velocity, 127); // full key velocity, linear curve
+    EXPECT_GT(buffer.getMagnitude(0, 0, 64), 0.0f);
+
+    // Releasing it on screen releases the voice.
+    processor.keyboardState.noteOff(2, 62, 0.0f);
+    processor.processBlock(buffer, midi);
+    EXPECT_EQ(probe.heldKeyCount(), 0);
+    EXPECT_TRUE(probe.voice(0).released);
+}
+
+// The velocity curve chosen in the options shapes what the voices get
+// (expected values worked out by hand from the curves' formulas).
+TEST_F(ProcessBlock, VelocityCurveShapesNoteVelocities)
+{
+    struct Case { int curve; int sent; int expected; };
+    const Case cases[] = {
+        { 0, 1, 11 },   { 0, 64, 90 },  { 0, 100, 113 }, { 0, 127, 127 }, // soft
+        { 1, 1, 1 },    { 1, 64, 64 },  { 1, 127, 127 },                   // linear
+        { 2, 1, 1 },    { 2, 64, 37 },  { 2, 100, 83 },  { 2, 127, 127 },  // hard
+    };
+    for (const Case& c : cases)
+    {
+        processor.velocityCurve = c.curve;
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(c.sent)), 0);
+        midi.addEvent(juce::MidiMessage::allSoundOff(1), 63); // frees voice 0 for the next case
+        processor.processBlock(buffer, midi);
+        EXPECT_EQ(qm::EngineProbe(processor.engine).voice(0).velocity, c.expected)
+            << "curve " << c.curve << " velocity " << c.sent;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //     QUENMORA_PRINT_GOLDEN=1 ./quenmora_plugin_tests --gtest_filter='ProcessorGolden*'
 // and paste the printed lines over kExpected below.
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/GoldenRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -34,28 +35,18 @@ const Performance kPerformances[] = {
                             { "dlon", 1.0f }, { "rvon", 1.0f }, { "aoon", 1.0f } } },
 };
 
-const std::map<std::string, uint64_t> kExpected = {
-    { "PolyChordBendWheel", 0x95a3652794326f2dull },
-    { "MonoGlideVintage8Bit", 0xc38839a8441a1e95ull },
-    { "UnisonArpEffects", 0xab25510c409ff7c7ull },
+const std::map<std::string, qmtest::GoldenRecord> kExpected = {
+    { "PolyChordBendWheel", { 0x95a3652794326f2dull, { 3073280, 3024696, -4905936, -90512, 3073280, 3024696, -4905936, -90512 } } },
+    { "MonoGlideVintage8Bit", { 0xc38839a8441a1e95ull, { 4876744, 3363488, 4581096, -386904, 4876744, 3363488, 4581096, -386904 } } },
+    { "UnisonArpEffects", { 0xab25510c409ff7c7ull, { 994544, 2223760, 636752, 238472, 2297064, 4405632, 2041416, -401552 } } },
 };
 
-uint64_t hashAudio(const juce::AudioBuffer<float>& audio)
+std::vector<float> concatenated(const juce::AudioBuffer<float>& audio)
 {
-    uint64_t h = 14695981039346656037ull;
+    std::vector<float> samples;
     for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            uint32_t bits;
-            const float x = audio.getSample(ch, i);
-            std::memcpy(&bits, &x, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                h ^= (bits >> (8 * b)) & 255u;
-                h *= 1099511628211ull;
-            }
-        }
-    return h;
+        samples.insert(samples.end(), audio.getReadPointer(ch), audio.getReadPointer(ch) + audio.getNumSamples());
+    return samples;
 }
 
 // One second at 48 kHz in blocks of 300: a chord, wheel and bend moves, a
@@ -106,37 +97,29 @@ juce::AudioBuffer<float> perform(const Performance& p)
     return result;
 }
 
-class ProcessorGolden : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { juceInit.reset(); }
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
-};
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> ProcessorGolden::juceInit;
-
-TEST_F(ProcessorGolden, RendersMatchTheirHashes)
+TEST(ProcessorGolden, RendersMatchTheirHashes)
 {
     const bool print = std::getenv("QUENMORA_PRINT_GOLDEN") != nullptr;
     for (const auto& p : kPerformances)
     {
         const auto audio = perform(p);
         EXPECT_GT(audio.getMagnitude(0, audio.getNumSamples()), 0.01f) << p.name;
-        const uint64_t hash = hashAudio(audio);
+        const auto samples = concatenated(audio);
         if (print)
         {
-            std::printf("    { \"%s\", 0x%016llxull },\n", p.name, (unsigned long long) hash);
+            std::printf("%s\n", qmtest::goldenLine(p.name, qmtest::recordGolden(samples)).c_str());
             continue;
         }
         const auto expected = kExpected.find(p.name);
-        ASSERT_NE(expected, kExpected.end()) << p.name << " has no stored hash";
-        EXPECT_EQ(hash, expected->second) << p.name;
+        ASSERT_NE(expected, kExpected.end()) << p.name << " has no stored record";
+        EXPECT_TRUE(qmtest::matchesGolden(samples, expected->second)) << p.name;
     }
 }
 
-TEST_F(ProcessorGolden, RendersAreRepeatable)
+TEST(ProcessorGolden, RendersAreRepeatable)
 {
-    EXPECT_EQ(hashAudio(perform(kPerformances[2])), hashAudio(perform(kPerformances[2])));
+    EXPECT_EQ(qmtest::hashSamples(concatenated(perform(kPerformances[2]))),
+              qmtest::hashSamples(concatenated(perform(kPerformances[2]))));
 }
 
 } // namespace

@@ -15,9 +15,6 @@ constexpr int kBlock = 512;
 class RenderThroughProcessor : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { juceInit.reset(); }
-
     void SetUp() override
     {
         processor.setPlayConfigDetails(0, 2, kRate, kBlock);
@@ -53,10 +50,8 @@ protected:
         return out;
     }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
     QuenmoraProcessor processor;
 };
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> RenderThroughProcessor::juceInit;
 
 TEST_F(RenderThroughProcessor, NoteStartsAtItsSamplePosition)
 {
