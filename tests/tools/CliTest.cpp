@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 struct Run
@@ -30,8 +33,36 @@ class Cli : public ::testing::Test
 protected:
     void SetUp() override { dir.getFile().createDirectory(); }
     juce::File file(const char* name) const { return dir.getFile().getChildFile(name); }
+
+    // Renders with the given arguments (plus --out) and returns the left channel.
+    std::vector<float> renderLeft(juce::StringArray args)
+    {
+        const auto out = file("take.wav");
+        out.deleteFile();
+        args.insert(0, "render");
+        args.addArray({ "--out", out.getFullPathName() });
+        const auto run = runTool(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(out.createInputStream().release(), true));
+        if (reader == nullptr)
+            return {};
+        juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+        return std::vector<float>(audio.getReadPointer(0), audio.getReadPointer(0) + audio.getNumSamples());
+    }
+
     juce::TemporaryFile dir;
 };
+
+// First sample at or after `from` whose level exceeds `threshold`; -1 if none.
+int onsetAfter(const std::vector<float>& x, int from, float threshold)
+{
+    for (size_t i = static_cast<size_t>(from); i < x.size(); ++i)
+        if (std::abs(x[i]) > threshold)
+            return static_cast<int>(i);
+    return -1;
+}
 
 TEST_F(Cli, ParamsListsEveryRow)
 {
@@ -97,6 +128,36 @@ TEST_F(Cli, BadInputFailsWithOneLineAndNoFile)
         EXPECT_EQ(juce::StringArray::fromLines(run.output.trimEnd()).size(), 1) << run.output;
         EXPECT_FALSE(out.exists()) << args.joinIntoString(" ");
         EXPECT_FALSE(out.getSiblingFile("bad.wav.part").exists());
+    }
+}
+
+// --tempo is the host tempo the render reports: a synced delay's echo and a
+// synced arpeggiator's steps follow it. A quarter note lasts 0.6 s at 100 bpm
+// and 0.4 s at 150 bpm.
+TEST_F(Cli, TempoReachesTheSyncedDelayAndArpeggiator)
+{
+    const juce::StringArray shortNote { "--seconds", "1.2", "--note", "60:127:0:0.05", "--set", "e2r=0",
+                                        "--set", "e2a=0" };
+    for (const double bpm : { 100.0, 150.0 })
+    {
+        const int quarter = static_cast<int>(std::lround(44100.0 * 60.0 / bpm));
+
+        auto delayArgs = shortNote;
+        delayArgs.addArray({ "--tempo", juce::String(bpm), "--set", "dlon=1", "--set", "dlsync=1", "--set",
+                             "dldiv=8", "--set", "dlfeed=0", "--set", "dlmix=100" });
+        const auto echo = renderLeft(delayArgs);
+        ASSERT_FALSE(echo.empty());
+        const int echoOnset = onsetAfter(echo, 44100 / 4, 0.01f);
+        EXPECT_NEAR(echoOnset, quarter, 441) << bpm << " bpm: echo";
+
+        const auto arp = renderLeft({ "--tempo", juce::String(bpm), "--seconds", "1.2", "--note", "60:127:0:1.2",
+                                      "--set", "e2r=0", "--set", "arpon=1", "--set", "arpsync=1", "--set",
+                                      "arpdiv=0" });
+        ASSERT_FALSE(arp.empty());
+        // The first step sounds from the start for half a step; the second
+        // step starts one quarter note in.
+        const int secondStep = onsetAfter(arp, quarter * 3 / 4, 0.01f);
+        EXPECT_NEAR(secondStep, quarter, 441) << bpm << " bpm: arpeggio";
     }
 }
 
