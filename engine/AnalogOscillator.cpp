@@ -14,17 +14,17 @@ constexpr int32_t kSubAmplitude = 26000;
 constexpr uint32_t kHalfCycle = 0x80000000u;
 constexpr double kPi = 3.14159265358979323846;
 
-inline int32_t limit15(int64_t v) { return (int32_t) (v < -32767 ? -32767 : (v > 32767 ? 32767 : v)); }
+inline int32_t limit15(int64_t v) { return static_cast<int32_t>(v < -32767 ? -32767 : (v > 32767 ? 32767 : v)); }
 
 inline int32_t squareValue(uint32_t phase, uint32_t g, int32_t saw)
 {
-    return limit15((int64_t) saw - blepSaw(phase + kHalfCycle, g));
+    return limit15(static_cast<int64_t>(saw) - blepSaw(phase + kHalfCycle, g));
 }
 
 // High for the last pulseWidth / 32768 of each cycle.
 inline int32_t pulseValue(uint32_t phase, uint32_t g, int32_t saw, int32_t pulseWidth)
 {
-    return limit15((int64_t) 2 * pulseWidth - 32768 + saw - blepSaw(phase + (uint32_t) pulseWidth * 131072u, g));
+    return limit15(static_cast<int64_t>(2) * pulseWidth - 32768 + saw - blepSaw(phase + static_cast<uint32_t>(pulseWidth) * 131072u, g));
 }
 
 template <int Wave>
@@ -48,14 +48,14 @@ void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
         {
             // Integrated square with a leak of 1/2048 per sample.
             const int64_t q = squareValue(phase, g, s);
-            triangle += (int32_t) ((q * (g >> 8)) >> 21);
+            triangle += static_cast<int32_t>((q * (g >> 8)) >> 21);
             triangle -= triangle >> 11;
             value = limit15(triangle);
         }
         else
             value = s;
         phase += g;
-        out[i] = (int32_t) (((int64_t) value * level) >> 15);
+        out[i] = static_cast<int32_t>((static_cast<int64_t>(value) * level) >> 15);
     }
     v.aoPhase = phase;
     v.triangleState = triangle;
@@ -74,15 +74,15 @@ void addSub(Voice& v, uint32_t gs, int32_t subLevel, int32_t* out, int n)
         int32_t magnitude = kSubAmplitude;
         if (past < gs)
         {
-            const int64_t t = ((int64_t) past * 32768) / gs;
-            magnitude += (int32_t) ((((2 * t - ((t * t) >> 15)) - 32768) * kSubAmplitude) >> 15);
+            const int64_t t = (static_cast<int64_t>(past) * 32768) / gs;
+            magnitude += static_cast<int32_t>((((2 * t - ((t * t) >> 15)) - 32768) * kSubAmplitude) >> 15);
         }
         else if (toEdge <= gs)
         {
-            const int64_t t = ((int64_t) toEdge * 32768) / gs;
-            magnitude -= (int32_t) (((((t * t) >> 15) - 2 * t + 32768) * kSubAmplitude) >> 15);
+            const int64_t t = (static_cast<int64_t>(toEdge) * 32768) / gs;
+            magnitude -= static_cast<int32_t>(((((t * t) >> 15) - 2 * t + 32768) * kSubAmplitude) >> 15);
         }
-        out[i] += (int32_t) (((int64_t) (sign * magnitude) * subLevel) >> 15);
+        out[i] += static_cast<int32_t>((static_cast<int64_t>(sign * magnitude) * subLevel) >> 15);
         phase += gs;
     }
     v.aoSubPhase = phase;
@@ -94,7 +94,7 @@ void addNoise(Voice& v, int32_t noiseLevel, int32_t* out, int n)
     for (int i = 0; i < n; ++i)
     {
         rng = Random::advance(rng);
-        out[i] += (((int32_t) (rng >> 17) - 16384) * noiseLevel) >> 14;
+        out[i] += ((static_cast<int32_t>(rng >> 17) - 16384) * noiseLevel) >> 14;
     }
     v.rng = rng;
 }
@@ -104,7 +104,7 @@ void applyLowCut(Voice& v, int32_t k, int32_t* out, int n)
     int32_t state = v.lowCutState;
     for (int i = 0; i < n; ++i)
     {
-        state += (int32_t) ((((int64_t) out[i] - state) * k) >> 16);
+        state += static_cast<int32_t>(((static_cast<int64_t>(out[i]) - state) * k) >> 16);
         out[i] -= state;
     }
     v.lowCutState = state;
@@ -122,17 +122,17 @@ AnalogConstants analogConstants(const float* params, int internalRate)
 {
     AnalogConstants k;
     k.on = params[param::aoon] >= 0.5f;
-    const int wave = (int) params[param::aowave];
+    const int wave = static_cast<int>(params[param::aowave]);
     k.wave = wave >= aoSaw && wave <= aoTriangle ? wave : aoSaw;
-    k.level = (int32_t) (params[param::aolevel] * kQ15PerPercent * 0.75);
-    k.subLevel = (int32_t) (params[param::aosub] * kQ15PerPercent * 0.6);
-    k.subShift = (int) params[param::aosubo] == 1 ? 2 : 1;
-    k.noiseLevel = (int32_t) (params[param::aonoise] * kQ15PerPercent * 0.5);
-    const int lowCut = (int) params[param::aohpf];
+    k.level = static_cast<int32_t>(params[param::aolevel] * kQ15PerPercent * 0.75);
+    k.subLevel = static_cast<int32_t>(params[param::aosub] * kQ15PerPercent * 0.6);
+    k.subShift = static_cast<int>(params[param::aosubo]) == 1 ? 2 : 1;
+    k.noiseLevel = static_cast<int32_t>(params[param::aonoise] * kQ15PerPercent * 0.5);
+    const int lowCut = static_cast<int>(params[param::aohpf]);
     if (lowCut >= 1 && lowCut <= 3)
     {
         const double corner = 40.0 * std::exp2(lowCut); // 80, 160 or 320 Hz
-        k.lowCut = (int32_t) ((1.0 - std::exp(-2.0 * kPi * corner / internalRate)) * 65536.0);
+        k.lowCut = static_cast<int32_t>((1.0 - std::exp(-2.0 * kPi * corner / internalRate)) * 65536.0);
     }
     return k;
 }
@@ -152,7 +152,7 @@ void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t*
     if (k.lowCut > 0)
         applyLowCut(voice, k.lowCut, scratch, n);
     for (int i = 0; i < n; ++i)
-        acc[i] += (int64_t) scratch[i] * 32768; // the mix is shifted down by 15 once
+        acc[i] += static_cast<int64_t>(scratch[i]) * 32768; // the mix is shifted down by 15 once
 }
 
 int32_t analogSample(Voice& voice, const AnalogConstants& k)
@@ -160,7 +160,7 @@ int32_t analogSample(Voice& voice, const AnalogConstants& k)
     int64_t acc = 0;
     int32_t scratch = 0;
     renderAnalog(voice, k, &acc, &scratch, 1);
-    return (int32_t) (acc >> 15);
+    return static_cast<int32_t>(acc >> 15);
 }
 
 } // namespace qm

@@ -18,16 +18,16 @@ inline int32_t blepSaw(uint32_t phi, uint32_t g)
 {
     if (phi < g) // just after the wrap
     {
-        const int64_t t = ((int64_t) phi * 32768) / g;
-        return (int32_t) ((phi >> 16) - (2 * t - ((t * t) >> 15)));
+        const int64_t t = (static_cast<int64_t>(phi) * 32768) / g;
+        return static_cast<int32_t>((phi >> 16) - (2 * t - ((t * t) >> 15)));
     }
-    int64_t result = (int64_t) (phi >> 16) - 32768;
-    if ((uint32_t) (phi + g) < phi) // the next step wraps
+    int64_t result = static_cast<int64_t>(phi >> 16) - 32768;
+    if (static_cast<uint32_t>(phi + g) < phi) // the next step wraps
     {
-        const int64_t t = ((int64_t) (uint32_t) ~phi * 32768) / g;
+        const int64_t t = (static_cast<int64_t>(static_cast<uint32_t>(~phi)) * 32768) / g;
         result = result - ((t * t) >> 15) + 2 * t - 32768;
     }
-    return (int32_t) result;
+    return static_cast<int32_t>(result);
 }
 
 // Per-chunk settings of the oscillator.

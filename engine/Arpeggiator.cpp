@@ -36,7 +36,7 @@ ArpSettings ArpSettings::fromParams(const float* params)
 
 int arpRateIndex(float rate)
 {
-    return std::clamp((int) (4.0f * rate + 0.5f), 0, kHighestRateIndex);
+    return std::clamp(static_cast<int>(4.0f * rate + 0.5f), 0, kHighestRateIndex);
 }
 
 double arpQuarterNotesPerStep(int division)
@@ -51,7 +51,7 @@ void Arpeggiator::keyOn(int key, int keyVelocity)
     const bool listed = std::find(begin, end, key) != end;
     if (!listed && count < kArpMaxKeys)
     {
-        notes[(size_t) count++] = key;
+        notes[static_cast<size_t>(count++)] = key;
         if (count == 1)
             restartPattern();
     }
@@ -103,7 +103,7 @@ void Arpeggiator::step(int samples, double tempo, double hostRate, const ArpSett
 
     const double increment = settings.sync
         ? tempo / 60.0 * samples / (arpQuarterNotesPerStep(settings.division) * hostRate)
-        : rateTable[arpRateIndex(settings.rate)] * (double) samples * kTwoPowMinus32;
+        : rateTable[arpRateIndex(settings.rate)] * static_cast<double>(samples) * kTwoPowMinus32;
 
     const double old = phase;
     phase = old + increment;
@@ -143,7 +143,7 @@ int Arpeggiator::chooseKey(const ArpSettings& settings)
     if (settings.mode != arpAsPlayed)
         std::sort(keys.data(), keys.data() + count);
     const int entries = count * (std::clamp(settings.range, 0, kMaxExtraOctaves) + 1);
-    const auto entry = [&](int e) { return keys[(size_t) (e % count)] + 12 * (e / count); };
+    const auto entry = [&](int e) { return keys[static_cast<size_t>(e % count)] + 12 * (e / count); };
 
     switch (settings.mode)
     {
@@ -176,7 +176,7 @@ int Arpeggiator::chooseKey(const ArpSettings& settings)
 
         case arpRandom:
             random = Random::advance(random);
-            return entry((int) (random % (uint32_t) entries));
+            return entry(static_cast<int>(random % static_cast<uint32_t>(entries)));
 
         default: // Up, As Played
         {

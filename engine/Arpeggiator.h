@@ -64,7 +64,7 @@ public:
               const uint32_t* rateTable, ArpVoiceSink& sink);
 
     int keyCount() const { return count; }
-    int key(int i) const { return notes[(std::size_t) i]; }
+    int key(int i) const { return notes[static_cast<std::size_t>(i)]; }
     int soundingNote() const { return note; }
     double getPhase() const { return phase; }
     int32_t getIndex() const { return index; }

@@ -54,7 +54,7 @@ int32_t limitPosition(int32_t position, const ChunkControls& k)
     return k.vintage ? (p & ~255) : p;
 }
 
-int32_t sumShifted(int64_t a, int64_t b, int shift) { return (int32_t) ((a + b) >> shift); }
+int32_t sumShifted(int64_t a, int64_t b, int shift) { return static_cast<int32_t>((a + b) >> shift); }
 
 } // namespace
 
@@ -67,7 +67,7 @@ double remapDecayTime(double v)
     return v;
 }
 
-int32_t routeAmount(double percent) { return (int32_t) (percent * 327.67); }
+int32_t routeAmount(double percent) { return static_cast<int32_t>(percent * 327.67); }
 
 ChunkControls makeChunkControls(const float* p, const RateTables& tables, const ModulationInputs& in, int oversampling)
 {
@@ -95,7 +95,7 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.attackRates = tables.attackRateTable.data();
     k.releaseFactors = tables.releaseFactorTable.data();
     k.decayFactors = tables.decayFactorTable.data();
-    k.lfoDelayStep = tables.lfoDelayTable[(size_t) controlIndex(p[lfodel])];
+    k.lfoDelayStep = tables.lfoDelayTable[static_cast<size_t>(controlIndex(p[lfodel]))];
     k.lfoValue = in.lfoValue;
 
     k.drift = whole(p, drift);
@@ -103,7 +103,7 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.modAmount = std::min(whole(p, atmod) * in.aftertouch / 100 + in.modWheel, 32767);
 
     // Pitch
-    k.env3Amount = (int32_t) (((double) p[e3amt] - 32.0) * 1024.0 / 31.0);
+    k.env3Amount = static_cast<int32_t>((static_cast<double>(p[e3amt]) - 32.0) * 1024.0 / 31.0);
     k.env3Depth = (std::abs(k.env3Amount) * 36) >> 10;
     k.env3ToOsc = on(p, e3osc);
     k.env3ToSub = on(p, e3sub);
@@ -114,48 +114,48 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.oscPitchOffset = transpose + tuning + (bendMode == bendOsc || bendMode == bendOscSub ? bend : 0);
     k.subPitchOffset = transpose + tuning + (bendMode == bendOscSub ? bend : 0)
                      + subDetuneTable[std::clamp(whole(p, detune), 0, kSubDetuneChoices - 1)];
-    k.analogPitchOffset = whole(p, aooct) * kOctavePitch + (int32_t) (2.56 * p[aofine]);
+    k.analogPitchOffset = whole(p, aooct) * kOctavePitch + static_cast<int32_t>(2.56 * p[aofine]);
     k.modOsc = routeAmount(p[modosc]);
     k.lfoOsc = routeAmount(p[lfoosc]);
     k.modSub = routeAmount(p[modsub]);
     k.lfoSub = routeAmount(p[lfosub]);
-    k.noteZeroIncrement = (int64_t) tables.noteZeroIncrement;
+    k.noteZeroIncrement = static_cast<int64_t>(tables.noteZeroIncrement);
     k.oversampled = oversampling > 1;
 
     // Wave positions: the routes that are the same for every voice first.
-    k.wavePosBase = (int32_t) (p[wavosc] * 256.0f)
-                  + (int32_t) (((int64_t) routeAmount(p[whlwav]) * in.modWheel * 63) >> 22)
-                  + (int32_t) (((int64_t) routeAmount(p[atwav]) * in.aftertouch * 63) >> 22)
-                  + (int32_t) (((int64_t) routeAmount(p[pbwav]) * in.pitchBend) >> 17);
-    k.env1Wav = (int32_t) (p[e1wav] * 256.0f);
+    k.wavePosBase = static_cast<int32_t>(p[wavosc] * 256.0f)
+                  + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlwav])) * in.modWheel * 63) >> 22)
+                  + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atwav])) * in.aftertouch * 63) >> 22)
+                  + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbwav])) * in.pitchBend) >> 17);
+    k.env1Wav = static_cast<int32_t>(p[e1wav] * 256.0f);
     k.modWav = routeAmount(p[modwav]);
     k.lfoWav = routeAmount(p[lfowav]);
     k.velWav = routeAmount(p[velwav]);
     k.keyWav = routeAmount(p[keywav]);
     k.subMode = whole(p, submode);
-    k.subPosBase = (int32_t) (p[wavsub] * 256.0f);
-    k.env3SubDepth = std::abs((int32_t) (p[e3amt] - 32.0f));
+    k.subPosBase = static_cast<int32_t>(p[wavsub] * 256.0f);
+    k.env3SubDepth = std::abs(static_cast<int32_t>(p[e3amt] - 32.0f));
     k.upperWrap = on(p, upper) && whole(p, model) != static_cast<int>(Model::v20)
                   && whole(p, wt) <= kLastTableWithUpperWaves;
 
     // Cutoff
-    k.cutoffBase = (int32_t) (p[cutoff] * 256.0f)
-                 + (int32_t) (((int64_t) routeAmount(p[whlvcf]) * in.modWheel * 5) >> 19)
-                 + (int32_t) (((int64_t) routeAmount(p[atvcf]) * in.aftertouch * 5) >> 19)
-                 + (int32_t) (((int64_t) routeAmount(p[pbvcf]) * in.pitchBend * 3) >> 19);
-    k.env1Vcf = (int32_t) (333.0 * p[e1vcf]);
-    k.keyVcf = (int32_t) std::lround(90.112 * p[keyvcf]);
+    k.cutoffBase = static_cast<int32_t>(p[cutoff] * 256.0f)
+                 + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlvcf])) * in.modWheel * 5) >> 19)
+                 + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvcf])) * in.aftertouch * 5) >> 19)
+                 + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbvcf])) * in.pitchBend * 3) >> 19);
+    k.env1Vcf = static_cast<int32_t>(333.0 * p[e1vcf]);
+    k.keyVcf = static_cast<int32_t>(std::lround(90.112 * p[keyvcf]));
     k.velVcf = routeAmount(p[velvcf]);
     k.modVcf = routeAmount(p[modvcf]);
     k.lfoVcf = routeAmount(p[lfovcf]);
     k.filterCoefTable = tables.filterCoefTable.data();
 
     // Amplifier
-    k.env2Vca = (int32_t) (520.1 * p[e2vca]);
+    k.env2Vca = static_cast<int32_t>(520.1 * p[e2vca]);
     k.velVca = routeAmount(p[velvca]);
     k.modVca = routeAmount(p[modvca]);
     k.lfoVca = routeAmount(p[lfovca]);
-    k.touchFactor = (int32_t) (((int64_t) routeAmount(p[atvca]) * in.aftertouch) >> 16) + 32768;
+    k.touchFactor = static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvca])) * in.aftertouch) >> 16) + 32768;
     const int keyLoudness = whole(p, keyvca);
     k.keyVcaSign = keyLoudness < 0 ? -1 : (keyLoudness > 0 ? 1 : 0);
     k.keyVcaSlope = keyLoudness != 0 ? keyLoudnessSlope(keyLoudness) : 0;
@@ -197,8 +197,8 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
         const uint32_t r1 = Random::advance(first);
         const uint32_t r2 = Random::advance(r1);
         v.rng = r2;
-        v.pitchDriftTarget = k.drift * ((int32_t) (r1 >> 22) - 512) / 400;
-        v.cutoffDriftTarget = ((int32_t) (r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
+        v.pitchDriftTarget = k.drift * (static_cast<int32_t>(r1 >> 22) - 512) / 400;
+        v.cutoffDriftTarget = (static_cast<int32_t>(r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
     }
     else
         v.rng = first;
@@ -210,16 +210,16 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     const int32_t env3 = v.env3.level >> 15;
     const int32_t vel = v.velocity * 32767 / 127;
     const int32_t key = v.note - kLowestKeyForKeyRoutes;
-    const int32_t mod = (int32_t) (((int64_t) k.modAmount * lfo) >> 15);
+    const int32_t mod = static_cast<int32_t>((static_cast<int64_t>(k.modAmount) * lfo) >> 15);
 
     // 7. Envelope 3 pitch: up to +-36 semitones, growing with the square of the amount.
-    const int32_t e3 = (int32_t) (((int64_t) k.env3Amount * env3 * k.env3Depth) >> 17);
+    const int32_t e3 = static_cast<int32_t>((static_cast<int64_t>(k.env3Amount) * env3 * k.env3Depth) >> 17);
 
     // 8. Pitches and increments
     const int32_t pitch = v.currentPitch + v.pitchDrift;
-    const int32_t oscPitch = pitch + k.oscPitchOffset + sumShifted((int64_t) k.modOsc * mod, (int64_t) k.lfoOsc * lfo, 21)
+    const int32_t oscPitch = pitch + k.oscPitchOffset + sumShifted(static_cast<int64_t>(k.modOsc) * mod, static_cast<int64_t>(k.lfoOsc) * lfo, 21)
                            + (k.env3ToOsc ? e3 : 0);
-    const int32_t subPitch = pitch + k.subPitchOffset + sumShifted((int64_t) k.modSub * mod, (int64_t) k.lfoSub * lfo, 21)
+    const int32_t subPitch = pitch + k.subPitchOffset + sumShifted(static_cast<int64_t>(k.modSub) * mod, static_cast<int64_t>(k.lfoSub) * lfo, 21)
                            + (k.env3ToSub ? e3 : 0);
     v.oscPitch = oscPitch;
     v.subPitch = subPitch;
@@ -235,11 +235,11 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
 
     // 9-11. Wave positions
     const int32_t oscPos = k.wavePosBase
-                         + (int32_t) (((int64_t) k.env1Wav * env1) >> 15)
-                         + (int32_t) (((int64_t) k.modWav * mod) >> 17)
-                         + (int32_t) (((int64_t) k.lfoWav * lfo) >> 17)
-                         + (int32_t) (((int64_t) k.velWav * vel) >> 17)
-                         - (int32_t) (((int64_t) k.keyWav * std::max(key, 0)) >> 7);
+                         + static_cast<int32_t>((static_cast<int64_t>(k.env1Wav) * env1) >> 15)
+                         + static_cast<int32_t>((static_cast<int64_t>(k.modWav) * mod) >> 17)
+                         + static_cast<int32_t>((static_cast<int64_t>(k.lfoWav) * lfo) >> 17)
+                         + static_cast<int32_t>((static_cast<int64_t>(k.velWav) * vel) >> 17)
+                         - static_cast<int32_t>((static_cast<int64_t>(k.keyWav) * std::max(key, 0)) >> 7);
     int32_t subPos;
     switch (k.subMode)
     {
@@ -252,21 +252,21 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
 
     // 12. Cutoff
     v.cutoffValue = v.cutoffDrift + k.cutoffBase
-                  + (int32_t) (((int64_t) k.env1Vcf * env1) >> 15)
-                  + (int32_t) ((((int64_t) k.keyVcf * key * 256) * 2217) >> 24)
-                  + (int32_t) (((int64_t) k.velVcf * vel) >> 17)
-                  + (int32_t) (((int64_t) k.modVcf * mod * 3) >> 19)
-                  + (int32_t) (((int64_t) k.lfoVcf * lfo * 3) >> 19);
+                  + static_cast<int32_t>((static_cast<int64_t>(k.env1Vcf) * env1) >> 15)
+                  + static_cast<int32_t>(((static_cast<int64_t>(k.keyVcf) * key * 256) * 2217) >> 24)
+                  + static_cast<int32_t>((static_cast<int64_t>(k.velVcf) * vel) >> 17)
+                  + static_cast<int32_t>((static_cast<int64_t>(k.modVcf) * mod * 3) >> 19)
+                  + static_cast<int32_t>((static_cast<int64_t>(k.lfoVcf) * lfo * 3) >> 19);
     int32_t coef = k.filterCoefTable[std::clamp((v.cutoffValue + 8192) >> 5, 0, kHighestCoefIndex)];
     if (k.vintage && v.cutoffCoef >= 0)
         coef = v.cutoffCoef + ((coef - v.cutoffCoef) >> 1); // moves halfway per update
     v.cutoffCoef = coef;
 
     // 13. Amplifier
-    const int32_t e = std::min((int32_t) (((int64_t) k.env2Vca * (v.env2.level >> 15)) >> 15), 32767);
+    const int32_t e = std::min(static_cast<int32_t>((static_cast<int64_t>(k.env2Vca) * (v.env2.level >> 15)) >> 15), 32767);
     const int32_t* curve = k.vcaCurve;
     int64_t c = curve[e >> 5] + (((curve[(e >> 5) + 1] - curve[e >> 5]) * (e & 31)) >> 5);
-    c = (c * (32768 - (((int64_t) k.velVca * (32767 - vel)) >> 15))) >> 15;
+    c = (c * (32768 - ((static_cast<int64_t>(k.velVca) * (32767 - vel)) >> 15))) >> 15;
     if (k.keyVcaSign != 0)
     {
         const int32_t distanceKeys = std::clamp(k.keyVcaSign < 0 ? key : 96 - v.note, 0, 60);
@@ -274,17 +274,17 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
         c >>= h >> 8;
         c = c * 65536 / expTable()[4 * (h & 255)];
     }
-    c = (c * ((((int64_t) k.modVca * mod) >> 16) + 32768)) >> 15;
-    c = (c * ((((int64_t) k.lfoVca * lfo) >> 16) + 32768)) >> 15;
+    c = (c * (((static_cast<int64_t>(k.modVca) * mod) >> 16) + 32768)) >> 15;
+    c = (c * (((static_cast<int64_t>(k.lfoVca) * lfo) >> 16) + 32768)) >> 15;
     c = (c * k.touchFactor) >> 15;
-    v.ampLevel = (int32_t) std::clamp<int64_t>(c, 0, 65535);
+    v.ampLevel = static_cast<int32_t>(std::clamp<int64_t>(c, 0, 65535));
 
     // 14. Pulse width of the analog oscillator
     int32_t width = k.pulseWidth;
     if (k.pwmSource == pwmLfo)
-        width += (int32_t) (((int64_t) k.pwmAmount * lfo) >> 15) / 2;
+        width += static_cast<int32_t>((static_cast<int64_t>(k.pwmAmount) * lfo) >> 15) / 2;
     else if (k.pwmSource == pwmEnv1)
-        width += (int32_t) (((int64_t) k.pwmAmount * env1) >> 15) / 2;
+        width += static_cast<int32_t>((static_cast<int64_t>(k.pwmAmount) * env1) >> 15) / 2;
     v.pulseWidth = std::clamp(width, 1638, 31129);
     return true;
 }

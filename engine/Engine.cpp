@@ -40,13 +40,13 @@ Engine::~Engine() = default; // the worker, declared last, is joined first
 void Engine::prepare(double sampleRate, int maxBlock)
 {
     hostRate = usableRate(sampleRate);
-    hostRateInt = (int) std::lround(hostRate);
+    hostRateInt = static_cast<int>(std::lround(hostRate));
     oversampling = hostRate < kOversamplingLimit ? 2 : 1;
     internalRate = hostRateInt * oversampling;
 
     tables.build(hostRate, internalRate);
 
-    const size_t mixLength = (size_t) std::max(maxBlock, kControlChunk) + kControlChunk;
+    const size_t mixLength = static_cast<size_t>(std::max(maxBlock, kControlChunk)) + kControlChunk;
     mixLeft.assign(mixLength, 0);
     mixRight.assign(mixLength, 0);
     chorus.prepare(hostRate);
@@ -72,7 +72,7 @@ void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
     checkWaveSet();
 
     // A host may deliver more than it announced: render in pieces that fit.
-    const int capacity = (int) mixLeft.size() - kControlChunk;
+    const int capacity = static_cast<int>(mixLeft.size()) - kControlChunk;
     for (int done = 0; done < n;)
     {
         const int span = std::min(n - done, capacity);
@@ -158,7 +158,7 @@ bool Engine::upperWaveSetMatchesParameters(const WaveSet* set) const
 void Engine::advanceLfo(int count)
 {
     const int index = controlIndex(params[param::lforate]);
-    lfoPhase += (uint32_t) count * tables.lfoRateTable[(size_t) index];
+    lfoPhase += static_cast<uint32_t>(count) * tables.lfoRateTable[static_cast<size_t>(index)];
     lfoValue = lfoValueFromPhase(lfoPhase, intParam(param::lfoshp), isOn(param::vintage));
 }
 

@@ -121,7 +121,7 @@ private:
     struct ArpVoices; // plays the arpeggiator's notes through startNote/releaseNote
 
     bool isOn(int slot) const { return params[slot] >= 0.5f; }
-    int intParam(int slot) const { return (int) params[slot]; }
+    int intParam(int slot) const { return static_cast<int>(params[slot]); }
 
     // Rates
     double hostRate = 44100.0;

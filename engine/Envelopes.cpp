@@ -10,38 +10,38 @@ constexpr int64_t kOvershoot = 8388608;
 
 void attackStep(EnvelopeState& env, const int32_t* attackRates, int attackIdx)
 {
-    const int64_t level = (int64_t) env.level + attackRates[attackIdx];
+    const int64_t level = static_cast<int64_t>(env.level) + attackRates[attackIdx];
     if (level > kEnvelopeFull - 1)
     {
         env.level = kEnvelopeFull;
         env.stage = envDecay;
     }
     else
-        env.level = (int32_t) level;
+        env.level = static_cast<int32_t>(level);
 }
 
 void releaseStep(EnvelopeState& env, int32_t factor)
 {
-    const int64_t next = (((int64_t) env.level + kOvershoot) * factor >> 30) - kOvershoot;
+    const int64_t next = ((static_cast<int64_t>(env.level) + kOvershoot) * factor >> 30) - kOvershoot;
     if (next < 1)
     {
         env.level = 0;
         env.stage = envIdle;
     }
     else
-        env.level = (int32_t) next;
+        env.level = static_cast<int32_t>(next);
 }
 
 void decayStep(EnvelopeState& env, int64_t sustain, bool adMode, int32_t factor)
 {
     const int64_t target = adMode ? -kOvershoot : sustain - kOvershoot;
     const int64_t goal = adMode ? 0 : sustain;
-    const int64_t next = target + ((((int64_t) env.level - target) * factor) >> 30);
+    const int64_t next = target + (((static_cast<int64_t>(env.level) - target) * factor) >> 30);
     if (next > goal)
-        env.level = (int32_t) next;
+        env.level = static_cast<int32_t>(next);
     else
     {
-        env.level = (int32_t) goal;
+        env.level = static_cast<int32_t>(goal);
         env.stage = adMode ? envIdle : envSustain;
     }
     if (env.finishAttack)
@@ -60,7 +60,7 @@ void restartEnvelope(EnvelopeState& env)
 void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, bool adMode,
                   const int32_t* attackRates, const int32_t* factors)
 {
-    const int64_t sustain = (int64_t) idx.sustain * kEnvelopeFull / 252;
+    const int64_t sustain = static_cast<int64_t>(idx.sustain) * kEnvelopeFull / 252;
 
     if (!gate && !adMode && env.stage >= envAttack && env.stage <= envSustain)
     {
@@ -83,7 +83,7 @@ void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, boo
         case envDecay: decayStep(env, sustain, adMode, factors[idx.decay]); break;
         case envSustain:
             if (!adMode)
-                env.level = (int32_t) sustain; // follows the sustain control
+                env.level = static_cast<int32_t>(sustain); // follows the sustain control
             break;
         case envRelease: releaseStep(env, factors[idx.release]); break;
         default: break;

@@ -21,17 +21,17 @@ constexpr int64_t kFadeSpan = 6710886;
 FilterConstants filterConstants(int model, float emphasis, float drive, int slopeChoice, bool analog)
 {
     FilterConstants k;
-    const int32_t amount = (int32_t) (1040.25 * emphasis); // 0..65535 over the control's range
+    const int32_t amount = static_cast<int32_t>(1040.25 * emphasis); // 0..65535 over the control's range
     if (model == static_cast<int>(Model::v20))
     {
         // The "2.0" filter resonates harder: up to about 4.35.
-        k.resonance = (int32_t) (((int64_t) amount * 285000) >> 16);
-        k.drive = (int32_t) (drive * 40.0) + 256;
+        k.resonance = static_cast<int32_t>((static_cast<int64_t>(amount) * 285000) >> 16);
+        k.drive = static_cast<int32_t>(drive * 40.0) + 256;
     }
     else
     {
         k.resonance = amount * 4; // up to 4.0, the self-oscillation threshold
-        k.drive = (int32_t) (drive * 28.0) + 256;
+        k.drive = static_cast<int32_t>(drive * 28.0) + 256;
     }
     k.inputGain = (k.resonance >> 3) + 65536;
     k.slope24 = slopeChoice != kSlope12;
@@ -45,7 +45,7 @@ int32_t feedbackAmount(int32_t resonance, int32_t maxCoef)
         return resonance;
     if (maxCoef > kFadeEnd)
         return 0;
-    return (int32_t) (((int64_t) resonance * (kFadeEnd + 1 - maxCoef)) / kFadeSpan);
+    return static_cast<int32_t>((static_cast<int64_t>(resonance) * (kFadeEnd + 1 - maxCoef)) / kFadeSpan);
 }
 
 void filterResponse(int model, bool analog, int slopeChoice, double cutoff, double emphasis,

@@ -42,7 +42,7 @@ inline int32_t saturate(int64_t v, const int16_t* t)
         return -1048544;
     if (v > 8388607)
         return 1048544;
-    const int32_t x = (int32_t) v;
+    const int32_t x = static_cast<int32_t>(v);
     const int32_t i = (x >> 12) + kTanhTableCentre;
     const int32_t r = (x >> 4) & 255;
     return (t[i] + (((t[i + 1] - t[i]) * r) >> 8)) * 32;
@@ -57,12 +57,12 @@ inline int32_t filterSample(FilterStages& st, int32_t x, int32_t coef, int32_t f
 {
     constexpr int64_t kInputLimit = 16777216;  // +-16.0
     constexpr int64_t kStageLimit = 33554432;  // +-32.0
-    const int64_t in = ((int64_t) x * 32 * inputGain) >> 16;
+    const int64_t in = (static_cast<int64_t>(x) * 32 * inputGain) >> 16;
     const int64_t f = Slope24 ? st.s4 : st.s2;
     int64_t y;
     if (Analog)
     {
-        const int64_t d = in - (((int64_t) saturate(f, tanh) * feedback) >> 16);
+        const int64_t d = in - ((static_cast<int64_t>(saturate(f, tanh)) * feedback) >> 16);
         y = saturate((d * drive) >> 8, tanh);
     }
     else
@@ -86,7 +86,7 @@ inline int32_t filterSample(FilterStages& st, int32_t x, int32_t coef, int32_t f
         limit(st.s3);
         limit(st.s4);
     }
-    return (int32_t) (Slope24 ? st.s4 : st.s2);
+    return static_cast<int32_t>(Slope24 ? st.s4 : st.s2);
 }
 
 // Magnitude response in dB of the filter as the editor draws it (floating

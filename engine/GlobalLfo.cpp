@@ -7,12 +7,12 @@ int32_t lfoValueFromPhase(uint32_t phase, int shape, bool vintage)
     int32_t value;
     switch (shape)
     {
-        case lfoSawDown: value = 32767 - (int32_t) (phase >> 16); break;
-        case lfoSawUp:   value = (int32_t) (phase >> 16) - 32768; break;
+        case lfoSawDown: value = 32767 - static_cast<int32_t>(phase >> 16); break;
+        case lfoSawUp:   value = static_cast<int32_t>(phase >> 16) - 32768; break;
         case lfoSquare:  value = phase < 0x80000000u ? 32767 : 0; break; // one-sided
         default:
         {
-            int32_t t = (int32_t) (phase >> 15); // 0..131071
+            int32_t t = static_cast<int32_t>(phase >> 15); // 0..131071
             if (t > 65535)
                 t = 131071 - t;
             value = t - 32768;

@@ -22,10 +22,10 @@ void HalfBandDecimator::process(const int32_t* input, int count, int32_t* output
     for (int k = 0; k < count; ++k)
     {
         const int c = kHalfBandCentre + 1 + 2 * k;
-        int64_t sum = (int64_t) halfBandTaps[kHalfBandCentre] * x[(size_t) c];
+        int64_t sum = static_cast<int64_t>(halfBandTaps[kHalfBandCentre]) * x[static_cast<size_t>(c)];
         for (int m = 1; m <= kHalfBandCentre; m += 2)
-            sum += (int64_t) halfBandTaps[kHalfBandCentre - m] * ((int64_t) x[(size_t) (c - m)] + x[(size_t) (c + m)]);
-        output[k] = (int32_t) (sum >> 16);
+            sum += static_cast<int64_t>(halfBandTaps[kHalfBandCentre - m]) * (static_cast<int64_t>(x[static_cast<size_t>(c - m)]) + x[static_cast<size_t>(c + m)]);
+        output[k] = static_cast<int32_t>(sum >> 16);
     }
     // The last 46 samples become the history of the next chunk.
     std::copy(x.begin() + n, x.begin() + n + kDecimatorHistory, x.begin());

@@ -29,7 +29,7 @@ const uint32_t* expTable()
     static const std::array<uint32_t, kExpTableSize> table = [] {
         std::array<uint32_t, kExpTableSize> t {};
         for (int i = 0; i < kExpTableSize; ++i)
-            t[(size_t) i] = (uint32_t) std::lround(65536.0 * std::exp2(i / 1024.0));
+            t[static_cast<size_t>(i)] = static_cast<uint32_t>(std::lround(65536.0 * std::exp2(i / 1024.0)));
         return t;
     }();
     return table.data();
@@ -40,7 +40,7 @@ const int32_t* log2Table()
     static const std::array<int32_t, kLog2TableSize> table = [] {
         std::array<int32_t, kLog2TableSize> t {};
         for (int i = 0; i < kLog2TableSize; ++i)
-            t[(size_t) i] = (int32_t) std::lround(256.0 * std::log2(1.0 + i / 256.0));
+            t[static_cast<size_t>(i)] = static_cast<int32_t>(std::lround(256.0 * std::log2(1.0 + i / 256.0)));
         return t;
     }();
     return table.data();
@@ -51,8 +51,8 @@ uint32_t pitchToIncrement(int32_t pitch, int64_t noteZeroIncrement)
     const int32_t p = std::clamp(pitch, 0, kHighestPitch);
     const int octave = p / kOctavePitch;
     const int i = (p % kOctavePitch) / 3;
-    const uint64_t y = ((((uint64_t) noteZeroIncrement * expTable()[i]) >> 16) << octave) >> 8;
-    return y > kLargestIncrement ? kLargestIncrement : (uint32_t) y;
+    const uint64_t y = (((static_cast<uint64_t>(noteZeroIncrement) * expTable()[i]) >> 16) << octave) >> 8;
+    return y > kLargestIncrement ? kLargestIncrement : static_cast<uint32_t>(y);
 }
 
 LevelChoice chooseLevel(uint32_t increment, bool oversampled)
@@ -83,7 +83,7 @@ WaveTap waveTap(const WaveSet& set, int wave, int level)
 {
     WaveTap tap;
     tap.table = set.level(wave, level);
-    tap.fracShift = (uint32_t) set.levelBits(wave, level);
+    tap.fracShift = static_cast<uint32_t>(set.levelBits(wave, level));
     tap.indexShift = 32u - tap.fracShift;
     return tap;
 }
@@ -152,7 +152,7 @@ void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32
         int32_t w = readTap(taps.plain[1], p);
         w += ((readTap(taps.rich[1], p) - w) * taps.fade) >> 8;
         v += ((w - v) * taps.blend) >> 8;
-        acc[i] += (int64_t) weight * v;
+        acc[i] += static_cast<int64_t>(weight) * v;
         p += increment;
     }
     phase = p;
@@ -199,7 +199,7 @@ int32_t oscillatorSample(Voice& voice, const VoiceOscillators& oscillators)
         runOscillator(oscillators.sub, voice.subPhase, voice.subInc, oscillators.weights.sub, &acc, 1);
     else
         voice.subPhase += voice.subInc;
-    return (int32_t) (acc >> 15);
+    return static_cast<int32_t>(acc >> 15);
 }
 
 } // namespace qm

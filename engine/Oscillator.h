@@ -60,7 +60,7 @@ inline int32_t interpolate(const int16_t* table, uint32_t index, int32_t frac)
 
 inline int32_t readTap(const WaveTap& tap, uint32_t phase)
 {
-    return interpolate(tap.table, phase >> tap.indexShift, (int32_t) ((phase << tap.fracShift) >> 17));
+    return interpolate(tap.table, phase >> tap.indexShift, static_cast<int32_t>((phase << tap.fracShift) >> 17));
 }
 
 WaveTap waveTap(const WaveSet& set, int wave, int level);
@@ -106,9 +106,9 @@ void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increme
     for (int i = 0; i < n; ++i)
     {
         const uint32_t index = p >> plain.indexShift;
-        const int32_t frac = (int32_t) ((p << plain.fracShift) >> 17);
+        const int32_t frac = static_cast<int32_t>((p << plain.fracShift) >> 17);
         const uint32_t richIndex = SameLength ? index : p >> rich.indexShift;
-        const int32_t richFrac = SameLength ? frac : (int32_t) ((p << rich.fracShift) >> 17);
+        const int32_t richFrac = SameLength ? frac : static_cast<int32_t>((p << rich.fracShift) >> 17);
         int32_t v = interpolate(plain.table, index, frac);
         v += ((interpolate(rich.table, richIndex, richFrac) - v) * fade) >> 8;
         if (Neighbour)
@@ -117,7 +117,7 @@ void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increme
             w += ((interpolate(richNext, richIndex, richFrac) - w) * fade) >> 8;
             v += ((w - v) * blend) >> 8;
         }
-        acc[i] += (int64_t) weight * v;
+        acc[i] += static_cast<int64_t>(weight) * v;
         p += increment;
     }
     phase = p;

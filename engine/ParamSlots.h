@@ -19,7 +19,7 @@ inline void storeSlot(float& slot, float value)
     __atomic_store(&slot, &value, __ATOMIC_RELAXED);
 }
 
-inline int loadIntSlot(const float& slot) { return (int) loadSlot(slot); }
+inline int loadIntSlot(const float& slot) { return static_cast<int>(loadSlot(slot)); }
 inline bool loadSwitchSlot(const float& slot) { return loadSlot(slot) >= 0.5f; }
 
 } // namespace qm

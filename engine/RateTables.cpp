@@ -30,7 +30,7 @@ constexpr double kDecayTimes[64] = {
 
 double interpolateTime(const double (&table)[64], double f)
 {
-    const int g = (int) std::floor(f);
+    const int g = static_cast<int>(std::floor(f));
     if (g > 62)
         return table[63];
     const double m = f - g;
@@ -66,41 +66,41 @@ void RateTables::build(double hostRate, int internalRate)
 
         const double attack = attackTimeSamples(f);
         const double rate = kTwo30 * chunkSeconds / std::max(1.65 * attack / kTimeTableRate, 1e-6);
-        attackRateTable[(size_t) i] = (int32_t) std::clamp(rate, 1.0, kTwo30 - 1.0);
+        attackRateTable[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp(rate, 1.0, kTwo30 - 1.0));
 
         const double decay = decayTimeSamples(f);
-        decayFactorTable[(size_t) i] = (int32_t) (kTwo30 * std::exp(-chunkSeconds / std::max(decay / kTimeTableRate / 2.6, 1e-6)));
-        releaseFactorTable[(size_t) i] = (int32_t) (kTwo30 * std::exp(-chunkSeconds / std::max(decay / kTimeTableRate, 1e-6)));
+        decayFactorTable[static_cast<size_t>(i)] = static_cast<int32_t>(kTwo30 * std::exp(-chunkSeconds / std::max(decay / kTimeTableRate / 2.6, 1e-6)));
+        releaseFactorTable[static_cast<size_t>(i)] = static_cast<int32_t>(kTwo30 * std::exp(-chunkSeconds / std::max(decay / kTimeTableRate, 1e-6)));
 
         // 0.09 Hz at 0 up to 24 Hz at 63.
-        lfoRateTable[(size_t) i] = (uint32_t) (0.09 * std::pow(266.6666666666667, f / 63.0) / hostRate * kTwo32);
+        lfoRateTable[static_cast<size_t>(i)] = static_cast<uint32_t>(0.09 * std::pow(266.6666666666667, f / 63.0) / hostRate * kTwo32);
 
         if (f <= 0.01)
-            lfoDelayTable[(size_t) i] = 32768;
+            lfoDelayTable[static_cast<size_t>(i)] = 32768;
         else
         {
             const double seconds = std::pow(f / 63.0, 1.6) * 5.0 + 0.05;
-            lfoDelayTable[(size_t) i] = (int32_t) std::max(1.0, chunkSeconds * 32768.0 / seconds);
+            lfoDelayTable[static_cast<size_t>(i)] = static_cast<int32_t>(std::max(1.0, chunkSeconds * 32768.0 / seconds));
         }
     }
 
     vcaCurve[0] = 0;
     for (int j = 1; j < kVcaCurveSize; ++j)
-        vcaCurve[(size_t) j] = (int32_t) std::lround(32767.0 * std::pow(10.0, vcaDecibels(j / 1024.0) / 20.0));
+        vcaCurve[static_cast<size_t>(j)] = static_cast<int32_t>(std::lround(32767.0 * std::pow(10.0, vcaDecibels(j / 1024.0) / 20.0)));
 
     for (int j = 0; j < kArpRateTableSize; ++j)
-        arpRateTable[(size_t) j] = (uint32_t) (std::exp2(j / 24.0) / hostRate * kTwo32);
+        arpRateTable[static_cast<size_t>(j)] = static_cast<uint32_t>(std::exp2(j / 24.0) / hostRate * kTwo32);
 
     for (int k = 0; k < kGlideChunkTableSize; ++k)
     {
         const double amount = k / 100.0;
-        glideChunkTable[(size_t) k] = (int32_t) std::max(1.0, amount * amount * 3.0 / chunkSeconds);
+        glideChunkTable[static_cast<size_t>(k)] = static_cast<int32_t>(std::max(1.0, amount * amount * 3.0 / chunkSeconds));
     }
 
     for (int k = 0; k < kFilterCoefTableSize; ++k)
     {
         const double hz = std::min(cutoffHz(k * 0.125 - 32.0), 0.3 * internalRate);
-        filterCoefTable[(size_t) k] = (int32_t) ((1.0 - std::exp(-2.0 * kPi * hz / internalRate)) * 16777216.0);
+        filterCoefTable[static_cast<size_t>(k)] = static_cast<int32_t>((1.0 - std::exp(-2.0 * kPi * hz / internalRate)) * 16777216.0);
     }
 
     noteZeroIncrement = 8.1757989156 / internalRate * kTwo32 * 256.0;

@@ -41,7 +41,7 @@ int Engine::pickVoice() const
 {
     const int budget = voiceBudget();
     for (int i = 0; i < budget; ++i)
-        if (!voices[(size_t) i].active)
+        if (!voices[static_cast<size_t>(i)].active)
             return i;
 
     // Oldest release first, then the oldest note; ties go to the lower number.
@@ -49,10 +49,10 @@ int Engine::pickVoice() const
     int oldest = 0;
     for (int i = 0; i < budget; ++i)
     {
-        const Voice& v = voices[(size_t) i];
-        if (v.released && (oldestReleased < 0 || v.serial < voices[(size_t) oldestReleased].serial))
+        const Voice& v = voices[static_cast<size_t>(i)];
+        if (v.released && (oldestReleased < 0 || v.serial < voices[static_cast<size_t>(oldestReleased)].serial))
             oldestReleased = i;
-        if (v.serial < voices[(size_t) oldest].serial)
+        if (v.serial < voices[static_cast<size_t>(oldest)].serial)
             oldest = i;
     }
     return oldestReleased >= 0 ? oldestReleased : oldest;
@@ -65,7 +65,7 @@ int32_t Engine::semitoneOffset(int slot) const
 
 void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato)
 {
-    Voice& v = voices[(size_t) pickVoice()];
+    Voice& v = voices[static_cast<size_t>(pickVoice())];
     const bool wasActive = v.active;
 
     v.active = true;
@@ -91,7 +91,7 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
     {
         glide = std::min(glide, kMaxGlide);
         v.currentPitch = offset + lastPitch;
-        v.glideStep = std::max(1, std::abs(key * kPitchUnitsPerSemitone - lastPitch) / tables.glideChunkTable[(size_t) glide]);
+        v.glideStep = std::max(1, std::abs(key * kPitchUnitsPerSemitone - lastPitch) / tables.glideChunkTable[static_cast<size_t>(glide)]);
     }
 
     if (!wasActive || !legato)
@@ -115,7 +115,7 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
         v.lfoFade = 0;
     }
 
-    const PanGains pan = panGains(panPosition((int32_t) params[param::spread], groupIndex, groupSize, panCounter));
+    const PanGains pan = panGains(panPosition(static_cast<int32_t>(params[param::spread]), groupIndex, groupSize, panCounter));
     v.panLeft = pan.left;
     v.panRight = pan.right;
 
@@ -151,7 +151,7 @@ void Engine::startNote(int key, int velocity)
             const int n = unisonSize(params);
             // The detune constant is single precision, widened for the
             // product: 100 % spreads the stack over +-89/256 semitone.
-            const int32_t spreadWidth = (int32_t) ((double) 0.9f * (double) params[param::unidet]);
+            const int32_t spreadWidth = static_cast<int32_t>(static_cast<double>(0.9f) * static_cast<double>(params[param::unidet]));
             const bool monophonic = n >= voiceBudget();
             if (monophonic)
                 releaseHeldVoices();
@@ -192,7 +192,7 @@ void Engine::releaseNote(int key)
     // A monophonic unison stack returns to the newest key still held.
     if (keyMode(params) == KeyMode::unison && intParam(param::poly) <= 1 && !isOn(param::arpon) && heldCount > 0)
     {
-        const int newest = heldKeys[(size_t) heldCount - 1];
+        const int newest = heldKeys[static_cast<size_t>(heldCount) - 1];
         const int glide = std::min(intParam(param::glide), kMaxGlide);
         for (auto& v : voices)
         {
@@ -206,7 +206,7 @@ void Engine::releaseNote(int key)
                 v.glideStep = 0;
             }
             else
-                v.glideStep = std::max(1, std::abs(v.targetPitch - v.currentPitch) / tables.glideChunkTable[(size_t) glide]);
+                v.glideStep = std::max(1, std::abs(v.targetPitch - v.currentPitch) / tables.glideChunkTable[static_cast<size_t>(glide)]);
         }
         lastNote = newest;
         lastPitch = newest * kPitchUnitsPerSemitone;
@@ -250,7 +250,7 @@ void Engine::noteOn(int key, int velocity)
     }
     removeHeldKey(key); // a key pressed again moves to the end
     if (heldCount < kMaxHeldKeys)
-        heldKeys[(size_t) heldCount++] = key;
+        heldKeys[static_cast<size_t>(heldCount++)] = key;
 
     if (isOn(param::arpon))
         arpKeyOn(key, velocity);

@@ -8,7 +8,7 @@ namespace {
 // like the converter would rather than being undefined.
 inline int32_t addWrapping(int32_t a, int64_t b)
 {
-    return (int32_t) ((uint32_t) a + (uint32_t) (int32_t) b);
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<int32_t>(b)));
 }
 
 template <bool Analog, bool Slope24>
@@ -16,17 +16,17 @@ inline void filterOne(FilterStages& st, int32_t feedback, VoiceOutputLane& lane,
                       int32_t drive, const int16_t* tanh)
 {
     const int64_t y = filterSample<Analog, Slope24>(st, lane.input[i], lane.coef[i], feedback, inputGain, drive, tanh);
-    lane.output[i] = (int32_t) ((y * lane.gain[i]) >> 15);
+    lane.output[i] = static_cast<int32_t>((y * lane.gain[i]) >> 15);
 }
 
 FilterStages stagesOf(const Voice& v) { return FilterStages { v.stage1, v.stage2, v.stage3, v.stage4 }; }
 
 void storeStages(const FilterStages& st, Voice& v)
 {
-    v.stage1 = (int32_t) st.s1;
-    v.stage2 = (int32_t) st.s2;
-    v.stage3 = (int32_t) st.s3;
-    v.stage4 = (int32_t) st.s4;
+    v.stage1 = static_cast<int32_t>(st.s1);
+    v.stage2 = static_cast<int32_t>(st.s2);
+    v.stage3 = static_cast<int32_t>(st.s3);
+    v.stage4 = static_cast<int32_t>(st.s4);
 }
 
 template <bool Analog, bool Slope24, int Count>
@@ -62,13 +62,13 @@ FilterPass passFor(const FilterConstants& f)
 void fillLane(VoiceOutputLane& lane, const int64_t* oscillators, int32_t c0, int32_t c1, int32_t a0, int32_t a1,
               int n, int rampShift)
 {
-    const int64_t coefSlope = (int64_t) c1 - c0;
-    const int64_t gainSlope = (int64_t) a1 - a0;
+    const int64_t coefSlope = static_cast<int64_t>(c1) - c0;
+    const int64_t gainSlope = static_cast<int64_t>(a1) - a0;
     for (int i = 0; i < n; ++i)
     {
-        lane.input[i] = (int32_t) (oscillators[i] >> 15);
-        lane.coef[i] = c0 + (int32_t) ((i * coefSlope) >> rampShift);
-        lane.gain[i] = a0 + (int32_t) ((i * gainSlope) >> rampShift);
+        lane.input[i] = static_cast<int32_t>(oscillators[i] >> 15);
+        lane.coef[i] = c0 + static_cast<int32_t>((i * coefSlope) >> rampShift);
+        lane.gain[i] = a0 + static_cast<int32_t>((i * gainSlope) >> rampShift);
     }
 }
 
@@ -87,8 +87,8 @@ void panLane(const VoiceOutputLane& lane, int32_t gainLeft, int32_t gainRight, i
 {
     for (int i = 0; i < n; ++i)
     {
-        left[i] = addWrapping(left[i], ((int64_t) gainLeft * lane.output[i]) >> 15);
-        right[i] = addWrapping(right[i], ((int64_t) gainRight * lane.output[i]) >> 15);
+        left[i] = addWrapping(left[i], (static_cast<int64_t>(gainLeft) * lane.output[i]) >> 15);
+        right[i] = addWrapping(right[i], (static_cast<int64_t>(gainRight) * lane.output[i]) >> 15);
     }
 }
 

@@ -38,8 +38,8 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
         c0 = v.cutoffCoef;
     job.voice = &v;
     job.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.cutoffCoef));
-    job.gainLeft = (int32_t) (((int64_t) k.gain * v.panLeft) >> 15);
-    job.gainRight = (int32_t) (((int64_t) k.gain * v.panRight) >> 15);
+    job.gainLeft = static_cast<int32_t>((static_cast<int64_t>(k.gain) * v.panLeft) >> 15);
+    job.gainRight = static_cast<int32_t>((static_cast<int64_t>(k.gain) * v.panRight) >> 15);
 
     const OscillatorTaps wave = oscillatorTaps(
         selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
@@ -58,7 +58,7 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
         runOscillator(sub, v.subPhase, v.subInc, k.weights.sub, mix, n);
     }
     else
-        v.subPhase += (uint32_t) n * v.subInc; // the phase runs on unheard
+        v.subPhase += static_cast<uint32_t>(n) * v.subInc; // the phase runs on unheard
     renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
 
     fillLane(lane, mix, c0, v.cutoffCoef, a0, v.ampLevel, n, k.rampShift);
@@ -78,7 +78,7 @@ void finishVoices(const VoiceOutputJob* jobs, int count, const VoiceChunkSetup& 
     const int n = k.internalCount;
     filterPass(k.filter, count)(voices, feedback, buffers.lanes.data(), n, k.filter);
     for (int j = 0; j < count; ++j)
-        panLane(buffers.lanes[(size_t) j], jobs[j].gainLeft, jobs[j].gainRight,
+        panLane(buffers.lanes[static_cast<size_t>(j)], jobs[j].gainLeft, jobs[j].gainRight,
                 buffers.mixLeft.data(), buffers.mixRight.data(), n);
 }
 
@@ -141,7 +141,7 @@ void Engine::renderVoices(int offset, int count)
     {
         if (!v.active)
             continue;
-        if (!prepareVoice(v, k, voiceBuffers, voiceBuffers.lanes[(size_t) pending], display, jobs[pending]))
+        if (!prepareVoice(v, k, voiceBuffers, voiceBuffers.lanes[static_cast<size_t>(pending)], display, jobs[pending]))
             continue;
         if (++pending == kVoicesPerOutputPass)
         {

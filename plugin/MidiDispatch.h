@@ -17,8 +17,8 @@ inline int applyVelocityCurve(int v, int curve)
     const double x = v / 127.0;
     switch (curve)
     {
-        case velocitySoft: return (int) std::lround(std::sqrt(x) * 127.0);
-        case velocityHard: return std::max(1, (int) std::lround(127.0 * std::pow(x, 1.8)));
+        case velocitySoft: return static_cast<int>(std::lround(std::sqrt(x) * 127.0));
+        case velocityHard: return std::max(1, static_cast<int>(std::lround(127.0 * std::pow(x, 1.8))));
         default:           return v;
     }
 }

@@ -19,12 +19,12 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
     switch (d.kind)
     {
         case ParamKind::integer:
-            return std::make_unique<juce::AudioParameterInt>(id, d.name, (int) d.min, (int) d.max, (int) d.def);
+            return std::make_unique<juce::AudioParameterInt>(id, d.name, static_cast<int>(d.min), static_cast<int>(d.max), static_cast<int>(d.def));
         case ParamKind::toggle:
             return std::make_unique<juce::AudioParameterBool>(id, d.name, d.def >= 0.5f);
         case ParamKind::choice:
             return std::make_unique<juce::AudioParameterChoice>(
-                id, d.name, juce::StringArray::fromTokens(d.choices, "|", ""), (int) d.def);
+                id, d.name, juce::StringArray::fromTokens(d.choices, "|", ""), static_cast<int>(d.def));
         case ParamKind::continuous:
         default:
             return std::make_unique<juce::AudioParameterFloat>(
@@ -43,7 +43,7 @@ float parameterSkew(int row)
         if (c.row == row)
         {
             const ParamDef& d = paramDefs[row];
-            return (float) (std::log(0.5) / std::log((double) (c.centre - d.min) / (double) (d.max - d.min)));
+            return static_cast<float>(std::log(0.5) / std::log(static_cast<double>(c.centre - d.min) / static_cast<double>(d.max - d.min)));
         }
     return 1.0f;
 }

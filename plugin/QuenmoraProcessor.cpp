@@ -20,9 +20,9 @@ QuenmoraProcessor::QuenmoraProcessor()
     for (int i = 0; i < qm::kNumParams; ++i)
     {
         const char* id = qm::paramDefs[i].id;
-        rawValues[(size_t) i] = parameters.getRawParameterValue(id);
+        rawValues[static_cast<size_t>(i)] = parameters.getRawParameterValue(id);
         parameters.addParameterListener(id, this);
-        qm::storeSlot(engine.params[i], rawValues[(size_t) i]->load());
+        qm::storeSlot(engine.params[i], rawValues[static_cast<size_t>(i)]->load());
     }
 }
 
@@ -38,7 +38,7 @@ void QuenmoraProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamp
 {
     snapshotParameters();
     const int maxBlock = std::max(kMinPrepareBlock, maximumExpectedSamplesPerBlock);
-    monoScratch.assign((size_t) maxBlock, 0.0f);
+    monoScratch.assign(static_cast<size_t>(maxBlock), 0.0f);
     engine.prepare(sampleRate, maxBlock);
     keyboardState.reset();
 }
@@ -48,7 +48,7 @@ void QuenmoraProcessor::releaseResources() {}
 void QuenmoraProcessor::snapshotParameters()
 {
     for (int i = 0; i < qm::kNumParams; ++i)
-        qm::storeSlot(engine.params[i], rawValues[(size_t) i]->load(std::memory_order_relaxed));
+        qm::storeSlot(engine.params[i], rawValues[static_cast<size_t>(i)]->load(std::memory_order_relaxed));
 }
 
 double QuenmoraProcessor::hostTempo()
@@ -82,8 +82,8 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
         right = buffer.getWritePointer(1);
     else if (channels == 1)
     {
-        if ((int) monoScratch.size() < n)
-            monoScratch.resize((size_t) n); // only a host that broke its promised block size
+        if (static_cast<int>(monoScratch.size()) < n)
+            monoScratch.resize(static_cast<size_t>(n)); // only a host that broke its promised block size
         right = monoScratch.data();
         std::fill_n(right, n, 0.0f);
     }

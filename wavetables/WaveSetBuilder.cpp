@@ -44,7 +44,7 @@ void addWaveLevels(const int32_t* wave, int bits, const std::array<LevelShape, k
 
     for (int k = 0; k < kWaveSetLevels; ++k)
     {
-        const LevelShape& shape = shapes[(size_t) k];
+        const LevelShape& shape = shapes[static_cast<size_t>(k)];
         if (shape.sharesPrevious)
         {
             offsets[k] = offsets[k - 1];
@@ -79,7 +79,7 @@ std::shared_ptr<const WaveSet> buildWaveSet(int model, int table, int bits, bool
     {
         makeOne(w, wave);
         for (int n = 0; n < kRawWaveLength; ++n)
-            set->raw[w][n] = (int16_t) std::clamp<int32_t>(wave[n], -32767, 32767);
+            set->raw[w][n] = static_cast<int16_t>(std::clamp<int32_t>(wave[n], -32767, 32767));
         addWaveLevels(wave, bits, shapes, scratch, set->pool, offsets[w]); // from the unsaturated wave
     }
 
@@ -87,7 +87,7 @@ std::shared_ptr<const WaveSet> buildWaveSet(int model, int table, int bits, bool
         for (int k = 0; k < kWaveSetLevels; ++k)
         {
             set->levels[w].table[k] = set->pool.data() + offsets[w][k];
-            set->levels[w].log2Length[k] = shapes[(size_t) k].log2Length;
+            set->levels[w].log2Length[k] = shapes[static_cast<size_t>(k)].log2Length;
         }
     return set;
 }
@@ -101,9 +101,9 @@ std::array<LevelShape, kWaveSetLevels> levelShapes(int bits)
     for (int k = 0; k < kWaveSetLevels; ++k)
     {
         const int harmonics = std::min(highest, kMaxHarmonic >> k);
-        const bool shares = k > 0 && harmonics == shapes[(size_t) k - 1].harmonics;
+        const bool shares = k > 0 && harmonics == shapes[static_cast<size_t>(k) - 1].harmonics;
         const int log2Length = std::max(kMinLevelLog2, log2Ceil(16 * harmonics));
-        shapes[(size_t) k] = { harmonics, log2Length, shares };
+        shapes[static_cast<size_t>(k)] = { harmonics, log2Length, shares };
     }
     return shapes;
 }

@@ -84,14 +84,14 @@ uint32_t fnv1a(const uint8_t* bytes, size_t count)
 
 uint32_t romWaveSetKey(int model, int table, int bits, bool legacy)
 {
-    return (uint32_t) bits | ((uint32_t) model << 16) | ((uint32_t) (legacy ? 1 : 0) << 24)
-           | ((uint32_t) (table + 1) << 4);
+    return static_cast<uint32_t>(bits) | (static_cast<uint32_t>(model) << 16) | (static_cast<uint32_t>(legacy ? 1 : 0) << 24)
+           | (static_cast<uint32_t>(table + 1) << 4);
 }
 
 uint32_t userWaveSetKey(const int8_t* userTable, int bits)
 {
     const uint32_t hash = fnv1a(reinterpret_cast<const uint8_t*>(userTable), kUserTableBytes);
-    return (uint32_t) bits | ((hash << 4) & kUserHashMask) | kUserKeyFlag;
+    return static_cast<uint32_t>(bits) | ((hash << 4) & kUserHashMask) | kUserKeyFlag;
 }
 
 std::shared_ptr<const WaveSet> getRomWaveSet(WaveSetCache& cache, int model, int table, int bits, bool legacy)

@@ -20,7 +20,7 @@ std::array<int16_t, kTwiddleTableSize> buildTwiddles()
     std::array<int16_t, kTwiddleTableSize> table {};
     const double pi = 3.14159265358979323846;
     for (int i = 0; i < kTwiddleTableSize; ++i)
-        table[(size_t) i] = (int16_t) std::lround(32767.0 * std::sin(2.0 * pi * i / kTwiddlePeriod));
+        table[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(32767.0 * std::sin(2.0 * pi * i / kTwiddlePeriod)));
     return table;
 }
 
@@ -34,8 +34,8 @@ void forwardTransform(const int32_t* wave, WaveBins& bins)
         for (int n = 0; n < kTransformWaveLength; ++n)
         {
             const int index = (kSineIndexStep * h * n) & (kSineTablePeriod - 1);
-            cosSum += (int64_t) wave[n] * kSineTable[index + kQuarterSine];
-            sinSum += (int64_t) wave[n] * kSineTable[index];
+            cosSum += static_cast<int64_t>(wave[n]) * kSineTable[index + kQuarterSine];
+            sinSum += static_cast<int64_t>(wave[n]) * kSineTable[index];
         }
         bins.re[h] = cosSum >> 15;
         bins.im[h] = (-sinSum) >> 15; // the negated sum, then the shift
@@ -120,7 +120,7 @@ void inverseTransform(int64_t* re, int64_t* im, int log2Length)
 
 int16_t levelSample(int64_t value)
 {
-    return (int16_t) std::clamp<int64_t>((value * kLevelGain) >> 15, -32767, 32767);
+    return static_cast<int16_t>(std::clamp<int64_t>((value * kLevelGain) >> 15, -32767, 32767));
 }
 
 void synthesizeLevel(const HarmonicSpectrum& spectrum, int harmonics, int log2Length,

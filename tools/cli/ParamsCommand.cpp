@@ -23,7 +23,7 @@ const char* kindName(qm::ParamKind kind)
 std::string number(float v)
 {
     char text[32];
-    std::snprintf(text, sizeof(text), "%g", (double) v);
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(v));
     return text;
 }
 

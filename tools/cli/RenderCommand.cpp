@@ -106,7 +106,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
 
-    const int total = (int) std::llround(options.seconds * options.rate);
+    const int total = static_cast<int>(std::llround(options.seconds * options.rate));
     juce::AudioBuffer<float> result(2, total);
     juce::AudioBuffer<float> block(2, options.block);
     juce::MidiBuffer midi;
@@ -117,7 +117,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         midi.clear();
         while (next < events.size() && events[next].sample < start + n)
         {
-            midi.addEvent(events[next].message, (int) std::max<juce::int64>(0, events[next].sample - start));
+            midi.addEvent(events[next].message, static_cast<int>(std::max<juce::int64>(0, events[next].sample - start)));
             ++next;
         }
         block.setSize(2, n, false, false, true);

@@ -30,7 +30,7 @@ bool parseInteger(const std::string& text, int& value)
     double v = 0.0;
     if (!parseNumber(text, v) || v != std::floor(v) || std::fabs(v) > 1.0e9)
         return false;
-    value = (int) v;
+    value = static_cast<int>(v);
     return true;
 }
 
@@ -80,11 +80,11 @@ bool parseSetting(const std::string& text, ParameterSetting& setting, std::strin
     if (!ok)
     {
         char range[64];
-        std::snprintf(range, sizeof(range), "%g..%g", (double) d.min, (double) d.max);
+        std::snprintf(range, sizeof(range), "%g..%g", static_cast<double>(d.min), static_cast<double>(d.max));
         problem = "bad value '" + valueText + "' for " + id + " (" + (whole ? "whole number " : "") + range + ")";
         return false;
     }
-    setting.value = (float) value;
+    setting.value = static_cast<float>(value);
     return true;
 }
 
@@ -158,7 +158,7 @@ bool collectRenderEvents(const RenderOptions& options, std::vector<TimedMidiEven
 
     for (const auto& note : options.notes)
     {
-        events.push_back({ toSample(note.start), juce::MidiMessage::noteOn(1, note.key, (juce::uint8) note.velocity) });
+        events.push_back({ toSample(note.start), juce::MidiMessage::noteOn(1, note.key, static_cast<juce::uint8>(note.velocity)) });
         events.push_back({ toSample(note.start + note.length), juce::MidiMessage::noteOff(1, note.key) });
     }
 
