@@ -19,12 +19,12 @@ constexpr double kRate = 44100.0;
 
 void voiceRender(benchmark::State& state)
 {
-    const int voices = (int) state.range(0);
+    const int voices = static_cast<int>(state.range(0));
     qm::Engine engine;
     auto& p = engine.params;
-    p[qm::param::bits] = (float) state.range(1);
-    p[qm::param::anafilt] = (float) state.range(2);
-    p[qm::param::aoon] = (float) state.range(3);
+    p[qm::param::bits] = static_cast<float>(state.range(1));
+    p[qm::param::anafilt] = static_cast<float>(state.range(2));
+    p[qm::param::aoon] = static_cast<float>(state.range(3));
     if (state.range(4) != 0)
     {
         p[qm::param::vintage] = 0;
@@ -53,7 +53,7 @@ void voiceRender(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["voice_sample"] = benchmark::Counter(
-        (double) state.iterations() * kBlock * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.iterations()) * kBlock * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void voiceCases(benchmark::internal::Benchmark* b)

@@ -18,7 +18,7 @@ AnalogConstants oscillator(int wave, float level = 100.0f)
     AnalogConstants k;
     k.on = true;
     k.wave = wave;
-    k.level = (int32_t) (level * 327.67 * 0.75);
+    k.level = static_cast<int32_t>(level * 327.67 * 0.75);
     return k;
 }
 
@@ -34,9 +34,9 @@ TEST(AnalogSaw, EdgeCorrectionMeetsTheNaiveSawAndCentresTheJump)
 {
     const uint32_t g = 1u << 24;
     EXPECT_EQ(qm::blepSaw(0, g), 0) << "at the wrap: the middle of the jump";
-    EXPECT_EQ(qm::blepSaw(g, g), (int32_t) (g >> 16) - 32768) << "one step after: the plain saw";
+    EXPECT_EQ(qm::blepSaw(g, g), static_cast<int32_t>(g >> 16) - 32768) << "one step after: the plain saw";
     EXPECT_EQ(qm::blepSaw(0x80000000u, g), 0);
-    EXPECT_EQ(qm::blepSaw(0u - g, g), (int32_t) ((0u - g) >> 16) - 32768) << "a full step before: plain";
+    EXPECT_EQ(qm::blepSaw(0u - g, g), static_cast<int32_t>((0u - g) >> 16) - 32768) << "a full step before: plain";
     EXPECT_EQ(qm::blepSaw(0xFFFFFFFFu, g), -1) << "just before the wrap: near the middle";
     // Sampled half a step either side of the wrap, a plain saw would jump a
     // full 65535; the corrected one jumps three quarters of it, symmetrically.
@@ -58,7 +58,7 @@ TEST(AnalogPulse, WidthsGiveTheDutyCycle)
         int high = 0;
         for (int32_t x : out)
             high += x > 0 ? 1 : 0;
-        EXPECT_NEAR(high / (double) out.size(), width / 32768.0, 0.003) << width;
+        EXPECT_NEAR(high / static_cast<double>(out.size()), width / 32768.0, 0.003) << width;
     }
 }
 
@@ -94,10 +94,10 @@ TEST(AnalogPulse, SawPlusPulseIsTheirMean)
     const auto mixed = renderRaw(v, k, 1024);
     for (int i : { 10, 300, 600, 900 })
     {
-        const uint32_t phase = (uint32_t) i << 22;
+        const uint32_t phase = static_cast<uint32_t>(i) << 22;
         const int32_t s = qm::blepSaw(phase, 1u << 22);
         const int32_t p = std::clamp<int32_t>(s - qm::blepSaw(phase + 0x80000000u, 1u << 22), -32767, 32767);
-        EXPECT_EQ(mixed[(size_t) i], (s + p) >> 1) << i;
+        EXPECT_EQ(mixed[static_cast<size_t>(i)], (s + p) >> 1) << i;
     }
 }
 
@@ -178,11 +178,11 @@ TEST(AnalogNoise, DrawsFromTheVoiceGenerator)
     for (int i = 0; i < 3; ++i)
     {
         rng = 1664525u * rng + 1013904223u;
-        EXPECT_EQ(out[(size_t) i], ((((int32_t) (rng >> 17)) - 16384) * 16383) >> 14);
+        EXPECT_EQ(out[static_cast<size_t>(i)], (((static_cast<int32_t>(rng >> 17)) - 16384) * 16383) >> 14);
     }
     double power = 0;
     for (int32_t x : out)
-        power += (double) x * x;
+        power += static_cast<double>(x) * x;
     EXPECT_NEAR(std::sqrt(power / out.size()), 16383 / std::sqrt(3.0), 300.0) << "white, uniform";
     EXPECT_NE(v.rng, 12345u);
 }
@@ -206,7 +206,7 @@ TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
     auto params = qmtest::defaultSlots();
     params[qm::param::aohpf] = 2;
     const auto k = qm::analogConstants(params.data(), 88200);
-    EXPECT_EQ(k.lowCut, (int32_t) ((1 - std::exp(-2 * 3.14159265358979323846 * 160 / 88200)) * 65536));
+    EXPECT_EQ(k.lowCut, static_cast<int32_t>((1 - std::exp(-2 * 3.14159265358979323846 * 160 / 88200)) * 65536));
     EXPECT_NEAR(meanOf(k.lowCut), 0.0, 200.0);
 }
 

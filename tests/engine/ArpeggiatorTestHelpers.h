@@ -67,7 +67,7 @@ struct ArpRig
     // Runs chunks until `count` more notes have started.
     void runSteps(int count)
     {
-        const size_t target = sink.startedKeys().size() + (size_t) count;
+        const size_t target = sink.startedKeys().size() + static_cast<size_t>(count);
         for (int guard = 0; sink.startedKeys().size() < target && guard < 10000000; ++guard)
             chunk();
     }

@@ -109,10 +109,10 @@ TEST(EngineFrame, RendersSilenceWithoutVoicesAtAnySpanLength)
     // Spans longer than the prepared block are rendered in pieces.
     for (const int n : { 1, 31, 32, 33, 64, 1000 })
     {
-        std::vector<float> left((size_t) n, 1.0f), right((size_t) n, 1.0f);
+        std::vector<float> left(static_cast<size_t>(n), 1.0f), right(static_cast<size_t>(n), 1.0f);
         engine.renderBlock(left.data(), right.data(), n, 120.0);
         for (int i = 0; i < n; ++i)
-            ASSERT_EQ(left[(size_t) i], 0.0f);
+            ASSERT_EQ(left[static_cast<size_t>(i)], 0.0f);
         EXPECT_EQ(engine.getActiveVoices(), 0);
     }
 }
@@ -228,7 +228,7 @@ TEST(EngineFrame, SwitchingEffectsOnDoesNotAllocate)
     EXPECT_EQ(counter.count(), 0);
     // Silence in, silence out: the effects add nothing of their own.
     for (int i = 0; i < 256; ++i)
-        ASSERT_EQ(l[(size_t) i], 0.0f);
+        ASSERT_EQ(l[static_cast<size_t>(i)], 0.0f);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(Envelope, FastAttackReachesFullThenDecaysToSustain)
         ++steps;
     }
     EXPECT_EQ(env.stage, qm::envSustain) << "decay ends in finite time";
-    EXPECT_EQ(env.level, (int32_t) (126LL * kEnvelopeFull / 252));
+    EXPECT_EQ(env.level, static_cast<int32_t>(126LL * kEnvelopeFull / 252));
 }
 
 TEST(Envelope, SustainFollowsItsControl)
@@ -64,7 +64,7 @@ TEST(Envelope, SustainFollowsItsControl)
     EXPECT_EQ(env.level, kEnvelopeFull) << "sustain 63 holds full level";
     i.sustain = 100;
     step(env, i, true);
-    EXPECT_EQ(env.level, (int32_t) (100LL * kEnvelopeFull / 252));
+    EXPECT_EQ(env.level, static_cast<int32_t>(100LL * kEnvelopeFull / 252));
 }
 
 TEST(Envelope, ReleaseEndsInFiniteTimeAtZero)
@@ -83,7 +83,7 @@ TEST(Envelope, ReleaseEndsInFiniteTimeAtZero)
     EXPECT_LT(steps, 1000000);
     // Release factor per chunk f: the level aims 2^23 below zero, so it takes
     // log(2^23 / (2^30 + 2^23)) / log(f) steps.
-    const double f = qmtest::tables44k().releaseFactorTable[160] / (double) kEnvelopeFull;
+    const double f = qmtest::tables44k().releaseFactorTable[160] / static_cast<double>(kEnvelopeFull);
     const double expected = std::log(8388608.0 / (kEnvelopeFull + 8388608.0)) / std::log(f);
     EXPECT_NEAR(steps, expected, 0.001 * expected + 2.0); // truncation ends it a little early
 }
@@ -229,7 +229,7 @@ TEST(Envelope, VoiceEndsWhenTheAmplifierReleaseIsDone)
     EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.stage, qm::envIdle);
     // Release 10 on envelope 2: the decay table's time 10729 samples at
     // 88200 Hz / 2.6 as time constant.
-    const double f = qm::EngineProbe(e).tables().decayFactorTable[40] / (double) kEnvelopeFull;
+    const double f = qm::EngineProbe(e).tables().decayFactorTable[40] / static_cast<double>(kEnvelopeFull);
     EXPECT_NEAR(chunks, std::log(8388608.0 / (kEnvelopeFull + 8388608.0)) / std::log(f), 3.0);
     EXPECT_EQ(e.getActiveVoices(), 0);
 }

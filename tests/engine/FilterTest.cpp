@@ -28,7 +28,7 @@ int32_t run(FilterStages& st, const FilterConstants& k, int32_t x, int32_t coef,
                      : qm::filterSample<false, false>(st, x, coef, feedback, k.inputGain, k.drive, qm::tanhTable());
 }
 
-int32_t coefFor(double value) { return (int32_t) (value * 16777216.0); }
+int32_t coefFor(double value) { return static_cast<int32_t>(value * 16777216.0); }
 
 TEST(FilterConstants, ResonanceGainAndDriveByModel)
 {
@@ -38,7 +38,7 @@ TEST(FilterConstants, ResonanceGainAndDriveByModel)
     EXPECT_EQ(k.drive, 256);
     EXPECT_TRUE(k.slope24);
     k = qm::filterConstants(kModel20, 63.0f, 63.0f, kSlope12, false);
-    EXPECT_EQ(k.resonance, (int32_t) ((65535LL * 285000) >> 16)); // about 4.35
+    EXPECT_EQ(k.resonance, static_cast<int32_t>((65535LL * 285000) >> 16)); // about 4.35
     EXPECT_EQ(k.drive, 63 * 40 + 256);
     EXPECT_FALSE(k.slope24);
     EXPECT_FALSE(k.analog);
@@ -53,9 +53,9 @@ TEST(FilterFeedback, FadesOutBetweenPointFourFiveAndPointEightFive)
     const int32_t b = 262140;
     EXPECT_EQ(qm::feedbackAmount(b, 0), b);
     EXPECT_EQ(qm::feedbackAmount(b, 7549747), b);
-    EXPECT_EQ(qm::feedbackAmount(b, 7549748), (int32_t) ((int64_t) b * (14260633 - 7549748) / 6710886));
+    EXPECT_EQ(qm::feedbackAmount(b, 7549748), static_cast<int32_t>(static_cast<int64_t>(b) * (14260633 - 7549748) / 6710886));
     EXPECT_NEAR(qm::feedbackAmount(b, coefFor(0.65)), b / 2, b / 100);
-    EXPECT_EQ(qm::feedbackAmount(b, 14260632), (int32_t) ((int64_t) b / 6710886));
+    EXPECT_EQ(qm::feedbackAmount(b, 14260632), static_cast<int32_t>(static_cast<int64_t>(b) / 6710886));
     EXPECT_EQ(qm::feedbackAmount(b, 14260633), 0);
     int32_t previous = b;
     for (double c = 0.45; c < 0.86; c += 0.01)
@@ -100,10 +100,10 @@ TEST(FilterPassband, LowPassAttenuatesFourTimesFasterInTwentyFourDb)
         double peak = 0;
         for (int n = 0; n < 40000; ++n)
         {
-            const int32_t x = (int32_t) (32767 * std::sin(2 * 3.14159265358979 * cycles * n));
+            const int32_t x = static_cast<int32_t>(32767 * std::sin(2 * 3.14159265358979 * cycles * n));
             const int32_t y = run(st, k, x, coefFor(0.005), 0);
             if (n > 20000)
-                peak = std::max(peak, std::fabs((double) y));
+                peak = std::max(peak, std::fabs(static_cast<double>(y)));
         }
         return 20 * std::log10(peak / (32767.0 * 32));
     };
@@ -126,7 +126,7 @@ std::array<double, 4> ring(int model, float emphasis, bool analog, double coef)
     for (int n = 0; n < 88200; ++n)
     {
         const int32_t y = run(st, k, n < 8 ? 8192 : 0, c, u);
-        peaks[(size_t) n / 22050] = std::max(peaks[(size_t) n / 22050], std::fabs((double) y));
+        peaks[static_cast<size_t>(n) / 22050] = std::max(peaks[static_cast<size_t>(n) / 22050], std::fabs(static_cast<double>(y)));
     }
     return peaks;
 }
@@ -247,7 +247,7 @@ std::vector<double> responseAt(int model, bool analog, int slope, double cutoff,
                                const std::vector<double>& hz)
 {
     std::vector<double> out(hz.size());
-    qm::filterResponse(model, analog, slope, cutoff, emphasis, 44100.0, hz.data(), (int) hz.size(), out.data());
+    qm::filterResponse(model, analog, slope, cutoff, emphasis, 44100.0, hz.data(), static_cast<int>(hz.size()), out.data());
     return out;
 }
 

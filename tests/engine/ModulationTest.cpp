@@ -64,8 +64,8 @@ Voice runUpdate(const RouteSetup& s, int slot, float value)
     p[param::wavosc] = 32;
     p[param::cutoff] = 30;
     for (const auto& [k, v] : s.params)
-        p[(size_t) k] = v;
-    p[(size_t) slot] = value;
+        p[static_cast<size_t>(k)] = v;
+    p[static_cast<size_t>(slot)] = value;
 
     const qm::ModulationInputs in { kLfo, s.wheel, s.aftertouch, kBend };
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), in, 2);
@@ -108,15 +108,15 @@ TEST_P(ModulationRoute, MovesItsDestinationByTheRightAmount)
     if (c.ratio)
     {
         ASSERT_GT(before, 0);
-        EXPECT_NEAR(after / (double) before, c.expected, 0.002) << before << " -> " << after;
+        EXPECT_NEAR(after / static_cast<double>(before), c.expected, 0.002) << before << " -> " << after;
     }
     else
-        EXPECT_EQ(after - before, (int32_t) c.expected) << before << " -> " << after;
+        EXPECT_EQ(after - before, static_cast<int32_t>(c.expected)) << before << " -> " << after;
 }
 
 int32_t keyFilter(int keyvcf, int key)
 {
-    return (int32_t) ((((int64_t) std::lround(90.112 * keyvcf) * key * 256) * 2217) >> 24);
+    return static_cast<int32_t>(((static_cast<int64_t>(std::lround(90.112 * keyvcf)) * key * 256) * 2217) >> 24);
 }
 
 const RouteSetup kNote30 { {}, 30 };
@@ -134,7 +134,7 @@ std::vector<RouteCase> routeCases()
         { "LfoOsc", param::lfoosc, 0, 100, oscPitch, 511 },
         { "LfoOscNegative", param::lfoosc, 0, -100, oscPitch, -512 },
         { "ModSub", param::modsub, 0, 100, subPitch, 511 },
-        { "LfoSub", param::lfosub, 0, -50, subPitch, (int32_t) std::floor(-16383.0 * 32767 / (1 << 21)) },
+        { "LfoSub", param::lfosub, 0, -50, subPitch, static_cast<int32_t>(std::floor(-16383.0 * 32767 / (1 << 21))) },
         { "Env3OscUp", param::e3osc, 0, 1, oscPitch, 9216, false, { P { { param::e3amt, 63 } } } },
         { "Env3OscDown", param::e3osc, 0, 1, oscPitch, -9778, false, { P { { param::e3amt, 0 } } } },
         { "Env3OscNeutralAmount", param::e3osc, 0, 1, oscPitch, 0, false, { P { { param::e3amt, 32 } } } },
@@ -172,11 +172,11 @@ std::vector<RouteCase> routeCases()
         // Cutoff (1/256 step)
         { "Cutoff", param::cutoff, 30, 40, cutoff, 2560 },
         { "Env1Filter", param::e1vcf, 0, 20, cutoff, 6660 },
-        { "KeyFilter", param::keyvcf, 0, 100, cutoff, (double) keyFilter(100, 24) },
-        { "KeyFilterLowNote", param::keyvcf, 0, 50, cutoff, (double) keyFilter(50, -6), false, kNote30 },
+        { "KeyFilter", param::keyvcf, 0, 100, cutoff, static_cast<double>(keyFilter(100, 24)) },
+        { "KeyFilterLowNote", param::keyvcf, 0, 50, cutoff, static_cast<double>(keyFilter(50, -6)), false, kNote30 },
         { "VelocityFilter", param::velvcf, 0, 100, cutoff, (32767 * kVel) >> 17 },
         { "VelocityFilterNegative", param::velvcf, 0, -100, cutoff, (-32767 * kVel) >> 17 },
-        { "ModFilter", param::modvcf, 0, 100, cutoff, (int32_t) ((32767LL * kMod * 3) >> 19) },
+        { "ModFilter", param::modvcf, 0, 100, cutoff, static_cast<int32_t>((32767LL * kMod * 3) >> 19) },
         { "LfoFilterNegative", param::lfovcf, 0, -100, cutoff, -6144 },
         { "WheelFilter", param::whlvcf, 0, 100, cutoff, 10239 },
         { "TouchFilter", param::atvcf, 0, 100, cutoff, 5119 },
@@ -221,15 +221,15 @@ TEST(Modulation, AnalogOscillatorFollowsTheWavePitchWithItsOwnOffset)
     const Voice plain = runUpdate({}, param::aooct, 0);
     EXPECT_EQ(plain.aoInc, plain.oscInc);
     const Voice up = runUpdate({}, param::aooct, 1);
-    EXPECT_EQ(up.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, (int64_t) qmtest::tables44k().noteZeroIncrement));
+    EXPECT_EQ(up.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
     const Voice fine = runUpdate({}, param::aofine, 50);
-    EXPECT_EQ(fine.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, (int64_t) qmtest::tables44k().noteZeroIncrement));
+    EXPECT_EQ(fine.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
 }
 
 TEST(Modulation, IncrementsAndLevelsComeFromThePitches)
 {
     const Voice v = runUpdate({ { { param::detune, 6 }, { param::pbmode, 0 } } }, param::transp, 12);
-    const int64_t b = (int64_t) qmtest::tables44k().noteZeroIncrement;
+    const int64_t b = static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement);
     EXPECT_EQ(v.oscPitch, 72 * 256);
     EXPECT_EQ(v.oscInc, qm::pitchToIncrement(72 * 256, b));
     EXPECT_EQ(v.subInc, qm::pitchToIncrement(84 * 256, b));
@@ -310,7 +310,7 @@ TEST(Modulation, LfoDelayFadesTheLfoIn)
         ++updates;
         EXPECT_EQ(v.lfoFade, std::min(updates * step, 32768));
         const int32_t lfo = (v.lfoFade * kLfo) >> 15;
-        EXPECT_EQ(v.oscPitch, 60 * 256 + (int32_t) ((32767LL * lfo) >> 21));
+        EXPECT_EQ(v.oscPitch, 60 * 256 + static_cast<int32_t>((32767LL * lfo) >> 21));
         EXPECT_GE(v.oscPitch, lastPitch);
         lastPitch = v.oscPitch;
     }
@@ -362,8 +362,8 @@ TEST(Modulation, DriftRenewsItsTargetsFromTheVoiceGenerator)
     const uint32_t r2 = 1664525u * r1 + 1013904223u;
     qm::controlUpdate(v, k);
     EXPECT_EQ(v.rng, r2);
-    EXPECT_EQ(v.pitchDriftTarget, 100 * ((int32_t) (r1 >> 22) - 512) / 400);
-    EXPECT_EQ(v.cutoffDriftTarget, ((int32_t) (r2 >> 22) - 512) * 125 / 160);
+    EXPECT_EQ(v.pitchDriftTarget, 100 * (static_cast<int32_t>(r1 >> 22) - 512) / 400);
+    EXPECT_EQ(v.cutoffDriftTarget, (static_cast<int32_t>(r2 >> 22) - 512) * 125 / 160);
     EXPECT_EQ(v.pitchDrift, v.pitchDriftTarget >> 4);
     EXPECT_EQ(v.cutoffDrift, v.cutoffDriftTarget >> 4);
 

@@ -15,7 +15,7 @@ int64_t noteZeroAt(int internalRate)
 {
     qm::RateTables t;
     t.build(internalRate / 2.0, internalRate);
-    return (int64_t) t.noteZeroIncrement;
+    return static_cast<int64_t>(t.noteZeroIncrement);
 }
 
 double incrementToHz(uint32_t inc, int rate) { return inc / 4294967296.0 * rate; }
@@ -92,7 +92,7 @@ TEST(OscillatorLevels, LevelZeroUpToItsOctaveThenFadesIn)
     EXPECT_EQ(next.level, 2);
     EXPECT_EQ(next.fade, 255);
     // Half way through the octave the fade is about half.
-    const auto middle = chooseLevel((uint32_t) std::lround(std::exp2(21.5)), true);
+    const auto middle = chooseLevel(static_cast<uint32_t>(std::lround(std::exp2(21.5))), true);
     EXPECT_EQ(middle.level, 2);
     EXPECT_NEAR(middle.fade, 128, 1);
 }
@@ -141,8 +141,8 @@ std::shared_ptr<qm::WaveSet> constantSet(int offset = 0)
 {
     return qmtest::makeTestWaveSet([offset](int w, int k, int i, int length) {
         if (w == 0 && k == 0)
-            return (int16_t) (i * 4 - length * 2); // a ramp -1024..1020 over 512
-        return (int16_t) (offset + 100 * w + 10 * k);
+            return static_cast<int16_t>(i * 4 - length * 2); // a ramp -1024..1020 over 512
+        return static_cast<int16_t>(offset + 100 * w + 10 * k);
     });
 }
 
@@ -223,7 +223,7 @@ TEST(OscillatorRows, BlendsNeighbourWavesByTheFraction)
 TEST(OscillatorRows, SkippingTheNeighbourIsExactWhenTheBlendIsZero)
 {
     const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
-        return (int16_t) std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1));
+        return static_cast<int16_t>(std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
     }, [](int k) { return k < 3 ? 11 - k : 9; });
     const qm::LevelChoice level = chooseLevel(4000000, true);
     auto taps = qm::oscillatorTaps(qm::selectWaveRows(7 * 256, *set, *set, false, false), level);
@@ -243,10 +243,10 @@ TEST(OscillatorRows, SpecialisedReadsMatchTheGeneralOne)
     // Levels 0..2 of different lengths, 3..9 of one; blends on and off; a
     // neighbour from a set of other lengths.
     const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
-        return (int16_t) std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1));
+        return static_cast<int16_t>(std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
     }, [](int k) { return k < 3 ? 11 - k : 9; });
     const auto other = qmtest::makeTestWaveSet([](int w, int, int i, int length) {
-        return (int16_t) ((i * 977 + w * 31) % 4000 - 2000 + length / 1024);
+        return static_cast<int16_t>((i * 977 + w * 31) % 4000 - 2000 + length / 1024);
     }, [](int k) { return k < 5 ? 13 - k : 9; });
     for (uint32_t inc : { 300000u, 4000000u, 90000000u })
         for (int32_t position : { 7 * 256, 7 * 256 + 99, 63 * 256 + 10 })
@@ -313,7 +313,7 @@ TEST(OscillatorMix, Model20IgnoresTheSubControls)
 TEST(OscillatorMix, OneSampleAtATimeMatchesTheChunk)
 {
     const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
-        return (int16_t) std::lround(15000 * std::sin(2 * 3.14159265358979323846 * i * (w % 5 + 1) / length) / (k + 1));
+        return static_cast<int16_t>(std::lround(15000 * std::sin(2 * 3.14159265358979323846 * i * (w % 5 + 1) / length) / (k + 1)));
     }, [](int k) { return k < 3 ? 11 - k : 9; });
     qm::Voice a;
     a.oscInc = 3000000;
@@ -330,7 +330,7 @@ TEST(OscillatorMix, OneSampleAtATimeMatchesTheChunk)
     qm::runOscillator(o.wave, b.oscPhase, b.oscInc, o.weights.wave, acc, 64);
     qm::runOscillator(o.sub, b.subPhase, b.subInc, o.weights.sub, acc, 64);
     for (int i = 0; i < 64; ++i)
-        ASSERT_EQ(qm::oscillatorSample(a, o), (int32_t) (acc[i] >> 15)) << i;
+        ASSERT_EQ(qm::oscillatorSample(a, o), static_cast<int32_t>(acc[i] >> 15)) << i;
     EXPECT_EQ(a.oscPhase, b.oscPhase);
     EXPECT_EQ(a.subPhase, b.subPhase);
 

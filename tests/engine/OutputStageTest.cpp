@@ -10,7 +10,7 @@ namespace {
 std::vector<float> run(qm::OutputStage& stage, const std::vector<int32_t>& mix, int32_t gain = 32768)
 {
     std::vector<float> out(mix.size());
-    stage.process(mix.data(), out.data(), (int) mix.size(), gain);
+    stage.process(mix.data(), out.data(), static_cast<int>(mix.size()), gain);
     return out;
 }
 
@@ -29,7 +29,7 @@ TEST(OutputStage, StepPassesThenDecaysThroughTheDcBlocker)
     EXPECT_FLOAT_EQ(out[0], 0.5f);
     // Each sample keeps 32751/32768 of the previous one.
     for (int i : { 1, 10, 100, 1999 })
-        EXPECT_NEAR(out[(size_t) i], 0.5 * std::pow(32751.0 / 32768.0, i), 2e-6) << i;
+        EXPECT_NEAR(out[static_cast<size_t>(i)], 0.5 * std::pow(32751.0 / 32768.0, i), 2e-6) << i;
 }
 
 TEST(OutputStage, DcBlockerStateCarriesAcrossCalls)

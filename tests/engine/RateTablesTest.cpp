@@ -12,7 +12,7 @@ namespace {
 qm::RateTables tablesAt(double rate, int oversampling)
 {
     qm::RateTables t;
-    t.build(rate, (int) std::lround(rate) * oversampling);
+    t.build(rate, static_cast<int>(std::lround(rate)) * oversampling);
     return t;
 }
 
@@ -30,7 +30,7 @@ TEST(RateTables, ArpRatesDoublePerTwentyFourEntries)
     const auto t = tablesAt(44100.0, 2);
     EXPECT_EQ(t.arpRateTable[0], 97391u);   // 1 Hz
     EXPECT_EQ(t.arpRateTable[24], 194783u); // 2 Hz
-    EXPECT_EQ(t.arpRateTable[128], (uint32_t) (std::exp2(128.0 / 24.0) / 44100.0 * 4294967296.0));
+    EXPECT_EQ(t.arpRateTable[128], static_cast<uint32_t>(std::exp2(128.0 / 24.0) / 44100.0 * 4294967296.0));
 }
 
 TEST(RateTables, GlideTakesUpToThreeSecondsOfChunks)
@@ -49,7 +49,7 @@ TEST(RateTables, VcaCurveRunsFromSilenceToUnity)
     EXPECT_EQ(t.vcaCurve[1024], 32767);   // 0 dB
     EXPECT_EQ(t.vcaCurve[520], 4783);     // x = 0.5078: -16.72 dB
     for (int j = 1; j < qm::kVcaCurveSize; ++j)
-        EXPECT_GE(t.vcaCurve[(size_t) j], t.vcaCurve[(size_t) j - 1]) << j;
+        EXPECT_GE(t.vcaCurve[static_cast<size_t>(j)], t.vcaCurve[static_cast<size_t>(j) - 1]) << j;
 }
 
 TEST(RateTables, LfoDelayIsImmediateAtZero)
@@ -57,7 +57,7 @@ TEST(RateTables, LfoDelayIsImmediateAtZero)
     const auto t = tablesAt(44100.0, 2);
     EXPECT_EQ(t.lfoDelayTable[0], 32768);
     // Control 63: 5.05 s to fade in, in steps of one 32-sample chunk.
-    EXPECT_EQ(t.lfoDelayTable[252], (int32_t) (32.0 / 44100.0 * 32768.0 / 5.05));
+    EXPECT_EQ(t.lfoDelayTable[252], static_cast<int32_t>(32.0 / 44100.0 * 32768.0 / 5.05));
 }
 
 TEST(RateTables, EnvelopeRatesFollowTheTimeTables)
@@ -88,10 +88,10 @@ TEST(RateTables, FilterCoefficientsRiseAndStopAtThreeTenthsOfTheRate)
     const auto t = tablesAt(44100.0, 2);
     // Entry 256 is cutoff step 0: 11 Hz * 0.97 at 88200 Hz.
     const double hz = 11.0 * 0.97;
-    EXPECT_EQ(t.filterCoefTable[256], (int32_t) ((1.0 - std::exp(-2.0 * M_PI * hz / 88200.0)) * 16777216.0));
+    EXPECT_EQ(t.filterCoefTable[256], static_cast<int32_t>((1.0 - std::exp(-2.0 * M_PI * hz / 88200.0)) * 16777216.0));
     for (int k = 1; k < qm::kFilterCoefTableSize; ++k)
-        EXPECT_GE(t.filterCoefTable[(size_t) k], t.filterCoefTable[(size_t) k - 1]);
-    const auto top = (int32_t) ((1.0 - std::exp(-2.0 * M_PI * 0.3)) * 16777216.0);
+        EXPECT_GE(t.filterCoefTable[static_cast<size_t>(k)], t.filterCoefTable[static_cast<size_t>(k) - 1]);
+    const auto top = static_cast<int32_t>((1.0 - std::exp(-2.0 * M_PI * 0.3)) * 16777216.0);
     EXPECT_EQ(t.filterCoefTable[qm::kFilterCoefTableSize - 1], top);
 }
 

@@ -20,7 +20,7 @@ double noteHz(int note) { return 440.0 * std::exp2((note - 69) / 12.0); }
 // filter open, no velocity or drift.
 void plainSaw(qm::Engine& e, int bits)
 {
-    setParam(e, param::bits, (float) bits);
+    setParam(e, param::bits, static_cast<float>(bits));
     setParam(e, param::wavosc, 63);
     setParam(e, param::submode, 0);
     setParam(e, param::cutoff, 63);
@@ -31,7 +31,7 @@ void plainSaw(qm::Engine& e, int bits)
 
 std::vector<float> tail(const qmtest::StereoRender& r, size_t from)
 {
-    return std::vector<float>(r.left.begin() + (long) from, r.left.end());
+    return std::vector<float>(r.left.begin() + static_cast<long>(from), r.left.end());
 }
 
 class SoundPitch : public ::testing::TestWithParam<double> {};
@@ -45,7 +45,7 @@ TEST_P(SoundPitch, FundamentalWithinACentAcrossTheKeyboard)
     for (int note : { 24, 31, 36, 45, 52, 60, 69, 76, 84, 93, 100, 108 })
     {
         e.noteOn(note, 100);
-        const auto r = qmtest::render(e, (int) rate + 4096);
+        const auto r = qmtest::render(e, static_cast<int>(rate) + 4096);
         e.allNotesOff(true);
         const double hz = qmtest::fundamentalNear(tail(r, 4096), rate, noteHz(note));
         EXPECT_NEAR(1200 * std::log2(hz / noteHz(note)), 0.0, 1.0) << "note " << note << " at " << rate;
@@ -87,7 +87,7 @@ TEST_P(SoundAliasing, BrightSweepKeepsAliasesSixtyDecibelsDown)
     const auto& c = GetParam();
     qm::Engine e;
     plainSaw(e, c.bits);
-    setParam(e, param::wt, (float) c.table);
+    setParam(e, param::wt, static_cast<float>(c.table));
     setParam(e, param::wavosc, c.wave);
     setParam(e, param::poly, 1);
     e.prepare(44100.0, 512);
@@ -97,7 +97,7 @@ TEST_P(SoundAliasing, BrightSweepKeepsAliasesSixtyDecibelsDown)
     {
         const int note = step / 2;
         const double cents = (step % 2) * 50.0;
-        setParam(e, param::tune, (float) (440.0 * std::exp2(cents / 1200.0)));
+        setParam(e, param::tune, static_cast<float>(440.0 * std::exp2(cents / 1200.0)));
         e.noteOn(note, 127);
         const auto r = qmtest::render(e, 4096 + 8192);
         const double db = qmtest::offHarmonicDb(tail(r, 4096), 44100.0, noteHz(note) * std::exp2(cents / 1200.0));
@@ -155,7 +155,7 @@ TEST(SoundDefault, MiddleCIsACleanC4)
     {
         ASSERT_TRUE(std::isfinite(r.left[i]));
         ASSERT_EQ(r.left[i], r.right[i]) << "a single centred voice";
-        peak = std::max(peak, (double) std::fabs(r.left[i]));
+        peak = std::max(peak, static_cast<double>(std::fabs(r.left[i])));
         energy += r.left[i] * r.left[i];
     }
     const double rms = std::sqrt(energy / r.left.size());

@@ -114,7 +114,7 @@ double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int ha
     fft(data);
     const double binHz = rate / n;
     double total = 0, off = 0;
-    for (size_t k = (size_t) halfWidth + 1; k <= n / 2; ++k)
+    for (size_t k = static_cast<size_t>(halfWidth) + 1; k <= n / 2; ++k)
     {
         const double p = std::norm(data[k]);
         total += p;

@@ -46,7 +46,7 @@ TEST(VoiceAllocation, BudgetFollowsModeAndPolyphony)
     };
     for (const auto& c : cases)
     {
-        setParam(e, param::keymode, (float) c.mode);
+        setParam(e, param::keymode, static_cast<float>(c.mode));
         setParam(e, param::poly, c.polyphony);
         setParam(e, param::univ, c.unisonVoices);
         EXPECT_EQ(qm::EngineProbe(e).voiceBudget(), c.budget) << "mode " << c.mode << " poly " << c.polyphony;
@@ -97,12 +97,12 @@ class SemitoneSlots : public ::testing::TestWithParam<SlotCase> {};
 TEST_P(SemitoneSlots, EachVoiceOfANoteUsesItsSlot)
 {
     Engine e;
-    setParam(e, param::keymode, (float) GetParam().mode);
+    setParam(e, param::keymode, static_cast<float>(GetParam().mode));
     for (int s = 0; s < 8; ++s)
-        setParam(e, param::semi1 + s, (float) (24 + s + 1)); // slot s plays s + 1 semitones up
+        setParam(e, param::semi1 + s, static_cast<float>(24 + s + 1)); // slot s plays s + 1 semitones up
     e.noteOn(48, 100);
     const auto playing = activeVoicesPlaying(e, 48);
-    ASSERT_EQ((int) playing.size(), GetParam().voices);
+    ASSERT_EQ(static_cast<int>(playing.size()), GetParam().voices);
     for (int i : playing)
     {
         const Voice& v = qm::EngineProbe(e).voice(i);
@@ -166,7 +166,7 @@ TEST(VoiceAllocation, SemiKeyCyclesTheSlotsInPoly)
     Engine e;
     setParam(e, param::semikey, 1);
     for (int s = 0; s < 8; ++s)
-        setParam(e, param::semi1 + s, (float) (24 + s));
+        setParam(e, param::semi1 + s, static_cast<float>(24 + s));
     for (int n = 0; n < 10; ++n)
     {
         e.noteOn(40 + n, 100);
@@ -227,7 +227,7 @@ TEST(VoiceAllocation, PanLawIsConstantPower)
     for (int h = -1000; h <= 1000; h += 50)
     {
         const auto g = qm::panGains(h);
-        const double power = (double) g.left * g.left + (double) g.right * g.right;
+        const double power = static_cast<double>(g.left) * g.left + static_cast<double>(g.right) * g.right;
         EXPECT_NEAR(std::sqrt(power), 32767.0, 2.0) << h;
     }
 }
@@ -439,7 +439,7 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
         const Voice& v = qm::EngineProbe(e).voice(i);
         EXPECT_EQ(v.note, 64);
         EXPECT_FALSE(v.released);
-        EXPECT_EQ(v.env2.level, levels[(size_t) i]) << "envelope not restarted";
+        EXPECT_EQ(v.env2.level, levels[static_cast<size_t>(i)]) << "envelope not restarted";
         EXPECT_EQ(v.env2.stage, qm::envSustain);
         EXPECT_EQ(v.currentPitch, 60 * 256 + v.pitchOffset);
         EXPECT_GT(v.glideStep, 0);

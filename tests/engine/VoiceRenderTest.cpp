@@ -36,7 +36,7 @@ TEST(RenderDecimator, DelaysByElevenHostSamples)
     in[0] = 1 << 20;
     d.process(in.data(), 32, out.data());
     for (int k = 0; k < 32; ++k)
-        EXPECT_EQ(out[(size_t) k], k == 11 ? (1 << 19) : 0) << k;
+        EXPECT_EQ(out[static_cast<size_t>(k)], k == 11 ? (1 << 19) : 0) << k;
 
     // An impulse on an odd internal sample spreads over the odd taps, centred
     // between host samples 11 and 12.
@@ -83,11 +83,11 @@ TEST(RenderDecimator, PassesLowFrequenciesAndStopsTheUpperHalf)
         for (int chunk = 0; chunk < 200; ++chunk)
         {
             for (int i = 0; i < 64; ++i)
-                in[(size_t) i] = (int32_t) (1e6 * std::sin(2 * 3.14159265358979 * cyclesPerInternalSample * (chunk * 64 + i)));
+                in[static_cast<size_t>(i)] = static_cast<int32_t>(1e6 * std::sin(2 * 3.14159265358979 * cyclesPerInternalSample * (chunk * 64 + i)));
             d.process(in.data(), 32, out.data());
             if (chunk > 100)
                 for (int32_t y : out)
-                    peak = std::max(peak, std::fabs((double) y));
+                    peak = std::max(peak, std::fabs(static_cast<double>(y)));
         }
         return 20 * std::log10(peak / 1e6);
     };
@@ -115,7 +115,7 @@ TEST(RenderWaveSets, SetsWithoutLevelTablesCountAsMissing)
     EXPECT_FALSE(qm::waveSetPlayable(nullptr));
     qm::WaveSet empty;
     EXPECT_FALSE(qm::waveSetPlayable(&empty));
-    const auto built = qmtest::makeTestWaveSet([](int, int, int, int) { return (int16_t) 0; });
+    const auto built = qmtest::makeTestWaveSet([](int, int, int, int) { return static_cast<int16_t>(0); });
     EXPECT_TRUE(qm::waveSetPlayable(built.get()));
 }
 
@@ -131,7 +131,7 @@ protected:
     // Renders one block and returns the voices' mix before the output stage.
     std::vector<int32_t> renderMix(int n)
     {
-        std::vector<float> l((size_t) n), r((size_t) n);
+        std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
         e.renderBlock(l.data(), r.data(), n, 120.0);
         return std::vector<int32_t>(qm::EngineProbe(e).mix(0), qm::EngineProbe(e).mix(0) + n);
     }
@@ -149,10 +149,10 @@ TEST_F(VoiceRender, ExactSilenceFortySixInternalSamplesAfterTheLastVoice)
     const auto tail = renderMix(32);
     bool heard = false;
     for (int k = 0; k < 23; ++k)
-        heard = heard || tail[(size_t) k] != 0;
+        heard = heard || tail[static_cast<size_t>(k)] != 0;
     EXPECT_TRUE(heard) << "the decimator's history still holds the sound";
     for (int k = 23; k < 32; ++k)
-        EXPECT_EQ(tail[(size_t) k], 0) << k;
+        EXPECT_EQ(tail[static_cast<size_t>(k)], 0) << k;
     for (int i = 0; i < 10; ++i)
         for (int32_t x : renderMix(32))
             ASSERT_EQ(x, 0);
@@ -186,7 +186,7 @@ TEST_F(VoiceRender, NoOversamplingAtNinetySixKilohertz)
     const auto mix = renderMix(512);
     double energy = 0;
     for (int32_t x : mix)
-        energy += (double) x * x;
+        energy += static_cast<double>(x) * x;
     EXPECT_GT(energy, 0.0);
     const qm::Voice& v = qm::EngineProbe(e).voice(0);
     const auto level = qm::chooseLevel(v.oscInc, false);
@@ -228,8 +228,8 @@ TEST_F(VoiceRender, PansPlaceVoicesInTheStereoField)
     double energyL = 0, energyR = 0;
     for (int i = 0; i < 4096; ++i)
     {
-        energyL += l[(size_t) i] * l[(size_t) i];
-        energyR += r[(size_t) i] * r[(size_t) i];
+        energyL += l[static_cast<size_t>(i)] * l[static_cast<size_t>(i)];
+        energyR += r[static_cast<size_t>(i)] * r[static_cast<size_t>(i)];
     }
     EXPECT_GT(energyL, 1.0);
     EXPECT_GT(energyR, 1.0);

@@ -45,8 +45,8 @@ inline void setParam(qm::Engine& engine, int slot, float value) { engine.params[
 inline StereoRender render(qm::Engine& engine, int frames, int block = 256)
 {
     StereoRender out;
-    out.left.assign((size_t) frames, 0.0f);
-    out.right.assign((size_t) frames, 0.0f);
+    out.left.assign(static_cast<size_t>(frames), 0.0f);
+    out.right.assign(static_cast<size_t>(frames), 0.0f);
     for (int done = 0; done < frames; done += block)
     {
         const int n = std::min(block, frames - done);
@@ -73,7 +73,7 @@ inline std::shared_ptr<qm::WaveSet> makeTestWaveSet(
     size_t total = 0;
     for (int w = 0; w < qm::kWaveSetWaves; ++w)
         for (int k = 0; k < qm::kWaveSetLevels; ++k)
-            total += ((size_t) 1 << log2Length(k)) + 1;
+            total += (static_cast<size_t>(1) << log2Length(k)) + 1;
     set->pool.reserve(total);
     std::vector<std::pair<size_t, int>> starts;
     for (int w = 0; w < qm::kWaveSetWaves; ++w)

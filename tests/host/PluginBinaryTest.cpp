@@ -98,14 +98,14 @@ TEST_P(PluginBinaryTest, PlaysANoteAtOddRatesAndBlockSizes)
         for (const int block : { 1, 17, 512, 4099 })
         {
             // A tenth of a second of a held note, then all sound off.
-            const int blocks = std::max(4, (int) (0.1 * rate) / block);
+            const int blocks = std::max(4, static_cast<int>(0.1 * rate) / block);
             juce::AudioBuffer<float> buffer(2, block);
             float peak = 0.0f;
             for (int b = 0; b <= blocks; ++b)
             {
                 juce::MidiBuffer midi;
                 if (b == 0)
-                    midi.addEvent(juce::MidiMessage::noteOn(1, 69, (juce::uint8) 100), 0);
+                    midi.addEvent(juce::MidiMessage::noteOn(1, 69, static_cast<juce::uint8>(100)), 0);
                 if (b == blocks)
                     midi.addEvent(juce::MidiMessage::allSoundOff(1), 0);
                 buffer.clear();
@@ -158,7 +158,7 @@ TEST_P(PluginBinaryTest, RestoresSavedState)
 
     auto second = load(44100.0, 512);
     ASSERT_NE(second, nullptr);
-    second->setStateInformation(state.getData(), (int) state.getSize());
+    second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     runOneBlock(*second);
     EXPECT_NEAR(findParameter(*second, "Cutoff")->getValue(), 0.25f, 1.0e-4f);
     EXPECT_NEAR(findParameter(*second, "Volume")->getValue(), 0.75f, 1.0e-4f);

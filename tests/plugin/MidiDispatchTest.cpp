@@ -32,9 +32,9 @@ using Calls = std::vector<std::string>;
 TEST(MidiDispatch, EventsMapToEngineCalls)
 {
     const struct { juce::MidiMessage message; Calls calls; } cases[] = {
-        { juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), { "on 60 100" } },
-        { juce::MidiMessage::noteOn(1, 60, (juce::uint8) 0), { "off 60" } },
-        { juce::MidiMessage::noteOff(3, 61, (juce::uint8) 64), { "off 61" } },
+        { juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), { "on 60 100" } },
+        { juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(0)), { "off 60" } },
+        { juce::MidiMessage::noteOff(3, 61, static_cast<juce::uint8>(64)), { "off 61" } },
         { juce::MidiMessage::pitchWheel(1, 16383), { "bend 16383" } },
         { juce::MidiMessage::controllerEvent(1, 1, 99), { "wheel 99" } },
         { juce::MidiMessage::controllerEvent(1, 64, 64), { "pedal down" } },
@@ -52,8 +52,8 @@ TEST(MidiDispatch, EventsMapToEngineCalls)
 
 TEST(MidiDispatch, ChannelFilterPassesOnlyItsChannel)
 {
-    const auto on1 = juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100);
-    const auto on5 = juce::MidiMessage::noteOn(5, 60, (juce::uint8) 100);
+    const auto on1 = juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100));
+    const auto on5 = juce::MidiMessage::noteOn(5, 60, static_cast<juce::uint8>(100));
     EXPECT_TRUE(dispatch(on1, 5).empty());
     EXPECT_EQ(dispatch(on5, 5), Calls { "on 60 100" });
     EXPECT_EQ(dispatch(on1, 0), Calls { "on 60 100" }); // omni
@@ -75,7 +75,7 @@ TEST(VelocityCurve, EndsAndMiddles)
 
 TEST(VelocityCurve, AppliesToNoteOnsOnly)
 {
-    EXPECT_EQ(dispatch(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 1), 0, qm::velocitySoft), Calls { "on 60 11" });
+    EXPECT_EQ(dispatch(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(1)), 0, qm::velocitySoft), Calls { "on 60 11" });
 }
 
 // Walk a block: spans rendered and events dispatched, in order.
@@ -91,23 +91,23 @@ std::vector<std::string> walk(const juce::MidiBuffer& midi, int n)
 TEST(BlockSplitting, RendersUpToEachEventThenDispatchesIt)
 {
     juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 100);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 100);
     EXPECT_EQ(walk(midi, 256), (Calls { "render 0+100", "event 60", "render 100+156" }));
 }
 
 TEST(BlockSplitting, EventsAtTheSameSampleShareOneSpan)
 {
     juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 0);
-    midi.addEvent(juce::MidiMessage::noteOn(1, 64, (juce::uint8) 100), 0);
-    midi.addEvent(juce::MidiMessage::noteOn(1, 67, (juce::uint8) 100), 10);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(100)), 0);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 67, static_cast<juce::uint8>(100)), 10);
     EXPECT_EQ(walk(midi, 20), (Calls { "event 60", "event 64", "render 0+10", "event 67", "render 10+10" }));
 }
 
 TEST(BlockSplitting, EventsBeyondTheBlockAreClampedToItsEnd)
 {
     juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 5000);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 5000);
     EXPECT_EQ(walk(midi, 64), (Calls { "render 0+64", "event 60" }));
     EXPECT_EQ(walk(juce::MidiBuffer(), 64), (Calls { "render 0+64" }));
     EXPECT_EQ(walk(juce::MidiBuffer(), 0), Calls {});

@@ -28,7 +28,7 @@ TEST_F(ProcessBlock, StereoBlocksDoNotAllocate)
     qmtest::ScopedAllocationCounter counter;
     for (int i = 0; i < 50; ++i)
     {
-        midi.addEvent(juce::MidiMessage::noteOn(1, 60 + i % 12, (juce::uint8) 100), 17);
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60 + i % 12, static_cast<juce::uint8>(100)), 17);
         midi.addEvent(juce::MidiMessage::pitchWheel(1, 100 * i), 200);
         midi.addEvent(juce::MidiMessage::noteOff(1, 60 + i % 12), 300);
         processor.modWheelValue = i;
@@ -42,7 +42,7 @@ TEST_F(ProcessBlock, SnapshotsParametersAndClearsMidi)
 {
     juce::AudioBuffer<float> buffer(2, 64);
     juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 3);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 3);
     processor.engine.params[qm::param::cutoff] = 3.0f; // stale slot
     processor.processBlock(buffer, midi);
     EXPECT_EQ(processor.engine.params[qm::param::cutoff], 40.0f);

@@ -66,13 +66,13 @@ juce::AudioBuffer<float> perform(const Performance& p)
     }
 
     const std::vector<std::pair<int, juce::MidiMessage>> events = {
-        { 17, juce::MidiMessage::noteOn(1, 57, (juce::uint8) 90) },
-        { 1210, juce::MidiMessage::noteOn(1, 60, (juce::uint8) 70) },
-        { 2999, juce::MidiMessage::noteOn(1, 64, (juce::uint8) 110) },
+        { 17, juce::MidiMessage::noteOn(1, 57, static_cast<juce::uint8>(90)) },
+        { 1210, juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(70)) },
+        { 2999, juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(110)) },
         { 9000, juce::MidiMessage::controllerEvent(1, 1, 100) },
         { 12345, juce::MidiMessage::pitchWheel(1, 12000) },
         { 20000, juce::MidiMessage::noteOff(1, 60) },
-        { 24001, juce::MidiMessage::noteOn(1, 67, (juce::uint8) 64) },
+        { 24001, juce::MidiMessage::noteOn(1, 67, static_cast<juce::uint8>(64)) },
         { 30000, juce::MidiMessage::pitchWheel(1, 8192) },
         { 33333, juce::MidiMessage::noteOff(1, 57) },
         { 33333, juce::MidiMessage::noteOff(1, 64) },

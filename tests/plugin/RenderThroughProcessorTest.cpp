@@ -31,22 +31,22 @@ protected:
     // `noteSamples`.
     std::vector<float> render(double seconds, int noteSamples)
     {
-        const int total = (int) (seconds * kRate);
+        const int total = static_cast<int>(seconds * kRate);
         std::vector<float> out;
-        out.reserve((size_t) total);
+        out.reserve(static_cast<size_t>(total));
         juce::AudioBuffer<float> buffer(2, kBlock);
         for (int start = 0; start < total; start += kBlock)
         {
             juce::MidiBuffer midi;
             if (start == 0)
-                midi.addEvent(juce::MidiMessage::noteOn(1, 57, (juce::uint8) 100), 0);
+                midi.addEvent(juce::MidiMessage::noteOn(1, 57, static_cast<juce::uint8>(100)), 0);
             if (noteSamples >= start && noteSamples < start + kBlock)
                 midi.addEvent(juce::MidiMessage::noteOff(1, 57), noteSamples - start);
             buffer.clear();
             processor.processBlock(buffer, midi);
             out.insert(out.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
         }
-        out.resize((size_t) total);
+        out.resize(static_cast<size_t>(total));
         return out;
     }
 
@@ -58,7 +58,7 @@ TEST_F(RenderThroughProcessor, NoteStartsAtItsSamplePosition)
     juce::AudioBuffer<float> buffer(2, 256);
     buffer.clear();
     juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 60, (juce::uint8) 100), 100);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 100);
     processor.processBlock(buffer, midi);
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(buffer.getSample(0, i), 0.0f) << i;
@@ -86,14 +86,14 @@ TEST_F(RenderThroughProcessor, DelayEchoLandsAtTheSetTime)
         echo[i] = withEcho[i] - dry[i];
 
     // Cross-correlate the echo with the dry note around the expected lag.
-    const int expected = (int) std::lround(0.25 * kRate);
+    const int expected = static_cast<int>(std::lround(0.25 * kRate));
     int bestLag = 0;
     double best = -1.0;
     for (int lag = expected - 200; lag <= expected + 200; ++lag)
     {
         double sum = 0.0;
-        for (size_t i = 0; i + (size_t) lag < echo.size(); ++i)
-            sum += (double) dry[i] * echo[i + (size_t) lag];
+        for (size_t i = 0; i + static_cast<size_t>(lag) < echo.size(); ++i)
+            sum += static_cast<double>(dry[i]) * echo[i + static_cast<size_t>(lag)];
         if (sum > best)
         {
             best = sum;
@@ -109,14 +109,14 @@ TEST_F(RenderThroughProcessor, ReverbTailDecaysBelowMinus90Decibels)
     set("rvon", 1.0f);
     set("rvsize", 80.0f);
     set("rvmix", 100.0f);
-    const auto out = render(12.0, (int) (0.5 * kRate));
+    const auto out = render(12.0, static_cast<int>(0.5 * kRate));
     float early = 0.0f, late = 0.0f;
     for (size_t i = 0; i < out.size(); ++i)
     {
         const float a = std::abs(out[i]);
-        if (i > (size_t) (0.6 * kRate) && i < (size_t) (1.6 * kRate))
+        if (i > static_cast<size_t>(0.6 * kRate) && i < static_cast<size_t>(1.6 * kRate))
             early = std::max(early, a);
-        if (i >= out.size() - (size_t) kRate)
+        if (i >= out.size() - static_cast<size_t>(kRate))
             late = std::max(late, a);
     }
     EXPECT_GT(early, 0.01f);                 // there is a tail after the note

@@ -24,7 +24,7 @@ Run runTool(const juce::StringArray& args)
         return run;
     run.output = process.readAllProcessOutput();
     process.waitForProcessToFinish(60000);
-    run.exitCode = (int) process.getExitCode();
+    run.exitCode = static_cast<int>(process.getExitCode());
     return run;
 }
 
@@ -164,7 +164,7 @@ TEST_F(Cli, TempoReachesTheSyncedDelayAndArpeggiator)
 TEST_F(Cli, RenderPlaysAMidiFile)
 {
     juce::MidiMessageSequence track;
-    track.addEvent(juce::MidiMessage::noteOn(1, 64, (juce::uint8) 90), 0.0);
+    track.addEvent(juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(90)), 0.0);
     track.addEvent(juce::MidiMessage::noteOff(1, 64), 480.0);
     juce::MidiFile midiFile;
     midiFile.setTicksPerQuarterNote(480);

@@ -32,7 +32,7 @@ TEST(WaveSetCache, UserKeysUseTwentyHashBits)
     int8_t copy[qm::kUserTableBytes];
     std::memcpy(copy, user, sizeof user);
     EXPECT_EQ(qm::userWaveSetKey(copy, 1), qm::userWaveSetKey(user, 1));
-    copy[300] = (int8_t) (copy[300] + 1);
+    copy[300] = static_cast<int8_t>(copy[300] + 1);
     EXPECT_NE(qm::userWaveSetKey(copy, 1), qm::userWaveSetKey(user, 1));
     EXPECT_NE(qm::userWaveSetKey(user, 0), qm::userWaveSetKey(user, 1));
 }

@@ -22,8 +22,8 @@ std::vector<int16_t> expectedLevel(const int32_t* wave, int bits, int harmonics,
         qm::cleanSpectrum(bins, spectrum);
     else
         qm::imageSpectrum(bins, spectrum);
-    std::vector<int64_t> re((size_t) 1 << log2Length), im((size_t) 1 << log2Length);
-    std::vector<int16_t> out((size_t) 1 << log2Length);
+    std::vector<int64_t> re(static_cast<size_t>(1) << log2Length), im(static_cast<size_t>(1) << log2Length);
+    std::vector<int16_t> out(static_cast<size_t>(1) << log2Length);
     qm::synthesizeLevel(spectrum, harmonics, log2Length, re.data(), im.data(), out.data());
     return out;
 }
@@ -34,7 +34,7 @@ double harmonicAmplitude(const int16_t* table, int n, int h)
     double c = 0.0, s = 0.0;
     for (int t = 0; t < n; ++t)
     {
-        const double a = 2.0 * kPi * (double) ((int64_t) h * t % n) / n;
+        const double a = 2.0 * kPi * static_cast<double>(static_cast<int64_t>(h) * t % n) / n;
         c += table[t] * std::cos(a);
         s += table[t] * std::sin(a);
     }
@@ -53,13 +53,13 @@ TEST(WaveSetLevels, ShapesPerResolution)
         const auto& expected = bits == kClean ? clean : stepped;
         for (int k = 0; k < qm::kWaveSetLevels; ++k)
         {
-            EXPECT_EQ(shapes[(size_t) k].harmonics, expected[k][0]) << bits << " level " << k;
-            EXPECT_EQ(shapes[(size_t) k].log2Length, expected[k][1]) << bits << " level " << k;
-            EXPECT_EQ(shapes[(size_t) k].sharesPrevious, expected[k][2] != 0) << bits << " level " << k;
+            EXPECT_EQ(shapes[static_cast<size_t>(k)].harmonics, expected[k][0]) << bits << " level " << k;
+            EXPECT_EQ(shapes[static_cast<size_t>(k)].log2Length, expected[k][1]) << bits << " level " << k;
+            EXPECT_EQ(shapes[static_cast<size_t>(k)].sharesPrevious, expected[k][2] != 0) << bits << " level " << k;
         }
     }
-    EXPECT_EQ(qm::poolSamples(kEightBit), (size_t) 64 * (8192 + 4096 + 2048 + 1024 + 6 * 512 + 10));
-    EXPECT_EQ(qm::poolSamples(kClean), (size_t) 64 * (1024 + 6 * 512 + 7));
+    EXPECT_EQ(qm::poolSamples(kEightBit), static_cast<size_t>(64) * (8192 + 4096 + 2048 + 1024 + 6 * 512 + 10));
+    EXPECT_EQ(qm::poolSamples(kClean), static_cast<size_t>(64) * (1024 + 6 * 512 + 7));
 }
 
 TEST(WaveSetLevels, EightBitSetLayoutAndGuards)
@@ -118,7 +118,7 @@ TEST(WaveSetLevels, LevelsAreTheTransformsOfTheBuiltWaves)
                 EXPECT_EQ(set->raw[w][n], std::clamp(wave[n], -32767, 32767));
             for (int k : { 0, 4, 9 })
             {
-                const auto expected = expectedLevel(wave, bits, shapes[(size_t) k].harmonics, shapes[(size_t) k].log2Length);
+                const auto expected = expectedLevel(wave, bits, shapes[static_cast<size_t>(k)].harmonics, shapes[static_cast<size_t>(k)].log2Length);
                 EXPECT_TRUE(std::equal(expected.begin(), expected.end(), set->level(w, k)))
                     << "bits " << bits << " wave " << w << " level " << k;
             }
@@ -136,13 +136,13 @@ TEST(WaveSetLevels, NoEnergyAboveTheHarmonicLimit)
         for (int w : { 0, 30, 60 })
             for (int k = 0; k < qm::kWaveSetLevels; ++k)
             {
-                if (shapes[(size_t) k].sharesPrevious)
+                if (shapes[static_cast<size_t>(k)].sharesPrevious)
                     continue;
                 const int n = 1 << set->levelBits(w, k);
                 const int16_t* table = set->level(w, k);
                 if (std::any_of(table, table + n, [](int16_t v) { return v == 32767 || v == -32767; }))
                     continue; // saturated levels carry the clipping's own harmonics
-                const int limit = shapes[(size_t) k].harmonics;
+                const int limit = shapes[static_cast<size_t>(k)].harmonics;
                 double inside = 0.0, outside = 0.0;
                 for (int h = 1; h <= limit; ++h)
                     inside = std::max(inside, harmonicAmplitude(table, n, h));

@@ -27,9 +27,9 @@ struct Setting
 
 void apply(qm::Engine& engine, const Setting& s)
 {
-    qm::storeSlot(engine.params[qm::param::model], (float) s.model);
-    qm::storeSlot(engine.params[qm::param::bits], (float) s.bits);
-    qm::storeSlot(engine.params[qm::param::wt], (float) s.table);
+    qm::storeSlot(engine.params[qm::param::model], static_cast<float>(s.model));
+    qm::storeSlot(engine.params[qm::param::bits], static_cast<float>(s.bits));
+    qm::storeSlot(engine.params[qm::param::wt], static_cast<float>(s.table));
     qm::storeSlot(engine.params[qm::param::legacy], s.legacy ? 1.0f : 0.0f);
 }
 
@@ -115,7 +115,7 @@ TEST(WaveSetPublish, UserTableEditsAreRebuilt)
     int8_t drawn[qm::kUserTableBytes];
     std::memcpy(drawn, defaults, sizeof drawn);
     for (int n = 0; n < 128; ++n)
-        drawn[n] = (int8_t) (n - 64);
+        drawn[n] = static_cast<int8_t>(n - 64);
     engine.setUserWave(drawn);
     EXPECT_TRUE(waitFor([&] { return engine.getWaveSet()->raw[0][5] == (5 - 64) * 256; }));
 }

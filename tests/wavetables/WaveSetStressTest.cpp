@@ -39,9 +39,9 @@ constexpr int kSettingCount = sizeof kSettings / sizeof kSettings[0];
 
 void apply(qm::Engine& engine, const Setting& s)
 {
-    qm::storeSlot(engine.params[qm::param::model], (float) s.model);
-    qm::storeSlot(engine.params[qm::param::bits], (float) s.bits);
-    qm::storeSlot(engine.params[qm::param::wt], (float) s.table);
+    qm::storeSlot(engine.params[qm::param::model], static_cast<float>(s.model));
+    qm::storeSlot(engine.params[qm::param::bits], static_cast<float>(s.bits));
+    qm::storeSlot(engine.params[qm::param::wt], static_cast<float>(s.table));
     qm::storeSlot(engine.params[qm::param::legacy], s.legacy ? 1.0f : 0.0f);
 }
 
@@ -91,7 +91,7 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
                 }
                 else
                     engine.renderBlock(l.data(), r.data(), 128, 120.0);
-                local += (int64_t) (l[0] * 1000.0f);
+                local += static_cast<int64_t>(l[0] * 1000.0f);
                 ++blocks;
             }
             sink += local;
@@ -104,7 +104,7 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
         for (int i = 0; !stop.load(); ++i)
         {
             engines[0].rebuildWaveSets();
-            user[i % qm::kUserTableBytes] = (int8_t) (i * 37);
+            user[i % qm::kUserTableBytes] = static_cast<int8_t>(i * 37);
             engines[1].setUserWave(user);
             engines[1].rebuildWaveSets();
             ++rebuilds;

@@ -13,13 +13,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-long roundHalfAway(double v) { return v < 0 ? -(long) std::floor(-v + 0.5) : (long) std::floor(v + 0.5); }
+long roundHalfAway(double v) { return v < 0 ? -static_cast<long>(std::floor(-v + 0.5)) : static_cast<long>(std::floor(v + 0.5)); }
 
 std::vector<int32_t> sineWave(int harmonic, int amplitude)
 {
     std::vector<int32_t> wave(qm::kTransformWaveLength);
     for (int n = 0; n < qm::kTransformWaveLength; ++n)
-        wave[(size_t) n] = (int32_t) ((int64_t) amplitude * qm::kSineTable[(32 * harmonic * n) & 4095] / 32767);
+        wave[static_cast<size_t>(n)] = static_cast<int32_t>(static_cast<int64_t>(amplitude) * qm::kSineTable[(32 * harmonic * n) & 4095] / 32767);
     return wave;
 }
 
@@ -60,7 +60,7 @@ TEST(WaveTransforms, ForwardTransformOfASineHasOneBin)
         EXPECT_LE(std::llabs(bins.im[h]), 16) << h;
     }
     // sin = -Im part of e^{-i}: 64 samples' worth of amplitude, negative.
-    EXPECT_NEAR((double) bins.im[3], -32767.0 * 64, 200.0);
+    EXPECT_NEAR(static_cast<double>(bins.im[3]), -32767.0 * 64, 200.0);
     EXPECT_LE(std::llabs(bins.re[3]), 16);
 }
 
@@ -111,11 +111,11 @@ TEST(WaveTransforms, InverseTransformMatchesADirectSum)
     std::srand(5);
     for (int h = 0; h < n; ++h)
     {
-        inRe[(size_t) h] = (double) (std::rand() % 200001 - 100000);
-        inIm[(size_t) h] = (double) (std::rand() % 200001 - 100000);
+        inRe[static_cast<size_t>(h)] = static_cast<double>(std::rand() % 200001 - 100000);
+        inIm[static_cast<size_t>(h)] = static_cast<double>(std::rand() % 200001 - 100000);
         const int r = qm::bitReverse(h, log2N);
-        re[(size_t) r] = (int64_t) inRe[(size_t) h];
-        im[(size_t) r] = (int64_t) inIm[(size_t) h];
+        re[static_cast<size_t>(r)] = static_cast<int64_t>(inRe[static_cast<size_t>(h)]);
+        im[static_cast<size_t>(r)] = static_cast<int64_t>(inIm[static_cast<size_t>(h)]);
     }
     qm::inverseTransform(re.data(), im.data(), log2N);
     double worst = 0.0;
@@ -125,10 +125,10 @@ TEST(WaveTransforms, InverseTransformMatchesADirectSum)
         for (int h = 0; h < n; ++h)
         {
             const double a = 2.0 * kPi * h * t / n;
-            sr += inRe[(size_t) h] * std::cos(a) - inIm[(size_t) h] * std::sin(a);
-            si += inRe[(size_t) h] * std::sin(a) + inIm[(size_t) h] * std::cos(a);
+            sr += inRe[static_cast<size_t>(h)] * std::cos(a) - inIm[static_cast<size_t>(h)] * std::sin(a);
+            si += inRe[static_cast<size_t>(h)] * std::sin(a) + inIm[static_cast<size_t>(h)] * std::cos(a);
         }
-        worst = std::max({ worst, std::fabs(sr - (double) re[(size_t) t]), std::fabs(si - (double) im[(size_t) t]) });
+        worst = std::max({ worst, std::fabs(sr - static_cast<double>(re[static_cast<size_t>(t)])), std::fabs(si - static_cast<double>(im[static_cast<size_t>(t)])) });
     }
     // 15-bit twiddles: relative error of a few 1e-4 of a sum of ~1e8.
     EXPECT_LT(worst, 1e5);
