@@ -30,10 +30,10 @@ inline int32_t pulseValue(uint32_t phase, uint32_t g, int32_t saw, int32_t pulse
 template <int Wave>
 void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
 {
-    const uint32_t g = v.aoInc != 0 ? v.aoInc : 1u;
+    const uint32_t g = v.analog.aoInc != 0 ? v.analog.aoInc : 1u;
     const int32_t pulseWidth = v.pulseWidth;
-    uint32_t phase = v.aoPhase;
-    int32_t triangle = v.triangleState;
+    uint32_t phase = v.analog.aoPhase;
+    int32_t triangle = v.analog.triangleState;
     for (int i = 0; i < n; ++i)
     {
         const int32_t s = blepSaw(phase, g);
@@ -57,15 +57,15 @@ void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
         phase += g;
         out[i] = static_cast<int32_t>((static_cast<int64_t>(value) * level) >> 15);
     }
-    v.aoPhase = phase;
-    v.triangleState = triangle;
+    v.analog.aoPhase = phase;
+    v.analog.triangleState = triangle;
 }
 
 // A +-26000 square whose edges are smoothed over one sub step on each side,
 // passing through 0 at the edge itself.
 void addSub(Voice& v, uint32_t gs, int32_t subLevel, int32_t* out, int n)
 {
-    uint32_t phase = v.aoSubPhase;
+    uint32_t phase = v.analog.aoSubPhase;
     for (int i = 0; i < n; ++i)
     {
         const int32_t sign = phase < kHalfCycle ? 1 : -1;
@@ -85,7 +85,7 @@ void addSub(Voice& v, uint32_t gs, int32_t subLevel, int32_t* out, int n)
         out[i] += static_cast<int32_t>((static_cast<int64_t>(sign * magnitude) * subLevel) >> 15);
         phase += gs;
     }
-    v.aoSubPhase = phase;
+    v.analog.aoSubPhase = phase;
 }
 
 void addNoise(Voice& v, int32_t noiseLevel, int32_t* out, int n)
@@ -101,13 +101,13 @@ void addNoise(Voice& v, int32_t noiseLevel, int32_t* out, int n)
 
 void applyLowCut(Voice& v, int32_t k, int32_t* out, int n)
 {
-    int32_t state = v.lowCutState;
+    int32_t state = v.analog.lowCutState;
     for (int i = 0; i < n; ++i)
     {
         state += static_cast<int32_t>(((static_cast<int64_t>(out[i]) - state) * k) >> 16);
         out[i] -= state;
     }
-    v.lowCutState = state;
+    v.analog.lowCutState = state;
 }
 
 using WaveformPass = void (*)(Voice&, int32_t, int32_t*, int);
@@ -144,7 +144,7 @@ void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t*
     kWaveformPasses[k.wave](voice, k.level, scratch, n);
     if (k.subLevel > 0)
     {
-        const uint32_t g = voice.aoInc != 0 ? voice.aoInc : 1u;
+        const uint32_t g = voice.analog.aoInc != 0 ? voice.analog.aoInc : 1u;
         addSub(voice, g >> k.subShift, k.subLevel, scratch, n);
     }
     if (k.noiseLevel > 0)

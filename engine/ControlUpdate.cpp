@@ -225,7 +225,7 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     v.subPitch = subPitch;
     v.oscInc = pitchToIncrement(oscPitch, k.noteZeroIncrement);
     v.subInc = pitchToIncrement(subPitch, k.noteZeroIncrement);
-    v.aoInc = pitchToIncrement(oscPitch + k.analogPitchOffset, k.noteZeroIncrement);
+    v.analog.aoInc = pitchToIncrement(oscPitch + k.analogPitchOffset, k.noteZeroIncrement);
     const LevelChoice oscLevel = chooseLevel(v.oscInc, k.oversampled);
     const LevelChoice subLevel = chooseLevel(v.subInc, k.oversampled);
     v.oscLevel = oscLevel.level;
@@ -258,9 +258,9 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
                   + static_cast<int32_t>((static_cast<int64_t>(k.modVcf) * mod * 3) >> 19)
                   + static_cast<int32_t>((static_cast<int64_t>(k.lfoVcf) * lfo * 3) >> 19);
     int32_t coef = k.filterCoefTable[std::clamp((v.cutoffValue + 8192) >> 5, 0, kHighestCoefIndex)];
-    if (k.vintage && v.cutoffCoef >= 0)
-        coef = v.cutoffCoef + ((coef - v.cutoffCoef) >> 1); // moves halfway per update
-    v.cutoffCoef = coef;
+    if (k.vintage && v.filter.cutoffCoef >= 0)
+        coef = v.filter.cutoffCoef + ((coef - v.filter.cutoffCoef) >> 1); // moves halfway per update
+    v.filter.cutoffCoef = coef;
 
     // 13. Amplifier
     const int32_t e = std::min(static_cast<int32_t>((static_cast<int64_t>(k.env2Vca) * (v.env2.level >> 15)) >> 15), 32767);

@@ -11,6 +11,30 @@ namespace qm {
 constexpr int kMaxVoices = 64;
 constexpr int32_t kCentrePan = 23170; // Q15 sin(45 degrees)
 
+// The resonant filter's memory: four one-pole stages (Q20) and the last
+// coefficient (Q24), which the vintage update moves toward its target.
+struct FilterState
+{
+    int32_t stage1 = 0;
+    int32_t stage2 = 0;
+    int32_t stage3 = 0;
+    int32_t stage4 = 0;
+    int32_t cutoffCoef = -1; // -1: not set since the voice started from silence
+
+    // A voice starting from silence: no ringing, no coefficient to glide from.
+    void reset() { *this = FilterState {}; }
+};
+
+// The analog-style oscillator's phases and its two one-pole memories.
+struct AnalogOscState
+{
+    uint32_t aoPhase = 0;
+    uint32_t aoInc = 0;
+    uint32_t aoSubPhase = 0;
+    int32_t triangleState = 0; // integrator of the triangle wave
+    int32_t lowCutState = 0;   // the low-cut filter's low-pass memory
+};
+
 struct Voice
 {
     // Allocation
@@ -62,19 +86,8 @@ struct Voice
     uint64_t sampleInc = 0;
     bool sampleDone = false;
 
-    // Filter (Q20 stages, Q24 coefficient)
-    int32_t stage1 = 0;
-    int32_t stage2 = 0;
-    int32_t stage3 = 0;
-    int32_t stage4 = 0;
-    int32_t cutoffCoef = -1;  // -1: not set since the voice started from silence
-
-    // Analog oscillator
-    uint32_t aoPhase = 0;
-    uint32_t aoInc = 0;
-    uint32_t aoSubPhase = 0;
-    int32_t triangleState = 0;
-    int32_t lowCutState = 0;
+    FilterState filter;
+    AnalogOscState analog;
 };
 
 } // namespace qm

@@ -101,16 +101,15 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
         restartEnvelope(v.env3);
         if (!wasActive)
         {
-            v.stage1 = v.stage2 = v.stage3 = v.stage4 = 0;
-            v.cutoffCoef = -1;
+            v.filter.reset();
             v.ampLevel = 0;
         }
         v.oscPhase = 0;
         v.subPhase = 0;
         v.rng = Random::advance(v.rng);
-        v.aoPhase = v.rng; // free-running oscillators start anywhere
+        v.analog.aoPhase = v.rng; // free-running oscillators start anywhere
         v.samplePos = 0;
-        v.aoSubPhase = 0;
+        v.analog.aoSubPhase = 0;
         v.sampleDone = false;
         v.lfoFade = 0;
     }

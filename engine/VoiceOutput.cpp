@@ -19,14 +19,14 @@ inline void filterOne(FilterStages& st, int32_t feedback, VoiceOutputLane& lane,
     lane.output[i] = static_cast<int32_t>((y * lane.gain[i]) >> 15);
 }
 
-FilterStages stagesOf(const Voice& v) { return FilterStages { v.stage1, v.stage2, v.stage3, v.stage4 }; }
+FilterStages stagesOf(const Voice& v) { return FilterStages { v.filter.stage1, v.filter.stage2, v.filter.stage3, v.filter.stage4 }; }
 
 void storeStages(const FilterStages& st, Voice& v)
 {
-    v.stage1 = static_cast<int32_t>(st.s1);
-    v.stage2 = static_cast<int32_t>(st.s2);
-    v.stage3 = static_cast<int32_t>(st.s3);
-    v.stage4 = static_cast<int32_t>(st.s4);
+    v.filter.stage1 = static_cast<int32_t>(st.s1);
+    v.filter.stage2 = static_cast<int32_t>(st.s2);
+    v.filter.stage3 = static_cast<int32_t>(st.s3);
+    v.filter.stage4 = static_cast<int32_t>(st.s4);
 }
 
 template <bool Analog, bool Slope24, int Count>

@@ -31,13 +31,13 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
                   DisplayValues& display, VoiceOutputJob& job)
 {
     const int32_t a0 = v.ampLevel;
-    int32_t c0 = v.cutoffCoef;
+    int32_t c0 = v.filter.cutoffCoef;
     if (!controlUpdate(v, k.controls))
         return false;
     if (c0 < 0)
-        c0 = v.cutoffCoef;
+        c0 = v.filter.cutoffCoef;
     job.voice = &v;
-    job.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.cutoffCoef));
+    job.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.filter.cutoffCoef));
     job.gainLeft = static_cast<int32_t>((static_cast<int64_t>(k.gain) * v.panLeft) >> 15);
     job.gainRight = static_cast<int32_t>((static_cast<int64_t>(k.gain) * v.panRight) >> 15);
 
@@ -61,7 +61,7 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
         v.subPhase += static_cast<uint32_t>(n) * v.subInc; // the phase runs on unheard
     renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
 
-    fillLane(lane, mix, c0, v.cutoffCoef, a0, v.ampLevel, n, k.rampShift);
+    fillLane(lane, mix, c0, v.filter.cutoffCoef, a0, v.ampLevel, n, k.rampShift);
     return true;
 }
 

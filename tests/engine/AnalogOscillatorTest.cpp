@@ -51,8 +51,8 @@ TEST(AnalogPulse, WidthsGiveTheDutyCycle)
     for (int32_t width : { 1638, 8192, 16384, 31129 })
     {
         Voice v;
-        v.aoInc = 1u << 22; // 1024 samples a cycle
-        v.aoPhase = 0;
+        v.analog.aoInc = 1u << 22; // 1024 samples a cycle
+        v.analog.aoPhase = 0;
         v.pulseWidth = width;
         const auto out = renderRaw(v, oscillator(qm::aoPulse), 1024 * 8);
         int high = 0;
@@ -65,7 +65,7 @@ TEST(AnalogPulse, WidthsGiveTheDutyCycle)
 TEST(AnalogPulse, HighForTheLastPartOfTheCycle)
 {
     Voice v;
-    v.aoInc = 1u << 22;
+    v.analog.aoInc = 1u << 22;
     v.pulseWidth = 8192; // high for the last quarter
     const auto out = renderRaw(v, oscillator(qm::aoPulse), 1024);
     EXPECT_LT(out[100], 0);
@@ -77,7 +77,7 @@ TEST(AnalogPulse, HighForTheLastPartOfTheCycle)
 TEST(AnalogPulse, SquareEqualsPulseAtHalfWidth)
 {
     Voice a, b;
-    a.aoInc = b.aoInc = 123456789u;
+    a.analog.aoInc = b.analog.aoInc = 123456789u;
     a.pulseWidth = b.pulseWidth = 16384;
     const auto square = renderRaw(a, oscillator(qm::aoSquare), 5000);
     const auto pulse = renderRaw(b, oscillator(qm::aoPulse), 5000);
@@ -87,7 +87,7 @@ TEST(AnalogPulse, SquareEqualsPulseAtHalfWidth)
 TEST(AnalogPulse, SawPlusPulseIsTheirMean)
 {
     Voice v;
-    v.aoInc = 1u << 22;
+    v.analog.aoInc = 1u << 22;
     v.pulseWidth = 16384;
     auto k = oscillator(qm::aoSawPulse);
     k.level = 32768; // unity, so the raw value shows
@@ -104,7 +104,7 @@ TEST(AnalogPulse, SawPlusPulseIsTheirMean)
 TEST(AnalogTriangle, IntegratesTheSquareAndFlattensAtTheLimits)
 {
     Voice v;
-    v.aoInc = 1u << 23; // 512 samples a cycle
+    v.analog.aoInc = 1u << 23; // 512 samples a cycle
     auto k = oscillator(qm::aoTriangle);
     k.level = 32768;
     const auto out = renderRaw(v, k, 512 * 40);
@@ -123,14 +123,14 @@ TEST(AnalogTriangle, IntegratesTheSquareAndFlattensAtTheLimits)
     EXPECT_GT(atLimit, 0) << "peaks flattened: the integrator swings four times the square";
     EXPECT_NEAR(mean / (512 * 20), 0.0, 500.0) << "the leak removes any offset";
     // Rising where the square is high, in steps of about q * g / 2^29.
-    EXPECT_NEAR(std::abs(v.triangleState), 0, 70000);
+    EXPECT_NEAR(std::abs(v.analog.triangleState), 0, 70000);
 }
 
 TEST(AnalogTriangle, SlowTrianglesStayInsideTheLimits)
 {
     // At low pitch the leak wins: peaks below the limit, a true triangle.
     Voice v;
-    v.aoInc = 1u << 17; // 32768 samples a cycle, far longer than the leak
+    v.analog.aoInc = 1u << 17; // 32768 samples a cycle, far longer than the leak
     auto k = oscillator(qm::aoTriangle);
     k.level = 32768;
     const auto out = renderRaw(v, k, 32768 * 3);
@@ -144,7 +144,7 @@ TEST(AnalogTriangle, SlowTrianglesStayInsideTheLimits)
 TEST(AnalogSub, SquareOneOctaveDownThroughZeroAtEachEdge)
 {
     Voice v;
-    v.aoInc = 1u << 22;
+    v.analog.aoInc = 1u << 22;
     AnalogConstants k = oscillator(qm::aoSaw, 0.0f); // sub alone
     k.level = 0;
     k.subLevel = 32768;
@@ -155,10 +155,10 @@ TEST(AnalogSub, SquareOneOctaveDownThroughZeroAtEachEdge)
     EXPECT_EQ(out[1024], 0) << "the falling edge half way through 2048 samples";
     EXPECT_EQ(out[1500], -26000);
     EXPECT_EQ(out[2048], 0);
-    EXPECT_EQ(v.aoSubPhase, 4096u * (1u << 21));
+    EXPECT_EQ(v.analog.aoSubPhase, 4096u * (1u << 21));
     // Two octaves down.
     Voice w;
-    w.aoInc = 1u << 22;
+    w.analog.aoInc = 1u << 22;
     k.subShift = 2;
     const auto low = renderRaw(w, k, 4096);
     EXPECT_EQ(low[2048], 0);
@@ -191,7 +191,7 @@ TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
 {
     auto meanOf = [](int lowCut) {
         Voice v;
-        v.aoInc = 1u << 22;
+        v.analog.aoInc = 1u << 22;
         v.pulseWidth = 1638;
         AnalogConstants k = oscillator(qm::aoPulse);
         k.lowCut = lowCut;
@@ -213,12 +213,12 @@ TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
 TEST(AnalogOff, NothingAdvancesWhenOff)
 {
     Voice v;
-    v.aoPhase = 777;
-    v.aoInc = 1u << 24;
-    v.aoSubPhase = 99;
+    v.analog.aoPhase = 777;
+    v.analog.aoInc = 1u << 24;
+    v.analog.aoSubPhase = 99;
     v.rng = 4242;
-    v.triangleState = 55;
-    v.lowCutState = 66;
+    v.analog.triangleState = 55;
+    v.analog.lowCutState = 66;
     AnalogConstants k = oscillator(qm::aoTriangle);
     k.on = false;
     k.subLevel = 1000;
@@ -227,11 +227,11 @@ TEST(AnalogOff, NothingAdvancesWhenOff)
     int64_t acc[16] = {};
     int32_t scratch[16] = {};
     qm::renderAnalog(v, k, acc, scratch, 16);
-    EXPECT_EQ(v.aoPhase, 777u);
-    EXPECT_EQ(v.aoSubPhase, 99u);
+    EXPECT_EQ(v.analog.aoPhase, 777u);
+    EXPECT_EQ(v.analog.aoSubPhase, 99u);
     EXPECT_EQ(v.rng, 4242u);
-    EXPECT_EQ(v.triangleState, 55);
-    EXPECT_EQ(v.lowCutState, 66);
+    EXPECT_EQ(v.analog.triangleState, 55);
+    EXPECT_EQ(v.analog.lowCutState, 66);
     for (int64_t a : acc)
         EXPECT_EQ(a, 0);
     EXPECT_EQ(qm::analogSample(v, k), 0);
@@ -259,7 +259,7 @@ TEST(AnalogConstantsFromParameters, LevelsAndChoices)
 TEST(AnalogLevel, ScalesTheWaveform)
 {
     Voice a, b;
-    a.aoInc = b.aoInc = 1u << 22;
+    a.analog.aoInc = b.analog.aoInc = 1u << 22;
     const auto full = renderRaw(a, oscillator(qm::aoSaw, 100.0f), 300);
     const auto half = renderRaw(b, oscillator(qm::aoSaw, 50.0f), 300);
     EXPECT_EQ(full[200], (qm::blepSaw(200u << 22, 1u << 22) * 24575) >> 15);

@@ -219,11 +219,11 @@ TEST(Modulation, Env3AmountsAtTheEndsHaveOppositeSignsAndNearlyEqualSize)
 TEST(Modulation, AnalogOscillatorFollowsTheWavePitchWithItsOwnOffset)
 {
     const Voice plain = runUpdate({}, param::aooct, 0);
-    EXPECT_EQ(plain.aoInc, plain.oscInc);
+    EXPECT_EQ(plain.analog.aoInc, plain.oscInc);
     const Voice up = runUpdate({}, param::aooct, 1);
-    EXPECT_EQ(up.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
+    EXPECT_EQ(up.analog.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
     const Voice fine = runUpdate({}, param::aofine, 50);
-    EXPECT_EQ(fine.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
+    EXPECT_EQ(fine.analog.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
 }
 
 TEST(Modulation, IncrementsAndLevelsComeFromThePitches)
@@ -272,19 +272,19 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
     Voice w;
     w.active = true;
     w.env2.stage = qm::envSustain;
-    w.cutoffCoef = -1;
+    w.filter.cutoffCoef = -1;
     w.rng = 1;
     qm::controlUpdate(w, k);
     const int32_t target = qmtest::tables44k().filterCoefTable[(50 * 256 + 8192) >> 5];
-    EXPECT_EQ(w.cutoffCoef, target) << "no previous coefficient: straight to it";
-    w.cutoffCoef = 1000;
+    EXPECT_EQ(w.filter.cutoffCoef, target) << "no previous coefficient: straight to it";
+    w.filter.cutoffCoef = 1000;
     qm::controlUpdate(w, k);
-    EXPECT_EQ(w.cutoffCoef, 1000 + ((target - 1000) >> 1));
+    EXPECT_EQ(w.filter.cutoffCoef, 1000 + ((target - 1000) >> 1));
     p[param::vintage] = 0;
     const auto smooth = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
-    w.cutoffCoef = 1000;
+    w.filter.cutoffCoef = 1000;
     qm::controlUpdate(w, smooth);
-    EXPECT_EQ(w.cutoffCoef, target);
+    EXPECT_EQ(w.filter.cutoffCoef, target);
 }
 
 TEST(Modulation, LfoDelayFadesTheLfoIn)

@@ -530,14 +530,14 @@ TEST_F(KeyboardModesOverTime, StolenVoiceRestartsItsEnvelopesButKeepsItsFilter)
     e.noteOn(60, 100);
     qmtest::renderChunks(e, 20);
     const Voice& v = qm::EngineProbe(e).voice(0);
-    const int32_t stage1 = v.stage1;
-    ASSERT_NE(v.cutoffCoef, -1);
+    const int32_t stage1 = v.filter.stage1;
+    ASSERT_NE(v.filter.cutoffCoef, -1);
     e.noteOn(72, 100);
     EXPECT_EQ(v.note, 72);
     EXPECT_EQ(v.env1.level, 0);
     EXPECT_EQ(v.env2.stage, qm::envAttack);
-    EXPECT_EQ(v.stage1, stage1);
-    EXPECT_NE(v.cutoffCoef, -1);
+    EXPECT_EQ(v.filter.stage1, stage1);
+    EXPECT_NE(v.filter.cutoffCoef, -1);
     EXPECT_EQ(v.oscPhase, 0u);
 }
 
