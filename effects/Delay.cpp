@@ -1,6 +1,7 @@
 #include "effects/Delay.h"
 
 #include "effects/DelayLineMath.h"
+#include "engine/FixedPoint.h"
 #include "engine/params/ParamDefs.h"
 #include "engine/params/ParamValues.h"
 
@@ -15,12 +16,9 @@ namespace {
 constexpr double divisionBeats[10] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0,
                                        0.5, 0.75, 2.0 / 3.0, 1.0, 1.5 };
 
-constexpr int64_t feedLimit = 67108864; // +-64.0
+constexpr int32_t feedLimit = 64 << 20; // +-64.0 in Q20
 
-inline int32_t limitFeed(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, -feedLimit, feedLimit));
-}
+inline int32_t limitFeed(int64_t v) { return saturate(v, -feedLimit, feedLimit); }
 
 } // namespace
 

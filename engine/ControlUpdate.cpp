@@ -1,5 +1,6 @@
 #include "ControlUpdate.h"
 
+#include "engine/FixedPoint.h"
 #include "engine/Oscillator.h"
 #include "engine/Random.h"
 #include "engine/params/ParamDefs.h"
@@ -210,7 +211,7 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     const int32_t env3 = v.env3.level >> 15;
     const int32_t vel = v.velocity * 32767 / 127;
     const int32_t key = v.note - kLowestKeyForKeyRoutes;
-    const int32_t mod = static_cast<int32_t>((static_cast<int64_t>(k.modAmount) * lfo) >> 15);
+    const int32_t mod = mulQ15(k.modAmount, lfo);
 
     // 7. Envelope 3 pitch: up to +-36 semitones, growing with the square of the amount.
     const int32_t e3 = static_cast<int32_t>((static_cast<int64_t>(k.env3Amount) * env3 * k.env3Depth) >> 17);
@@ -235,7 +236,7 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
 
     // 9-11. Wave positions
     const int32_t oscPos = k.wavePosBase
-                         + static_cast<int32_t>((static_cast<int64_t>(k.env1Wav) * env1) >> 15)
+                         + mulQ15(k.env1Wav, env1)
                          + static_cast<int32_t>((static_cast<int64_t>(k.modWav) * mod) >> 17)
                          + static_cast<int32_t>((static_cast<int64_t>(k.lfoWav) * lfo) >> 17)
                          + static_cast<int32_t>((static_cast<int64_t>(k.velWav) * vel) >> 17)
@@ -252,7 +253,7 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
 
     // 12. Cutoff
     v.cutoffValue = v.cutoffDrift + k.cutoffBase
-                  + static_cast<int32_t>((static_cast<int64_t>(k.env1Vcf) * env1) >> 15)
+                  + mulQ15(k.env1Vcf, env1)
                   + static_cast<int32_t>(((static_cast<int64_t>(k.keyVcf) * key * 256) * 2217) >> 24)
                   + static_cast<int32_t>((static_cast<int64_t>(k.velVcf) * vel) >> 17)
                   + static_cast<int32_t>((static_cast<int64_t>(k.modVcf) * mod * 3) >> 19)
@@ -263,7 +264,7 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     v.filter.cutoffCoef = coef;
 
     // 13. Amplifier
-    const int32_t e = std::min(static_cast<int32_t>((static_cast<int64_t>(k.env2Vca) * (v.env2.level >> 15)) >> 15), 32767);
+    const int32_t e = std::min(mulQ15(k.env2Vca, (v.env2.level >> 15)), 32767);
     const int32_t* curve = k.vcaCurve;
     int64_t c = curve[e >> 5] + (((curve[(e >> 5) + 1] - curve[e >> 5]) * (e & 31)) >> 5);
     c = (c * (32768 - ((static_cast<int64_t>(k.velVca) * (32767 - vel)) >> 15))) >> 15;
@@ -282,9 +283,9 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     // 14. Pulse width of the analog oscillator
     int32_t width = k.pulseWidth;
     if (k.pwmSource == pwmLfo)
-        width += static_cast<int32_t>((static_cast<int64_t>(k.pwmAmount) * lfo) >> 15) / 2;
+        width += mulQ15(k.pwmAmount, lfo) / 2;
     else if (k.pwmSource == pwmEnv1)
-        width += static_cast<int32_t>((static_cast<int64_t>(k.pwmAmount) * env1) >> 15) / 2;
+        width += mulQ15(k.pwmAmount, env1) / 2;
     v.pulseWidth = std::clamp(width, 1638, 31129);
     return true;
 }

@@ -9,9 +9,6 @@
 namespace qm {
 
 constexpr int kQ15Shift = 15;
-constexpr int32_t kQ15One = 32767; // the largest Q15 value, "1.0" of control amounts
-constexpr int kQ20Shift = 20;
-constexpr int32_t kQ20FullScale = 1 << kQ20Shift; // full-scale audio sample
 
 // (a * b) >> shift, with the product in 64 bits.
 constexpr int64_t mulShift(int64_t a, int64_t b, int shift) { return (a * b) >> shift; }
@@ -33,7 +30,5 @@ constexpr int32_t saturate(int64_t v, int32_t lo, int32_t hi)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(v, lo, hi));
 }
-
-constexpr int16_t saturate16(int64_t v) { return static_cast<int16_t>(saturate(v, INT16_MIN, INT16_MAX)); }
 
 } // namespace qm

@@ -1,6 +1,7 @@
-#include "OutputStage.h"
+#include "engine/OutputStage.h"
 
-#include "TanhTable.h"
+#include "engine/FixedPoint.h"
+#include "engine/TanhTable.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ int32_t OutputStage::softClip(int64_t z)
         const int32_t lo = c[k];
         const int32_t hi = c[k + 1];
         const int32_t frac = static_cast<int32_t>((a >> 4) & 255);
-        shaped = kClipKnee + 8 * (lo + (((hi - lo) * frac) >> 8));
+        shaped = kClipKnee + 8 * lerp8(lo, hi, frac);
     }
     return z < 0 ? -shaped : shaped;
 }

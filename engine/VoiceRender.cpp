@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/FixedPoint.h"
 #include "engine/VoiceRender.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
         c0 = v.filter.cutoffCoef;
     job.voice = &v;
     job.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.filter.cutoffCoef));
-    job.gainLeft = static_cast<int32_t>((static_cast<int64_t>(k.gain) * v.panLeft) >> 15);
-    job.gainRight = static_cast<int32_t>((static_cast<int64_t>(k.gain) * v.panRight) >> 15);
+    job.gainLeft = mulQ15(k.gain, v.panLeft);
+    job.gainRight = mulQ15(k.gain, v.panRight);
 
     const OscillatorTaps wave = oscillatorTaps(
         selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
