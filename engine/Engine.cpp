@@ -3,7 +3,6 @@
 #include "engine/ChunkWalk.h"
 #include "engine/GlobalLfo.h"
 #include "engine/ParamSlots.h"
-#include "engine/Random.h"
 #include "wavetables/TableNumbers.h"
 #include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
@@ -30,8 +29,6 @@ Engine::Engine()
 {
     const auto defaults = defaultParamValues();
     std::copy(defaults.begin(), defaults.end(), params);
-    for (int k = 0; k < kMaxVoices; ++k)
-        voices[static_cast<size_t>(k)].rng = static_cast<uint32_t>(k + 1) * kGoldenRatioSeed;
     fillDefaultUserTable(userWave.data());
 }
 
@@ -53,7 +50,7 @@ void Engine::prepare(double sampleRate, int maxBlock)
     delay.prepare(hostRate);
     reverb.prepare(hostRate);
 
-    for (auto& v : voices)
+    for (auto& v : allocator.voices())
         v.active = false;
     voiceBuffers.reset();
 
@@ -81,7 +78,7 @@ void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
     }
 
     int count = 0;
-    for (const auto& v : voices)
+    for (const auto& v : allocator.voices())
         count += v.active ? 1 : 0;
     activeVoices.store(count, std::memory_order_relaxed);
 }

@@ -11,6 +11,7 @@
 #include "engine/RateTables.h"
 #include "engine/RebuildWorker.h"
 #include "engine/Voice.h"
+#include "engine/VoiceAllocator.h"
 #include "engine/VoiceRender.h"
 #include "engine/WaveSetRetirement.h"
 #include "engine/params/ParamDefs.h"
@@ -100,24 +101,14 @@ private:
     bool waveSetMatchesParameters(const WaveSet* set) const;
     bool upperWaveSetMatchesParameters(const WaveSet* set) const;
 
-    // Voices the keyboard mode may use (1..64), from voice 0 up.
-    int voiceBudget() const;
-
-    // Voice allocation (VoiceAllocation.cpp); the arpeggiator plays through
-    // startNote and releaseNote.
-    int pickVoice() const;
-    int32_t semitoneOffset(int slot) const; // 1/256 semitone of semi1..semi8
-    void startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato);
+    // Notes to the voice allocation, from the keyboard or the arpeggiator
+    // (EngineKeyboard.cpp); a note from silence restarts a key-synced LFO.
     void startNote(int key, int velocity);
     void releaseNote(int key);
-    void releaseHeldVoices();
-    bool removeHeldKey(int key);
-    bool isHeld(int key) const;
 
-    // Keys handed to the arpeggiator while it is on (ArpeggiatorHooks.cpp).
+    // Keys handed to the arpeggiator while it is on.
     void arpKeyOn(int key, int velocity);
     void arpKeyOff(int key);
-    void arpClear();
     struct ArpVoices; // plays the arpeggiator's notes through startNote/releaseNote
 
     bool isOn(int slot) const { return params[slot] >= 0.5f; }
@@ -131,18 +122,7 @@ private:
 
     RateTables tables;
 
-    std::array<Voice, kMaxVoices> voices {};
-    int32_t panCounter = 0;
-
-    // Keyboard state
-    static constexpr int kMaxHeldKeys = 128;
-    uint32_t voiceSerial = 0;
-    std::array<int32_t, kMaxHeldKeys> heldKeys {}; // in the order pressed
-    int heldCount = 0;
-    int32_t lastNote = -1;     // key of the latest note start
-    int32_t lastPitch = 15360; // lastNote * 256
-    int32_t semiKeyIndex = 0;  // next semitone slot of "Poly" with Semi>Key
-    bool sustainDown = false;
+    VoiceAllocator allocator { params, tables };
 
     VoiceRenderBuffers voiceBuffers;
     Arpeggiator arpeggiator;

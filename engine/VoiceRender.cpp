@@ -138,7 +138,7 @@ void Engine::renderVoices(int offset, int count)
     // Voices go through the output pass in groups.
     VoiceOutputJob jobs[kVoicesPerOutputPass];
     int pending = 0;
-    for (auto& v : voices)
+    for (auto& v : allocator.voices())
     {
         if (!v.active)
             continue;

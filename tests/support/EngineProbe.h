@@ -25,12 +25,12 @@ struct EngineProbe
     uint32_t lfoPhase() const { return engine.lfoPhase; }
     uint32_t rebuildRequestCount() const { return engine.worker.requestCount(); }
     double tempo() const { return engine.tempo; }
-    const Voice& voice(int index) const { return engine.voices[static_cast<size_t>(index)]; }
-    int heldKeyCount() const { return engine.heldCount; }
-    int heldKey(int index) const { return engine.heldKeys[static_cast<size_t>(index)]; }
-    int lastNote() const { return engine.lastNote; }
+    const Voice& voice(int index) const { return engine.allocator.voices()[static_cast<size_t>(index)]; }
+    int heldKeyCount() const { return engine.allocator.heldKeyCount(); }
+    int heldKey(int index) const { return engine.allocator.heldKey(index); }
+    int lastNote() const { return engine.allocator.getLastNote(); }
     const Arpeggiator& arpeggiator() const { return engine.arpeggiator; }
-    int voiceBudget() const { return engine.voiceBudget(); }
+    int voiceBudget() const { return engine.allocator.voiceBudget(); }
     bool waveSetMatchesParameters(const WaveSet* set) const { return engine.waveSetMatchesParameters(set); }
     bool upperWaveSetMatchesParameters(const WaveSet* set) const
     {

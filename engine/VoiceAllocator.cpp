@@ -1,8 +1,9 @@
-// Notes to voices: held keys, the voice budget of each keyboard mode, voice
-// choice and stealing, glide, legato, pans, note-off and the sustain pedal.
-#include "engine/Engine.h"
+#include "engine/VoiceAllocator.h"
+
 #include "engine/PanLaw.h"
 #include "engine/Random.h"
+#include "engine/params/ParamDefs.h"
+#include "engine/params/ParamValues.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,7 +21,13 @@ KeyMode keyMode(const float* params) { return static_cast<KeyMode>(slotInt(param
 
 } // namespace
 
-int Engine::voiceBudget() const
+VoiceAllocator::VoiceAllocator(const float* slots, const RateTables& rateTables) : params(slots), tables(rateTables)
+{
+    for (int k = 0; k < kMaxVoices; ++k)
+        pool[static_cast<size_t>(k)].rng = static_cast<uint32_t>(k + 1) * kGoldenRatioSeed;
+}
+
+int VoiceAllocator::voiceBudget() const
 {
     int perNote;
     switch (keyMode(params))
@@ -37,11 +44,11 @@ int Engine::voiceBudget() const
     return std::min(perNote * std::min(polyphony, 16), kMaxVoices);
 }
 
-int Engine::pickVoice() const
+int VoiceAllocator::pickVoice() const
 {
     const int budget = voiceBudget();
     for (int i = 0; i < budget; ++i)
-        if (!voices[static_cast<size_t>(i)].active)
+        if (!pool[static_cast<size_t>(i)].active)
             return i;
 
     // Oldest release first, then the oldest note; ties go to the lower number.
@@ -49,23 +56,31 @@ int Engine::pickVoice() const
     int oldest = 0;
     for (int i = 0; i < budget; ++i)
     {
-        const Voice& v = voices[static_cast<size_t>(i)];
-        if (v.released && (oldestReleased < 0 || v.serial < voices[static_cast<size_t>(oldestReleased)].serial))
+        const Voice& v = pool[static_cast<size_t>(i)];
+        if (v.released && (oldestReleased < 0 || v.serial < pool[static_cast<size_t>(oldestReleased)].serial))
             oldestReleased = i;
-        if (v.serial < voices[static_cast<size_t>(oldest)].serial)
+        if (v.serial < pool[static_cast<size_t>(oldest)].serial)
             oldest = i;
     }
     return oldestReleased >= 0 ? oldestReleased : oldest;
 }
 
-int32_t Engine::semitoneOffset(int slot) const
+int32_t VoiceAllocator::semitoneOffset(int slot) const
 {
     return (intParam(param::semi1 + slot) - kUnchangedSemitone) * kPitchUnitsPerSemitone;
 }
 
-void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato)
+// Pitch units per control chunk that cross the interval in the glide time;
+// at least one, so every glide arrives.
+int32_t VoiceAllocator::glideStepTo(int32_t from, int32_t to, int glide) const
 {
-    Voice& v = voices[static_cast<size_t>(pickVoice())];
+    const int32_t chunks = tables.glideChunkTable[static_cast<size_t>(std::min(glide, kMaxGlide))];
+    return std::max(1, std::abs(to - from) / chunks);
+}
+
+void VoiceAllocator::startVoice(int key, int velocity, int groupIndex, int groupSize, int32_t offset, bool legato)
+{
+    Voice& v = pool[static_cast<size_t>(pickVoice())];
     const bool wasActive = v.active;
 
     v.active = true;
@@ -81,7 +96,7 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
 
     // Glide from the previous note: always, or in "Legato" mode only when
     // the voice continues a held note.
-    int glide = intParam(param::glide);
+    const int glide = intParam(param::glide);
     if (glide <= 0 || lastNote == -1 || (intParam(param::glmode) != static_cast<int>(GlideMode::always) && !legato))
     {
         v.currentPitch = v.targetPitch;
@@ -89,9 +104,8 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
     }
     else
     {
-        glide = std::min(glide, kMaxGlide);
         v.currentPitch = offset + lastPitch;
-        v.glideStep = std::max(1, std::abs(key * kPitchUnitsPerSemitone - lastPitch) / tables.glideChunkTable[static_cast<size_t>(glide)]);
+        v.glideStep = glideStepTo(lastPitch, key * kPitchUnitsPerSemitone, glide);
     }
 
     if (!wasActive || !legato)
@@ -122,20 +136,18 @@ void Engine::startVoice(int key, int velocity, int groupIndex, int groupSize, in
     v.cutoffDriftTarget = 0;
 }
 
-void Engine::releaseHeldVoices()
+void VoiceAllocator::releaseHeldVoices()
 {
-    for (auto& v : voices)
+    for (auto& v : pool)
         if (v.active && !v.released)
             v.released = true;
 }
 
-void Engine::startNote(int key, int velocity)
+bool VoiceAllocator::startNote(int key, int velocity)
 {
     bool held = false;
-    for (const auto& v : voices)
+    for (const auto& v : pool)
         held = held || (v.active && !v.released);
-    if (!held && isOn(param::lfosync))
-        lfoPhase = 0;
 
     switch (keyMode(params))
     {
@@ -184,16 +196,17 @@ void Engine::startNote(int key, int velocity)
 
     lastNote = key;
     lastPitch = key * kPitchUnitsPerSemitone;
+    return !held;
 }
 
-void Engine::releaseNote(int key)
+void VoiceAllocator::releaseNote(int key)
 {
     // A monophonic unison stack returns to the newest key still held.
     if (keyMode(params) == KeyMode::unison && intParam(param::poly) <= 1 && !isOn(param::arpon) && heldCount > 0)
     {
         const int newest = heldKeys[static_cast<size_t>(heldCount) - 1];
         const int glide = std::min(intParam(param::glide), kMaxGlide);
-        for (auto& v : voices)
+        for (auto& v : pool)
         {
             if (!v.active || v.released || v.note != key)
                 continue;
@@ -205,14 +218,14 @@ void Engine::releaseNote(int key)
                 v.glideStep = 0;
             }
             else
-                v.glideStep = std::max(1, std::abs(v.targetPitch - v.currentPitch) / tables.glideChunkTable[static_cast<size_t>(glide)]);
+                v.glideStep = glideStepTo(v.currentPitch, v.targetPitch, glide);
         }
         lastNote = newest;
         lastPitch = newest * kPitchUnitsPerSemitone;
         return;
     }
 
-    for (auto& v : voices)
+    for (auto& v : pool)
     {
         if (!v.active || v.released || v.note != key)
             continue;
@@ -223,7 +236,7 @@ void Engine::releaseNote(int key)
     }
 }
 
-bool Engine::removeHeldKey(int key)
+bool VoiceAllocator::removeHeldKey(int key)
 {
     int32_t* end = heldKeys.data() + heldCount;
     int32_t* found = std::find(heldKeys.data(), end, key);
@@ -234,43 +247,31 @@ bool Engine::removeHeldKey(int key)
     return true;
 }
 
-bool Engine::isHeld(int key) const
+bool VoiceAllocator::isHeld(int key) const
 {
     const int32_t* end = heldKeys.data() + heldCount;
     return std::find(heldKeys.data(), end, key) != end;
 }
 
-void Engine::noteOn(int key, int velocity)
+
+
+
+
+void VoiceAllocator::pressKey(int key)
 {
-    if (velocity < 1)
-    {
-        noteOff(key);
-        return;
-    }
     removeHeldKey(key); // a key pressed again moves to the end
     if (heldCount < kMaxHeldKeys)
         heldKeys[static_cast<size_t>(heldCount++)] = key;
-
-    if (isOn(param::arpon))
-        arpKeyOn(key, velocity);
-    else
-        startNote(key, velocity);
 }
 
-void Engine::noteOff(int key)
-{
-    removeHeldKey(key);
-    arpKeyOff(key); // the arpeggiator's list forgets the key in either case
-    if (!isOn(param::arpon))
-        releaseNote(key);
-}
+void VoiceAllocator::releaseKey(int key) { removeHeldKey(key); }
 
-void Engine::setSustain(bool down)
+void VoiceAllocator::setSustain(bool down)
 {
     sustainDown = down;
     if (down)
         return;
-    for (auto& v : voices)
+    for (auto& v : pool)
     {
         if (v.active && v.sustained && !v.released && !isHeld(v.note))
         {
@@ -280,11 +281,10 @@ void Engine::setSustain(bool down)
     }
 }
 
-void Engine::allNotesOff(bool hard)
+void VoiceAllocator::allNotesOff(bool hard)
 {
     heldCount = 0;
-    arpClear();
-    for (auto& v : voices)
+    for (auto& v : pool)
     {
         if (hard)
             v.active = false;
