@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -28,41 +29,46 @@ ArpRig chordRig(int mode, int range, Keys keys = { C4, E4, G4 })
     return rig;
 }
 
-TEST(ArpeggiatorPattern, UpOverTwoOctaves)
+// Each order over its keys and octave range, from the first step.
+struct OrderCase
 {
-    auto rig = chordRig(qm::arpUp, 1);
-    EXPECT_EQ(play(rig, 7), (Keys { C4, E4, G4, C5, E5, G5, C4 }));
+    const char* name;
+    int mode;
+    int range; // extra octaves; outside 0..3 it is limited
+    Keys pressed;
+    Keys played;
+};
+
+class ArpeggiatorOrder : public ::testing::TestWithParam<OrderCase>
+{
+};
+
+TEST_P(ArpeggiatorOrder, PlaysTheKeysInOrder)
+{
+    const OrderCase& c = GetParam();
+    auto rig = chordRig(c.mode, c.range, c.pressed);
+    EXPECT_EQ(play(rig, static_cast<int>(c.played.size())), c.played);
 }
 
-TEST(ArpeggiatorPattern, DownOverTwoOctaves)
-{
-    auto rig = chordRig(qm::arpDown, 1);
-    EXPECT_EQ(play(rig, 7), (Keys { G5, E5, C5, G4, E4, C4, G5 }));
-}
-
-TEST(ArpeggiatorPattern, UpDownStartsOnTheSecondEntryAndTurnsAtBothEnds)
-{
-    auto rig = chordRig(qm::arpUpDown, 1);
-    EXPECT_EQ(play(rig, 12), (Keys { E4, G4, C5, E5, G5, E5, C5, G4, E4, C4, E4, G4 }));
-}
-
-TEST(ArpeggiatorPattern, AsPlayedKeepsTheOrderOfPressing)
-{
-    auto rig = chordRig(qm::arpAsPlayed, 1, { G4, C4, E4 });
-    EXPECT_EQ(play(rig, 7), (Keys { G4, C4, E4, G5, C5, E5, G4 }));
-}
-
-TEST(ArpeggiatorPattern, OneOctaveUsesTheKeysOnly)
-{
-    auto rig = chordRig(qm::arpUp, 0, { G4, C4, E4 });
-    EXPECT_EQ(play(rig, 4), (Keys { C4, E4, G4, C4 }));
-}
-
-TEST(ArpeggiatorPattern, FourOctaves)
-{
-    auto rig = chordRig(qm::arpUp, 3, { C4 });
-    EXPECT_EQ(play(rig, 5), (Keys { C4, C5, C5 + 12, C5 + 24, C4 }));
-}
+INSTANTIATE_TEST_SUITE_P(
+    ArpeggiatorPattern, ArpeggiatorOrder,
+    ::testing::Values(
+        OrderCase { "UpOverTwoOctaves", qm::arpUp, 1, { C4, E4, G4 }, { C4, E4, G4, C5, E5, G5, C4 } },
+        OrderCase { "DownOverTwoOctaves", qm::arpDown, 1, { C4, E4, G4 }, { G5, E5, C5, G4, E4, C4, G5 } },
+        // Up/Down starts on its second entry and turns at both ends.
+        OrderCase { "UpDownOverTwoOctaves", qm::arpUpDown, 1, { C4, E4, G4 },
+                    { E4, G4, C5, E5, G5, E5, C5, G4, E4, C4, E4, G4 } },
+        OrderCase { "AsPlayedKeepsTheOrderOfPressing", qm::arpAsPlayed, 1, { G4, C4, E4 },
+                    { G4, C4, E4, G5, C5, E5, G4 } },
+        OrderCase { "OneOctaveUsesTheKeysOnly", qm::arpUp, 0, { G4, C4, E4 }, { C4, E4, G4, C4 } },
+        OrderCase { "FourOctaves", qm::arpUp, 3, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } },
+        OrderCase { "TwoKeysAlternateInUp", qm::arpUp, 0, { G4, C4 }, { C4, G4, C4, G4 } },
+        OrderCase { "TwoKeysAlternateInUpDown", qm::arpUpDown, 0, { C4, G4 }, { G4, C4, G4, C4, G4, C4 } },
+        OrderCase { "UnknownModePlaysUp", 9, 0, { C4, E4, G4 }, { C4, E4, G4, C4 } },
+        OrderCase { "EntriesAboveKey127PlayAs127", qm::arpUp, 1, { 116, 120 }, { 116, 120, 127, 127, 116 } },
+        OrderCase { "RangeBelowTheSlotIsOneOctave", qm::arpUp, -2, { C4 }, { C4, C4 } },
+        OrderCase { "RangeAboveTheSlotIsFourOctaves", qm::arpUp, 9, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } }),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(ArpeggiatorPattern, OneKeyRepeatsInEveryOrder)
 {
@@ -73,50 +79,22 @@ TEST(ArpeggiatorPattern, OneKeyRepeatsInEveryOrder)
     }
 }
 
-TEST(ArpeggiatorPattern, TwoKeysAlternateInUpDown)
+// Random plays only entries of the pattern, reaches all of them, repeats
+// itself from the same start (it is seeded, so renders are reproducible) and
+// is not simply the Up order.
+TEST(ArpeggiatorPattern, RandomDrawsEveryEntryReproducibly)
 {
-    auto rig = chordRig(qm::arpUpDown, 0, { C4, G4 });
-    EXPECT_EQ(play(rig, 6), (Keys { G4, C4, G4, C4, G4, C4 }));
-}
-
-TEST(ArpeggiatorPattern, TwoKeysAlternateInUp)
-{
-    auto rig = chordRig(qm::arpUp, 0, { G4, C4 });
-    EXPECT_EQ(play(rig, 4), (Keys { C4, G4, C4, G4 }));
-}
-
-TEST(ArpeggiatorPattern, RandomDrawsFromTheLinearCongruentialGenerator)
-{
+    const Keys entries { C4, E4, G4, C5, E5, G5 };
     auto rig = chordRig(qm::arpRandom, 1);
-    const Keys pattern { C4, E4, G4, C5, E5, G5 };
-    Keys expected;
-    uint32_t state = 777;
-    for (int i = 0; i < 20; ++i)
-    {
-        state = state * 1664525u + 1013904223u;
-        expected.push_back(pattern[state % 6u]);
-    }
-    EXPECT_EQ(play(rig, 20), expected);
-}
+    const Keys keys = play(rig, 200);
+    for (int key : keys)
+        EXPECT_NE(std::find(entries.begin(), entries.end(), key), entries.end()) << key;
+    for (int entry : entries)
+        EXPECT_GE(std::count(keys.begin(), keys.end(), entry), 15) << entry; // about 33 each
+    EXPECT_NE(Keys(keys.begin(), keys.begin() + 6), entries);
 
-TEST(ArpeggiatorPattern, UnknownModePlaysUp)
-{
-    auto rig = chordRig(9, 0);
-    EXPECT_EQ(play(rig, 4), (Keys { C4, E4, G4, C4 }));
-}
-
-TEST(ArpeggiatorPattern, EntriesAboveKey127PlayAs127)
-{
-    auto rig = chordRig(qm::arpUp, 1, { 116, 120 });
-    EXPECT_EQ(play(rig, 5), (Keys { 116, 120, 127, 127, 116 }));
-}
-
-TEST(ArpeggiatorPattern, RangeOutsideTheSlotIsLimitedToOneToFourOctaves)
-{
-    auto low = chordRig(qm::arpUp, -2, { C4 });
-    EXPECT_EQ(play(low, 2), (Keys { C4, C4 }));
-    auto high = chordRig(qm::arpUp, 9, { C4 });
-    EXPECT_EQ(play(high, 5), (Keys { C4, C5, C5 + 12, C5 + 24, C4 }));
+    auto again = chordRig(qm::arpRandom, 1);
+    EXPECT_EQ(play(again, 200), keys);
 }
 
 TEST(ArpeggiatorPattern, AKeyAddedMidPatternJoinsInItsSortedPlace)

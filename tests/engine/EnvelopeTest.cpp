@@ -219,19 +219,15 @@ TEST(Envelope, VoiceEndsWhenTheAmplifierReleaseIsDone)
     e.noteOn(60, 100);
     qmtest::renderChunks(e, 10);
     e.noteOff(60);
-    int chunks = 0;
-    while (qm::EngineProbe(e).voice(0).active && chunks < 10000)
-    {
-        qmtest::renderChunks(e, 1);
-        ++chunks;
-    }
+    const int chunks = qmtest::renderChunksUntilNoVoice(e, 10000);
     EXPECT_FALSE(qm::EngineProbe(e).voice(0).active);
     EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.stage, qm::envIdle);
-    // Release 10 on envelope 2: the decay table's time 10729 samples at
-    // 88200 Hz / 2.6 as time constant.
-    const double f = qm::EngineProbe(e).tables().decayFactorTable[40] / static_cast<double>(kEnvelopeFull);
-    EXPECT_NEAR(chunks, std::log(8388608.0 / (kEnvelopeFull + 8388608.0)) / std::log(f), 3.0);
-    EXPECT_EQ(e.getActiveVoices(), 0);
+    // Release 10 on envelope 2: time 10729 samples at 88200 Hz, a third of it
+    // (divided by 2.6) as the time constant. From full level the release
+    // heads for -2^23 and ends at zero: after tau * ln((2^30 + 2^23) / 2^23),
+    // that is tau * ln(129), about 0.227 s or 313 chunks of 32 samples.
+    const double tau = 10729.0 / 88200.0 / 2.6;
+    EXPECT_NEAR(chunks, tau * std::log(129.0) * 44100.0 / 32.0, 3.0);
 }
 
 } // namespace

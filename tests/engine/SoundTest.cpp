@@ -126,12 +126,7 @@ TEST(SoundRelease, ReleasingANoteReturnsTheOutputToExactZero)
     e.noteOn(60, 100);
     qmtest::render(e, 22050);
     e.noteOff(60);
-    int blocks = 0;
-    while (e.getActiveVoices() > 0 && blocks < 2000)
-    {
-        qmtest::render(e, 256);
-        ++blocks;
-    }
+    qmtest::renderChunksUntilNoVoice(e, 16000);
     ASSERT_EQ(e.getActiveVoices(), 0);
     // The output stage's DC blocker lets go of the last offset within a
     // second; from then on every sample is exactly zero.

@@ -166,13 +166,7 @@ TEST_F(VoiceRender, AVoiceEndingInItsUpdateAddsNothing)
     for (int i = 0; i < 20; ++i)
         renderMix(32);
     e.noteOff(60);
-    int chunks = 0;
-    while (e.getActiveVoices() > 0 && chunks < 1000)
-    {
-        renderMix(32);
-        ++chunks;
-    }
-    ASSERT_LT(chunks, 1000);
+    ASSERT_LT(qmtest::renderChunksUntilNoVoice(e, 1000), 1000);
     for (int i = 0; i < 3; ++i)
         for (int32_t x : renderMix(32))
             EXPECT_EQ(x, 0);

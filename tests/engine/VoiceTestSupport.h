@@ -63,6 +63,19 @@ inline void renderChunks(qm::Engine& engine, int chunks)
         engine.renderBlock(l.data(), r.data(), 32, 120.0);
 }
 
+// Renders whole control chunks until no voice is left (at most `limit`);
+// returns how many it took.
+inline int renderChunksUntilNoVoice(qm::Engine& engine, int limit)
+{
+    int chunks = 0;
+    while (engine.getActiveVoices() > 0 && chunks < limit)
+    {
+        renderChunks(engine, 1);
+        ++chunks;
+    }
+    return chunks;
+}
+
 // A wave set built from a sample function f(wave, level, index, length):
 // every level has 2^log2Length(level) samples plus the guard.
 inline std::shared_ptr<qm::WaveSet> makeTestWaveSet(
