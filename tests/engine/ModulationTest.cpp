@@ -344,7 +344,10 @@ TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
     EXPECT_EQ(v.currentPitch, 1070);
 }
 
-TEST(Modulation, DriftRenewsItsTargetsFromTheVoiceGenerator)
+// Drift wanders: new random targets now and then (on average every 64
+// updates), within +-0.5 semitone of pitch and +-400/256 cutoff steps at full
+// drift with the analog filter, and the drift values glide toward them.
+TEST(Modulation, DriftWandersWithinItsRangeAndGlidesToItsTargets)
 {
     auto p = qmtest::defaultSlots();
     p[param::drift] = 100;
@@ -353,28 +356,53 @@ TEST(Modulation, DriftRenewsItsTargetsFromTheVoiceGenerator)
     Voice v;
     v.active = true;
     v.env2.stage = qm::envSustain;
-    // A state whose successor has its low six bits clear.
-    uint32_t seed = 0;
-    while (((1664525u * seed + 1013904223u) & 63u) != 0)
-        ++seed;
-    v.rng = seed;
-    const uint32_t r1 = 1664525u * (1664525u * seed + 1013904223u) + 1013904223u;
-    const uint32_t r2 = 1664525u * r1 + 1013904223u;
-    qm::controlUpdate(v, k);
-    EXPECT_EQ(v.rng, r2);
-    EXPECT_EQ(v.pitchDriftTarget, 100 * (static_cast<int32_t>(r1 >> 22) - 512) / 400);
-    EXPECT_EQ(v.cutoffDriftTarget, (static_cast<int32_t>(r2 >> 22) - 512) * 125 / 160);
-    EXPECT_EQ(v.pitchDrift, v.pitchDriftTarget >> 4);
-    EXPECT_EQ(v.cutoffDrift, v.cutoffDriftTarget >> 4);
+    v.rng = 12345u;
 
-    // Otherwise one step, targets kept, drift approaching them.
-    const int32_t drift = v.pitchDrift;
-    const uint32_t before = v.rng;
-    qm::controlUpdate(v, k);
-    if (((1664525u * before + 1013904223u) & 63u) != 0)
+    constexpr int kUpdates = 64000;
+    int renewals = 0;
+    int32_t lowestPitch = 0, highestPitch = 0, lowestCutoff = 0, highestCutoff = 0;
+    for (int i = 0; i < kUpdates; ++i)
     {
-        EXPECT_EQ(v.rng, 1664525u * before + 1013904223u);
-        EXPECT_EQ(v.pitchDrift, drift + ((v.pitchDriftTarget - drift) >> 4));
+        const int32_t pitchTarget = v.pitchDriftTarget;
+        const int32_t cutoffTarget = v.cutoffDriftTarget;
+        const int32_t distance = std::abs(v.pitchDriftTarget - v.pitchDrift);
+        qm::controlUpdate(v, k);
+        if (v.pitchDriftTarget != pitchTarget || v.cutoffDriftTarget != cutoffTarget)
+            ++renewals;
+        else
+            EXPECT_LE(std::abs(v.pitchDriftTarget - v.pitchDrift), distance) << "drift moves toward its target";
+        lowestPitch = std::min(lowestPitch, v.pitchDriftTarget);
+        highestPitch = std::max(highestPitch, v.pitchDriftTarget);
+        lowestCutoff = std::min(lowestCutoff, v.cutoffDriftTarget);
+        highestCutoff = std::max(highestCutoff, v.cutoffDriftTarget);
+    }
+    EXPECT_NEAR(renewals, kUpdates / 64, kUpdates / 64 / 4);
+    EXPECT_GE(lowestPitch, -128);
+    EXPECT_LE(highestPitch, 128);
+    EXPECT_LT(lowestPitch, -100) << "the range is used";
+    EXPECT_GT(highestPitch, 100);
+    EXPECT_GE(lowestCutoff, -400);
+    EXPECT_LE(highestCutoff, 400);
+    EXPECT_LT(lowestCutoff, -300);
+    EXPECT_GT(highestCutoff, 300);
+}
+
+// Without drift and with the clean filter nothing wanders.
+TEST(Modulation, NoDriftMeansNoWandering)
+{
+    auto p = qmtest::defaultSlots();
+    p[param::drift] = 0;
+    p[param::anafilt] = 0;
+    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    Voice v;
+    v.active = true;
+    v.env2.stage = qm::envSustain;
+    v.rng = 12345u;
+    for (int i = 0; i < 5000; ++i)
+    {
+        qm::controlUpdate(v, k);
+        ASSERT_EQ(v.pitchDrift, 0);
+        ASSERT_EQ(v.cutoffDrift, 0);
     }
 }
 
