@@ -24,8 +24,8 @@ Stereo runChorus(const Stereo& input, const qm::ChorusSettings& c, double rate =
     qm::Chorus chorus;
     chorus.prepare(rate);
     Stereo s = input;
-    for (int at = 0; at < s.size(); at += 512)
-        chorus.process(s.left.data() + at, s.right.data() + at, std::min(512, s.size() - at), c);
+    qmtest::runInBlocks(s, 0, s.size(), 512,
+                        [&](int32_t* l, int32_t* r, int n) { chorus.process(l, r, n, c); });
     return s;
 }
 

@@ -26,8 +26,8 @@ void runDelay(qm::Delay& delay, Stereo& s, const qm::DelaySettings& d, double te
 {
     if (to < 0)
         to = s.size();
-    for (int at = from; at < to; at += 512)
-        delay.process(s.left.data() + at, s.right.data() + at, std::min(512, to - at), d, tempo);
+    qmtest::runInBlocks(s, from, to, 512,
+                        [&](int32_t* l, int32_t* r, int n) { delay.process(l, r, n, d, tempo); });
 }
 
 // Centre of mass of a one-pole tone filter's impulse response with

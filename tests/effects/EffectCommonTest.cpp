@@ -19,10 +19,7 @@ struct ChorusUnderTest
     using Settings = qm::ChorusSettings;
     qm::Chorus fx;
     void prepare(double rate) { fx.prepare(rate); }
-    void run(Stereo& s, int from, int n, const Settings& settings)
-    {
-        fx.process(s.left.data() + from, s.right.data() + from, n, settings);
-    }
+    void process(int32_t* left, int32_t* right, int n, const Settings& settings) { fx.process(left, right, n, settings); }
     // Settings that use every part of the effect.
     static std::vector<Settings> settings()
     {
@@ -45,9 +42,9 @@ struct DelayUnderTest
     qm::Delay fx;
     double tempo = 132.0;
     void prepare(double rate) { fx.prepare(rate); }
-    void run(Stereo& s, int from, int n, const Settings& settings)
+    void process(int32_t* left, int32_t* right, int n, const Settings& settings)
     {
-        fx.process(s.left.data() + from, s.right.data() + from, n, settings, tempo);
+        fx.process(left, right, n, settings, tempo);
     }
     static std::vector<Settings> settings()
     {
@@ -73,10 +70,7 @@ struct ReverbUnderTest
     using Settings = qm::ReverbSettings;
     qm::Reverb fx;
     void prepare(double rate) { fx.prepare(rate); }
-    void run(Stereo& s, int from, int n, const Settings& settings)
-    {
-        fx.process(s.left.data() + from, s.right.data() + from, n, settings);
-    }
+    void process(int32_t* left, int32_t* right, int n, const Settings& settings) { fx.process(left, right, n, settings); }
     static std::vector<Settings> settings()
     {
         Settings a;
@@ -121,8 +115,7 @@ Stereo render(const Stereo& input, const typename T::Settings& p, int blockSize,
     T effect;
     effect.prepare(rate);
     Stereo s = input;
-    for (int at = 0; at < s.size(); at += blockSize)
-        effect.run(s, at, std::min(blockSize, s.size() - at), p);
+    qmtest::runInBlocks(s, 0, s.size(), blockSize, [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
     return s;
 }
 
@@ -163,10 +156,10 @@ TYPED_TEST(EffectCommon, PrepareClearsAllState)
         TypeParam reused;
         reused.prepare(48000.0);
         Stereo warmUp = used;
-        reused.run(warmUp, 0, kLength - 123, p); // leave indices and phases mid-way
+        reused.process(warmUp.left.data(), warmUp.right.data(), kLength - 123, p); // leave indices and phases mid-way
         reused.prepare(44100.0);
         Stereo a = input;
-        reused.run(a, 0, kLength, p);
+        reused.process(a.left.data(), a.right.data(), kLength, p);
 
         const Stereo b = render<TypeParam>(input, p, kLength);
         EXPECT_EQ(a.left, b.left);
@@ -183,8 +176,7 @@ TYPED_TEST(EffectCommon, ProcessDoesNotAllocate)
 
     qmtest::ScopedAllocationCounter counter;
     for (const auto& p : settings)
-        for (int at = 0; at < s.size(); at += 512)
-            effect.run(s, at, 512, p);
+        qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
     EXPECT_EQ(counter.count(), 0);
 }
 

@@ -2,6 +2,8 @@
 // measurements on Q20 sample arrays.
 #pragma once
 
+#include "engine/Random.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,14 +24,22 @@ struct Stereo
     int size() const { return static_cast<int>(left.size()); }
 };
 
+// Runs process(left, right, count) over samples [from, to) of s in blocks of
+// at most `block` samples, as the engine calls the effects.
+template <typename Process>
+void runInBlocks(Stereo& s, int from, int to, int block, Process&& process)
+{
+    for (int at = from; at < to; at += block)
+        process(s.left.data() + at, s.right.data() + at, std::min(block, to - at));
+}
+
 // Deterministic noise of roughly +-amplitude on both channels (different per channel).
 inline Stereo noise(int n, uint32_t seed, int32_t amplitude = fullScale / 2)
 {
     Stereo s(n);
-    uint32_t state = seed * 2654435761u + 1u;
-    auto next = [&state, amplitude]() {
-        state = state * 1664525u + 1013904223u;
-        const int64_t r = static_cast<int64_t>(state >> 8) - (1 << 23); // +-2^23
+    qm::Random random(seed * 2654435761u + 1u);
+    auto next = [&random, amplitude]() {
+        const int64_t r = static_cast<int64_t>(random.next() >> 8) - (1 << 23); // +-2^23
         return static_cast<int32_t>((r * amplitude) >> 23);
     };
     for (int i = 0; i < n; ++i)

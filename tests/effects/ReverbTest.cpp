@@ -24,8 +24,8 @@ struct ReverbSettings : qm::ReverbSettings
 
 void runReverb(qm::Reverb& reverb, Stereo& s, const qm::ReverbSettings& r)
 {
-    for (int at = 0; at < s.size(); at += 512)
-        reverb.process(s.left.data() + at, s.right.data() + at, std::min(512, s.size() - at), r);
+    qmtest::runInBlocks(s, 0, s.size(), 512,
+                        [&](int32_t* l, int32_t* rr, int n) { reverb.process(l, rr, n, r); });
 }
 
 Stereo renderReverb(const Stereo& input, const ReverbSettings& r, double rate = 44100.0)

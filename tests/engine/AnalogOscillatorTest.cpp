@@ -166,25 +166,34 @@ TEST(AnalogSub, SquareOneOctaveDownThroughZeroAtEachEdge)
     EXPECT_EQ(low[3000], -26000);
 }
 
-TEST(AnalogNoise, DrawsFromTheVoiceGenerator)
+// Noise at level L is uniform in +-L, centred, white (neighbouring samples
+// uncorrelated), and it advances the voice's generator, so two voices differ.
+TEST(AnalogNoise, IsWhiteUniformAndCentred)
 {
     Voice v;
     v.rng = 12345;
     AnalogConstants k = oscillator(qm::aoSaw);
     k.level = 0;
     k.noiseLevel = 16383;
-    const auto out = renderRaw(v, k, 10000);
-    uint32_t rng = 12345;
-    for (int i = 0; i < 3; ++i)
+    const auto out = renderRaw(v, k, 20000);
+    double sum = 0, power = 0, lagProduct = 0;
+    for (size_t i = 0; i < out.size(); ++i)
     {
-        rng = 1664525u * rng + 1013904223u;
-        EXPECT_EQ(out[static_cast<size_t>(i)], (((static_cast<int32_t>(rng >> 17)) - 16384) * 16383) >> 14);
+        ASSERT_LE(std::abs(out[i]), 16384);
+        sum += out[i];
+        power += static_cast<double>(out[i]) * out[i];
+        if (i > 0)
+            lagProduct += static_cast<double>(out[i]) * out[i - 1];
     }
-    double power = 0;
-    for (int32_t x : out)
-        power += static_cast<double>(x) * x;
-    EXPECT_NEAR(std::sqrt(power / out.size()), 16383 / std::sqrt(3.0), 300.0) << "white, uniform";
+    const double n = static_cast<double>(out.size());
+    EXPECT_NEAR(sum / n, 0.0, 300.0);
+    EXPECT_NEAR(std::sqrt(power / n), 16383 / std::sqrt(3.0), 300.0) << "uniform";
+    EXPECT_NEAR(lagProduct / power, 0.0, 0.03) << "white";
     EXPECT_NE(v.rng, 12345u);
+
+    Voice other;
+    other.rng = 54321;
+    EXPECT_NE(renderRaw(other, k, 100), std::vector<int32_t>(out.begin(), out.begin() + 100));
 }
 
 TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
