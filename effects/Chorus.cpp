@@ -11,16 +11,16 @@ namespace qm {
 
 namespace {
 
-constexpr int lineMask = Chorus::lineSize - 1;
+constexpr int kLineMask = Chorus::kLineSize - 1;
 
 // LFO rates in Hz and tap timings in ms, by mode: I, II, I+II, Ensemble.
-constexpr double lfo1Hz[4] = { 0.513, 0.863, 0.513, 0.62 };
-constexpr double centreMs[4] = { 3.5, 3.5, 3.5, 6.0 };
-constexpr double depth1Ms[4] = { 1.85, 1.85, 1.85, 1.2 };
-constexpr double depth2Ms[4] = { 0.0, 0.0, 0.35, 0.18 };
+constexpr double kLfo1Hz[4] = { 0.513, 0.863, 0.513, 0.62 };
+constexpr double kCentreMs[4] = { 3.5, 3.5, 3.5, 6.0 };
+constexpr double kDepth1Ms[4] = { 1.85, 1.85, 1.85, 1.2 };
+constexpr double kDepth2Ms[4] = { 0.0, 0.0, 0.35, 0.18 };
 
 // Ensemble taps sit a third of an LFO cycle apart.
-constexpr uint32_t ensembleOffset[3] = { 0u, 1431655765u, 2863311530u };
+constexpr uint32_t kEnsembleOffset[3] = { 0u, 1431655765u, 2863311530u };
 
 // Triangle of a 32-bit phase, about +-32768.
 inline int32_t triangle(uint32_t p)
@@ -38,7 +38,7 @@ inline uint32_t phaseIncrement(double hz, double fs)
 // depths near the top of the range; a tap never reads ahead of the newest sample.
 inline int32_t tap(const int32_t* line, int index, int64_t delay)
 {
-    return delayline::readTap(line, lineMask, index, delay < 0 ? 0 : delay);
+    return delayline::readTap(line, kLineMask, index, delay < 0 ? 0 : delay);
 }
 
 } // namespace
@@ -56,8 +56,8 @@ ChorusSettings ChorusSettings::fromParams(const float* params)
 void Chorus::prepare(double hostRate)
 {
     rate = usableRate(hostRate);
-    lineLeft.assign(lineSize, 0);
-    lineRight.assign(lineSize, 0);
+    lineLeft.assign(kLineSize, 0);
+    lineRight.assign(kLineSize, 0);
     writeIndex = 0;
     phase1 = 0;
     phase2 = 0;
@@ -72,11 +72,11 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
     const double rateFactor = std::pow(2.0, (settings.rate - 40.0) / 30.0);
     const double depth = settings.depth / 50.0;
 
-    const uint32_t inc1 = phaseIncrement(lfo1Hz[mode] * rateFactor, rate);
+    const uint32_t inc1 = phaseIncrement(kLfo1Hz[mode] * rateFactor, rate);
     const uint32_t inc2 = phaseIncrement((mode == 2 ? 9.75 : 6.3) * rateFactor, rate);
-    const int64_t centre = static_cast<int64_t>(centreMs[mode] * 0.001 * rate * 256.0);
-    const int64_t depth1 = static_cast<int64_t>(depth1Ms[mode] * depth * 0.001 * rate * 256.0);
-    const int64_t depth2 = static_cast<int64_t>(depth2Ms[mode] * depth * 0.001 * rate * 256.0);
+    const int64_t centre = static_cast<int64_t>(kCentreMs[mode] * 0.001 * rate * 256.0);
+    const int64_t depth1 = static_cast<int64_t>(kDepth1Ms[mode] * depth * 0.001 * rate * 256.0);
+    const int64_t depth2 = static_cast<int64_t>(kDepth2Ms[mode] * depth * 0.001 * rate * 256.0);
     const int64_t mix = percentToQ15(settings.mix);
 
     int32_t* const lineL = lineLeft.data();
@@ -101,8 +101,8 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
             for (int j = 0; j < 3; ++j)
             {
                 const int64_t d = centre
-                                  + ((triangle(p1 + ensembleOffset[j]) * depth1) >> 15)
-                                  + ((triangle(p2 + ensembleOffset[j]) * depth2) >> 15);
+                                  + ((triangle(p1 + kEnsembleOffset[j]) * depth1) >> 15)
+                                  + ((triangle(p2 + kEnsembleOffset[j]) * depth2) >> 15);
                 v[j] = tap(lineL, index, d);
             }
             const int64_t shared = v[1] >> 1;
@@ -118,7 +118,7 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
             wetR = tap(lineR, index, centre - swing);
         }
 
-        index = (index + 1) & lineMask;
+        index = (index + 1) & kLineMask;
 
         const int64_t l = left[n];
         const int64_t r = right[n];

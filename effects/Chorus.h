@@ -23,7 +23,7 @@ struct ChorusSettings
 class Chorus
 {
 public:
-    static constexpr int lineSize = 8192;
+    static constexpr int kLineSize = 8192;
 
     // Sizes and clears both lines and resets the write index and LFO phases.
     void prepare(double hostRate);

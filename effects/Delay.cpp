@@ -13,12 +13,12 @@ namespace {
 
 // Synchronised times in beats, by division: 1/32, 1/16T, 1/16, 1/16., 1/8T,
 // 1/8, 1/8., 1/4T, 1/4, 1/4.
-constexpr double divisionBeats[10] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0,
+constexpr double kDivisionBeats[10] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0,
                                        0.5, 0.75, 2.0 / 3.0, 1.0, 1.5 };
 
-constexpr int32_t feedLimit = 64 << 20; // +-64.0 in Q20
+constexpr int32_t kFeedLimit = 64 << 20; // +-64.0 in Q20
 
-inline int32_t limitFeed(int64_t v) { return saturate(v, -feedLimit, feedLimit); }
+inline int32_t limitFeed(int64_t v) { return saturate(v, -kFeedLimit, kFeedLimit); }
 
 } // namespace
 
@@ -56,7 +56,7 @@ void Delay::process(int32_t* left, int32_t* right, int count, const DelaySetting
     if (settings.sync)
     {
         const int division = std::clamp(settings.division, 0, 9);
-        seconds = divisionBeats[division] * 60.0 / std::max(tempo, 30.0);
+        seconds = kDivisionBeats[division] * 60.0 / std::max(tempo, 30.0);
     }
     else
     {

@@ -10,12 +10,12 @@ namespace qm {
 
 namespace {
 
-// Tunings in samples at 44.1 kHz; the right channel adds stereoSpread.
-constexpr int combTuning[Reverb::numCombs] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
-constexpr int allpassTuning[Reverb::numAllpasses] = { 556, 441, 341, 225 };
-constexpr int stereoSpread = 23;
+// Tunings in samples at 44.1 kHz; the right channel adds kStereoSpread.
+constexpr int kCombTuning[Reverb::kNumCombs] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr int kAllpassTuning[Reverb::kNumAllpasses] = { 556, 441, 341, 225 };
+constexpr int kStereoSpread = 23;
 
-constexpr int64_t combSumLimit = 268435456; // +-256.0
+constexpr int64_t kCombSumLimit = int64_t { 256 } << 20; // +-256.0 in Q20
 
 // Arithmetic right shift that rounds toward zero. The recirculating paths
 // (comb damping and feedback, all-pass halving) use it: a plain shift rounds
@@ -43,19 +43,19 @@ void Reverb::prepare(double hostRate)
 
     for (int ch = 0; ch < 2; ++ch)
     {
-        const int spread = ch == 0 ? 0 : stereoSpread;
-        for (int k = 0; k < numCombs; ++k)
+        const int spread = ch == 0 ? 0 : kStereoSpread;
+        for (int k = 0; k < kNumCombs; ++k)
         {
             Comb& c = combs[ch][k];
-            c.length = scaledLength(combTuning[k] + spread, rate);
+            c.length = scaledLength(kCombTuning[k] + spread, rate);
             c.buffer.assign(static_cast<size_t>(c.length), 0);
             c.index = 0;
             c.store = 0;
         }
-        for (int k = 0; k < numAllpasses; ++k)
+        for (int k = 0; k < kNumAllpasses; ++k)
         {
             Allpass& a = allpasses[ch][k];
-            a.length = scaledLength(allpassTuning[k] + spread, rate);
+            a.length = scaledLength(kAllpassTuning[k] + spread, rate);
             a.buffer.assign(static_cast<size_t>(a.length), 0);
             a.index = 0;
         }
@@ -114,7 +114,7 @@ void Reverb::process(int32_t* left, int32_t* right, int count, const ReverbSetti
                 sum += o;
             }
 
-            int64_t v = std::clamp(sum, -combSumLimit, combSumLimit);
+            int64_t v = std::clamp(sum, -kCombSumLimit, kCombSumLimit);
             for (Allpass& a : allpasses[ch])
             {
                 int32_t* const buf = a.buffer.data();

@@ -23,8 +23,8 @@ struct ReverbSettings
 class Reverb
 {
 public:
-    static constexpr int numCombs = 8;
-    static constexpr int numAllpasses = 4;
+    static constexpr int kNumCombs = 8;
+    static constexpr int kNumAllpasses = 4;
 
     // Sizes every buffer for the host rate (right channel 23 samples longer at
     // 44.1 kHz) and clears buffers, positions and damping stores.
@@ -56,8 +56,8 @@ private:
     double rate = 44100.0;
     std::vector<int32_t> preDelay;
     int preDelayIndex = 0;
-    Comb combs[2][numCombs];
-    Allpass allpasses[2][numAllpasses];
+    Comb combs[2][kNumCombs];
+    Allpass allpasses[2][kNumAllpasses];
 };
 
 } // namespace qm
