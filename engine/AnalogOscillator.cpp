@@ -27,7 +27,7 @@ inline int32_t pulseValue(uint32_t phase, uint32_t g, int32_t saw, int32_t pulse
     return limit15(static_cast<int64_t>(2) * pulseWidth - 32768 + saw - blepSaw(phase + static_cast<uint32_t>(pulseWidth) * 131072u, g));
 }
 
-template <int Wave>
+template <AnalogWave Wave>
 void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
 {
     const uint32_t g = v.analog.aoInc != 0 ? v.analog.aoInc : 1u;
@@ -38,13 +38,13 @@ void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
     {
         const int32_t s = blepSaw(phase, g);
         int32_t value;
-        if (Wave == aoSquare)
+        if (Wave == AnalogWave::square)
             value = squareValue(phase, g, s);
-        else if (Wave == aoPulse)
+        else if (Wave == AnalogWave::pulse)
             value = pulseValue(phase, g, s, pulseWidth);
-        else if (Wave == aoSawPulse)
+        else if (Wave == AnalogWave::sawPulse)
             value = (s + pulseValue(phase, g, s, pulseWidth)) >> 1;
-        else if (Wave == aoTriangle)
+        else if (Wave == AnalogWave::triangle)
         {
             // Integrated square with a leak of 1/2048 per sample.
             const int64_t q = squareValue(phase, g, s);
@@ -112,8 +112,8 @@ void applyLowCut(Voice& v, int32_t k, int32_t* out, int n)
 
 using WaveformPass = void (*)(Voice&, int32_t, int32_t*, int);
 constexpr WaveformPass kWaveformPasses[] = {
-    renderWaveform<aoSaw>, renderWaveform<aoSquare>, renderWaveform<aoPulse>,
-    renderWaveform<aoSawPulse>, renderWaveform<aoTriangle>
+    renderWaveform<AnalogWave::saw>, renderWaveform<AnalogWave::square>, renderWaveform<AnalogWave::pulse>,
+    renderWaveform<AnalogWave::sawPulse>, renderWaveform<AnalogWave::triangle>
 };
 
 } // namespace
@@ -123,7 +123,8 @@ AnalogConstants analogConstants(const float* params, int internalRate)
     AnalogConstants k;
     k.on = params[param::aoon] >= 0.5f;
     const int wave = static_cast<int>(params[param::aowave]);
-    k.wave = wave >= aoSaw && wave <= aoTriangle ? wave : aoSaw;
+    const bool known = wave >= static_cast<int>(AnalogWave::saw) && wave <= static_cast<int>(AnalogWave::triangle);
+    k.wave = known ? static_cast<AnalogWave>(wave) : AnalogWave::saw;
     k.level = static_cast<int32_t>(params[param::aolevel] * kQ15PerPercent * 0.75);
     k.subLevel = static_cast<int32_t>(params[param::aosub] * kQ15PerPercent * 0.6);
     k.subShift = static_cast<int>(params[param::aosubo]) == 1 ? 2 : 1;
@@ -141,7 +142,7 @@ void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t*
 {
     if (!k.on)
         return;
-    kWaveformPasses[k.wave](voice, k.level, scratch, n);
+    kWaveformPasses[static_cast<int>(k.wave)](voice, k.level, scratch, n);
     if (k.subLevel > 0)
     {
         const uint32_t g = voice.analog.aoInc != 0 ? voice.analog.aoInc : 1u;

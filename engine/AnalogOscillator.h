@@ -5,12 +5,12 @@
 #pragma once
 
 #include "engine/Voice.h"
+#include "engine/params/ParamValues.h"
 
 #include <cstdint>
 
 namespace qm {
 
-enum AnalogWave : int { aoSaw = 0, aoSquare = 1, aoPulse = 2, aoSawPulse = 3, aoTriangle = 4 };
 
 // Saw from phase phi at increment g with the edge smoothed over one sample on
 // each side of the wrap. About -32768..32767.
@@ -34,7 +34,7 @@ inline int32_t blepSaw(uint32_t phi, uint32_t g)
 struct AnalogConstants
 {
     bool on = false;
-    int wave = aoSaw;
+    AnalogWave wave = AnalogWave::saw;
     int32_t level = 0;      // up to 24575
     int32_t subLevel = 0;   // up to 19660
     int subShift = 1;       // 1: one octave down, 2: two

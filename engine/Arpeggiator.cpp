@@ -26,7 +26,7 @@ ArpSettings ArpSettings::fromParams(const float* params)
 {
     ArpSettings s;
     s.on = slotIsOn(params[param::arpon]);
-    s.mode = slotInt(params[param::arpmode]);
+    s.mode = static_cast<ArpMode>(slotInt(params[param::arpmode]));
     s.rate = params[param::arprate];
     s.sync = slotIsOn(params[param::arpsync]);
     s.division = slotInt(params[param::arpdiv]);
@@ -140,18 +140,18 @@ int Arpeggiator::chooseKey(const ArpSettings& settings)
 {
     std::array<int32_t, kArpMaxKeys> keys;
     std::copy(notes.data(), notes.data() + count, keys.data());
-    if (settings.mode != arpAsPlayed)
+    if (settings.mode != ArpMode::asPlayed)
         std::sort(keys.data(), keys.data() + count);
     const int entries = count * (std::clamp(settings.range, 0, kMaxExtraOctaves) + 1);
     const auto entry = [&](int e) { return keys[static_cast<size_t>(e % count)] + 12 * (e / count); };
 
     switch (settings.mode)
     {
-        case arpDown:
+        case ArpMode::down:
             index = (index + entries - 1) % entries;
             return entry(index);
 
-        case arpUpDown:
+        case ArpMode::upDown:
         {
             if (entries == 1)
             {
@@ -174,7 +174,7 @@ int Arpeggiator::chooseKey(const ArpSettings& settings)
             return entry(std::min(t, entries - 1));
         }
 
-        case arpRandom:
+        case ArpMode::random:
             random = Random::advance(random);
             return entry(static_cast<int>(random % static_cast<uint32_t>(entries)));
 

@@ -4,13 +4,13 @@
 // of voices: notes go out through an ArpVoiceSink (the engine's allocation).
 #pragma once
 
+#include "engine/params/ParamValues.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace qm {
-
-enum ArpMode : int { arpUp = 0, arpDown = 1, arpUpDown = 2, arpRandom = 3, arpAsPlayed = 4 };
 
 constexpr int kArpMaxKeys = 128;
 constexpr int kArpNoNote = -1;
@@ -30,7 +30,7 @@ protected:
 struct ArpSettings
 {
     bool on = false;
-    int mode = arpUp;
+    ArpMode mode = ArpMode::up;
     float rate = 16.0f; // 0..31, free-running step rate
     bool sync = false;
     int division = 3;   // 1/4, 1/8, 1/8T, 1/16, 1/16T, 1/32, 1/4T, 1/8.

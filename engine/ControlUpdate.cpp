@@ -19,8 +19,6 @@ constexpr int32_t kTopPosition = 16128;     // wave 63
 constexpr int32_t kLowestKeyForKeyRoutes = 36;
 constexpr int kHighestCoefIndex = 1064;
 
-enum BendMode : int { bendOff = 0, bendOsc = 1, bendOscSub = 2 };
-enum PwmSource : int { pwmLfo = 0, pwmManual = 1, pwmEnv1 = 2 };
 
 bool on(const float* params, int slot) { return slotIsOn(params[slot]); }
 int whole(const float* params, int slot) { return slotInt(params[slot]); }
@@ -111,9 +109,9 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     const int32_t transpose = whole(p, transp) * kPitchUnitsPerSemitone;
     const int32_t tuning = static_cast<int32_t>(std::log2(static_cast<double>(p[tune]) / 440.0) * 12.0 * kPitchUnitsPerSemitone);
     const int32_t bend = (whole(p, pbrange) * in.pitchBend) >> 7;
-    const int bendMode = whole(p, pbmode);
-    k.oscPitchOffset = transpose + tuning + (bendMode == bendOsc || bendMode == bendOscSub ? bend : 0);
-    k.subPitchOffset = transpose + tuning + (bendMode == bendOscSub ? bend : 0)
+    const auto bendMode = static_cast<BendMode>(whole(p, pbmode));
+    k.oscPitchOffset = transpose + tuning + (bendMode == BendMode::osc || bendMode == BendMode::oscSub ? bend : 0);
+    k.subPitchOffset = transpose + tuning + (bendMode == BendMode::oscSub ? bend : 0)
                      + subDetuneTable[std::clamp(whole(p, detune), 0, kSubDetuneChoices - 1)];
     k.analogPitchOffset = whole(p, aooct) * kOctavePitch + static_cast<int32_t>(2.56 * p[aofine]);
     k.modOsc = routeAmount(p[modosc]);
@@ -164,7 +162,7 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
 
     k.pulseWidth = routeAmount(p[aopw]);
     k.pwmAmount = routeAmount(p[aopwm]);
-    k.pwmSource = whole(p, aopwms);
+    k.pwmSource = static_cast<PwmSource>(whole(p, aopwms));
     return k;
 }
 
@@ -282,9 +280,9 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
 
     // 14. Pulse width of the analog oscillator
     int32_t width = k.pulseWidth;
-    if (k.pwmSource == pwmLfo)
+    if (k.pwmSource == PwmSource::lfo)
         width += mulQ15(k.pwmAmount, lfo) / 2;
-    else if (k.pwmSource == pwmEnv1)
+    else if (k.pwmSource == PwmSource::env1)
         width += mulQ15(k.pwmAmount, env1) / 2;
     v.pulseWidth = std::clamp(width, 1638, 31129);
     return true;

@@ -7,6 +7,7 @@
 #include "engine/Envelopes.h"
 #include "engine/RateTables.h"
 #include "engine/Voice.h"
+#include "engine/params/ParamValues.h"
 
 #include <cstdint>
 
@@ -73,7 +74,7 @@ struct ChunkControls
     // Analog oscillator pulse width
     int32_t pulseWidth = 16384;
     int32_t pwmAmount = 0;
-    int pwmSource = 0;
+    PwmSource pwmSource = PwmSource::lfo;
 };
 
 ChunkControls makeChunkControls(const float* params, const RateTables& tables,

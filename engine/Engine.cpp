@@ -156,7 +156,7 @@ void Engine::advanceLfo(int count)
 {
     const int index = controlIndex(params[param::lforate]);
     lfoPhase += static_cast<uint32_t>(count) * tables.lfoRateTable[static_cast<size_t>(index)];
-    lfoValue = lfoValueFromPhase(lfoPhase, intParam(param::lfoshp), isOn(param::vintage));
+    lfoValue = lfoValueFromPhase(lfoPhase, static_cast<LfoShape>(intParam(param::lfoshp)), isOn(param::vintage));
 }
 
 void Engine::applyEffects(int n, double effectTempo)

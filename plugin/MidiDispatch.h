@@ -9,17 +9,17 @@
 
 namespace qm {
 
-enum VelocityCurve : int { velocitySoft = 0, velocityLinear = 1, velocityHard = 2 };
+enum class VelocityCurve : int { soft = 0, linear = 1, hard = 2 };
 
 // v in 1..127; the result is in 1..127 for every curve.
-inline int applyVelocityCurve(int v, int curve)
+inline int applyVelocityCurve(int v, VelocityCurve curve)
 {
     const double x = v / 127.0;
     switch (curve)
     {
-        case velocitySoft: return static_cast<int>(std::lround(std::sqrt(x) * 127.0));
-        case velocityHard: return std::max(1, static_cast<int>(std::lround(127.0 * std::pow(x, 1.8))));
-        default:           return v;
+        case VelocityCurve::soft: return static_cast<int>(std::lround(std::sqrt(x) * 127.0));
+        case VelocityCurve::hard: return std::max(1, static_cast<int>(std::lround(127.0 * std::pow(x, 1.8))));
+        default: return v;
     }
 }
 
@@ -31,7 +31,7 @@ constexpr int kControllerAllNotesOff = 123;
 // midiChannel 0 listens to all channels. Target provides the engine's
 // keyboard and controller inputs.
 template <typename Target>
-void dispatchMidiEvent(const juce::MidiMessage& m, int midiChannel, int curve, Target& target)
+void dispatchMidiEvent(const juce::MidiMessage& m, int midiChannel, VelocityCurve curve, Target& target)
 {
     if (m.isSysEx())
         return;

@@ -89,13 +89,14 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     }
 
     const int channel = midiChannel.load(std::memory_order_relaxed);
+    const auto curve = static_cast<qm::VelocityCurve>(velocityCurve);
     qm::splitBlockAtEvents(
         midi, n,
         [&](int start, int length) {
             if (left != nullptr)
                 engine.renderBlock(left + start, right + start, length, tempo);
         },
-        [&](const juce::MidiMessage& m) { qm::dispatchMidiEvent(m, channel, velocityCurve, engine); });
+        [&](const juce::MidiMessage& m) { qm::dispatchMidiEvent(m, channel, curve, engine); });
 
     for (int ch = 2; ch < channels; ++ch)
         buffer.clear(ch, 0, n);

@@ -13,7 +13,7 @@ namespace {
 using qm::AnalogConstants;
 using qm::Voice;
 
-AnalogConstants oscillator(int wave, float level = 100.0f)
+AnalogConstants oscillator(qm::AnalogWave wave, float level = 100.0f)
 {
     AnalogConstants k;
     k.on = true;
@@ -54,7 +54,7 @@ TEST(AnalogPulse, WidthsGiveTheDutyCycle)
         v.analog.aoInc = 1u << 22; // 1024 samples a cycle
         v.analog.aoPhase = 0;
         v.pulseWidth = width;
-        const auto out = renderRaw(v, oscillator(qm::aoPulse), 1024 * 8);
+        const auto out = renderRaw(v, oscillator(qm::AnalogWave::pulse), 1024 * 8);
         int high = 0;
         for (int32_t x : out)
             high += x > 0 ? 1 : 0;
@@ -67,7 +67,7 @@ TEST(AnalogPulse, HighForTheLastPartOfTheCycle)
     Voice v;
     v.analog.aoInc = 1u << 22;
     v.pulseWidth = 8192; // high for the last quarter
-    const auto out = renderRaw(v, oscillator(qm::aoPulse), 1024);
+    const auto out = renderRaw(v, oscillator(qm::AnalogWave::pulse), 1024);
     EXPECT_LT(out[100], 0);
     EXPECT_LT(out[700], 0);
     EXPECT_GT(out[800], 0);
@@ -79,8 +79,8 @@ TEST(AnalogPulse, SquareEqualsPulseAtHalfWidth)
     Voice a, b;
     a.analog.aoInc = b.analog.aoInc = 123456789u;
     a.pulseWidth = b.pulseWidth = 16384;
-    const auto square = renderRaw(a, oscillator(qm::aoSquare), 5000);
-    const auto pulse = renderRaw(b, oscillator(qm::aoPulse), 5000);
+    const auto square = renderRaw(a, oscillator(qm::AnalogWave::square), 5000);
+    const auto pulse = renderRaw(b, oscillator(qm::AnalogWave::pulse), 5000);
     EXPECT_EQ(square, pulse);
 }
 
@@ -89,7 +89,7 @@ TEST(AnalogPulse, SawPlusPulseIsTheirMean)
     Voice v;
     v.analog.aoInc = 1u << 22;
     v.pulseWidth = 16384;
-    auto k = oscillator(qm::aoSawPulse);
+    auto k = oscillator(qm::AnalogWave::sawPulse);
     k.level = 32768; // unity, so the raw value shows
     const auto mixed = renderRaw(v, k, 1024);
     for (int i : { 10, 300, 600, 900 })
@@ -105,7 +105,7 @@ TEST(AnalogTriangle, IntegratesTheSquareAndFlattensAtTheLimits)
 {
     Voice v;
     v.analog.aoInc = 1u << 23; // 512 samples a cycle
-    auto k = oscillator(qm::aoTriangle);
+    auto k = oscillator(qm::AnalogWave::triangle);
     k.level = 32768;
     const auto out = renderRaw(v, k, 512 * 40);
     int32_t lo = 0, hi = 0;
@@ -131,7 +131,7 @@ TEST(AnalogTriangle, SlowTrianglesStayInsideTheLimits)
     // At low pitch the leak wins: peaks below the limit, a true triangle.
     Voice v;
     v.analog.aoInc = 1u << 17; // 32768 samples a cycle, far longer than the leak
-    auto k = oscillator(qm::aoTriangle);
+    auto k = oscillator(qm::AnalogWave::triangle);
     k.level = 32768;
     const auto out = renderRaw(v, k, 32768 * 3);
     int32_t hi = 0;
@@ -145,7 +145,7 @@ TEST(AnalogSub, SquareOneOctaveDownThroughZeroAtEachEdge)
 {
     Voice v;
     v.analog.aoInc = 1u << 22;
-    AnalogConstants k = oscillator(qm::aoSaw, 0.0f); // sub alone
+    AnalogConstants k = oscillator(qm::AnalogWave::saw, 0.0f); // sub alone
     k.level = 0;
     k.subLevel = 32768;
     k.subShift = 1;
@@ -172,7 +172,7 @@ TEST(AnalogNoise, IsWhiteUniformAndCentred)
 {
     Voice v;
     v.rng = 12345;
-    AnalogConstants k = oscillator(qm::aoSaw);
+    AnalogConstants k = oscillator(qm::AnalogWave::saw);
     k.level = 0;
     k.noiseLevel = 16383;
     const auto out = renderRaw(v, k, 20000);
@@ -202,7 +202,7 @@ TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
         Voice v;
         v.analog.aoInc = 1u << 22;
         v.pulseWidth = 1638;
-        AnalogConstants k = oscillator(qm::aoPulse);
+        AnalogConstants k = oscillator(qm::AnalogWave::pulse);
         k.lowCut = lowCut;
         const auto out = renderRaw(v, k, 88200);
         double mean = 0;
@@ -228,7 +228,7 @@ TEST(AnalogOff, NothingAdvancesWhenOff)
     v.rng = 4242;
     v.analog.triangleState = 55;
     v.analog.lowCutState = 66;
-    AnalogConstants k = oscillator(qm::aoTriangle);
+    AnalogConstants k = oscillator(qm::AnalogWave::triangle);
     k.on = false;
     k.subLevel = 1000;
     k.noiseLevel = 1000;
@@ -261,7 +261,7 @@ TEST(AnalogConstantsFromParameters, LevelsAndChoices)
     EXPECT_EQ(k.subLevel, 19660);
     EXPECT_EQ(k.noiseLevel, 16383);
     EXPECT_EQ(k.subShift, 2);
-    EXPECT_EQ(k.wave, qm::aoTriangle);
+    EXPECT_EQ(k.wave, qm::AnalogWave::triangle);
     EXPECT_EQ(k.lowCut, 0);
 }
 
@@ -269,8 +269,8 @@ TEST(AnalogLevel, ScalesTheWaveform)
 {
     Voice a, b;
     a.analog.aoInc = b.analog.aoInc = 1u << 22;
-    const auto full = renderRaw(a, oscillator(qm::aoSaw, 100.0f), 300);
-    const auto half = renderRaw(b, oscillator(qm::aoSaw, 50.0f), 300);
+    const auto full = renderRaw(a, oscillator(qm::AnalogWave::saw, 100.0f), 300);
+    const auto half = renderRaw(b, oscillator(qm::AnalogWave::saw, 50.0f), 300);
     EXPECT_EQ(full[200], (qm::blepSaw(200u << 22, 1u << 22) * 24575) >> 15);
     EXPECT_NEAR(half[200], full[200] / 2, 2);
 }

@@ -181,7 +181,7 @@ TEST(ArpeggiatorKeys, SteppingAFullListAllocatesNothing)
     rig.sink.events.reserve(4096);
     for (int mode = 0; mode < 5; ++mode)
     {
-        rig.settings.mode = mode;
+        rig.settings.mode = static_cast<qm::ArpMode>(mode);
         qmtest::ScopedAllocationCounter counter;
         for (int i = 0; i < 200; ++i)
             rig.chunk();

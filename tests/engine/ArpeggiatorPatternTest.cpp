@@ -19,7 +19,7 @@ Keys play(ArpRig& rig, int steps)
     return rig.sink.startedKeys();
 }
 
-ArpRig chordRig(int mode, int range, Keys keys = { C4, E4, G4 })
+ArpRig chordRig(qm::ArpMode mode, int range, Keys keys = { C4, E4, G4 })
 {
     ArpRig rig;
     rig.settings.mode = mode;
@@ -33,7 +33,7 @@ ArpRig chordRig(int mode, int range, Keys keys = { C4, E4, G4 })
 struct OrderCase
 {
     const char* name;
-    int mode;
+    qm::ArpMode mode;
     int range; // extra octaves; outside 0..3 it is limited
     Keys pressed;
     Keys played;
@@ -53,29 +53,29 @@ TEST_P(ArpeggiatorOrder, PlaysTheKeysInOrder)
 INSTANTIATE_TEST_SUITE_P(
     ArpeggiatorPattern, ArpeggiatorOrder,
     ::testing::Values(
-        OrderCase { "UpOverTwoOctaves", qm::arpUp, 1, { C4, E4, G4 }, { C4, E4, G4, C5, E5, G5, C4 } },
-        OrderCase { "DownOverTwoOctaves", qm::arpDown, 1, { C4, E4, G4 }, { G5, E5, C5, G4, E4, C4, G5 } },
+        OrderCase { "UpOverTwoOctaves", qm::ArpMode::up, 1, { C4, E4, G4 }, { C4, E4, G4, C5, E5, G5, C4 } },
+        OrderCase { "DownOverTwoOctaves", qm::ArpMode::down, 1, { C4, E4, G4 }, { G5, E5, C5, G4, E4, C4, G5 } },
         // Up/Down starts on its second entry and turns at both ends.
-        OrderCase { "UpDownOverTwoOctaves", qm::arpUpDown, 1, { C4, E4, G4 },
+        OrderCase { "UpDownOverTwoOctaves", qm::ArpMode::upDown, 1, { C4, E4, G4 },
                     { E4, G4, C5, E5, G5, E5, C5, G4, E4, C4, E4, G4 } },
-        OrderCase { "AsPlayedKeepsTheOrderOfPressing", qm::arpAsPlayed, 1, { G4, C4, E4 },
+        OrderCase { "AsPlayedKeepsTheOrderOfPressing", qm::ArpMode::asPlayed, 1, { G4, C4, E4 },
                     { G4, C4, E4, G5, C5, E5, G4 } },
-        OrderCase { "OneOctaveUsesTheKeysOnly", qm::arpUp, 0, { G4, C4, E4 }, { C4, E4, G4, C4 } },
-        OrderCase { "FourOctaves", qm::arpUp, 3, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } },
-        OrderCase { "TwoKeysAlternateInUp", qm::arpUp, 0, { G4, C4 }, { C4, G4, C4, G4 } },
-        OrderCase { "TwoKeysAlternateInUpDown", qm::arpUpDown, 0, { C4, G4 }, { G4, C4, G4, C4, G4, C4 } },
-        OrderCase { "UnknownModePlaysUp", 9, 0, { C4, E4, G4 }, { C4, E4, G4, C4 } },
-        OrderCase { "EntriesAboveKey127PlayAs127", qm::arpUp, 1, { 116, 120 }, { 116, 120, 127, 127, 116 } },
-        OrderCase { "RangeBelowTheSlotIsOneOctave", qm::arpUp, -2, { C4 }, { C4, C4 } },
-        OrderCase { "RangeAboveTheSlotIsFourOctaves", qm::arpUp, 9, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } }),
+        OrderCase { "OneOctaveUsesTheKeysOnly", qm::ArpMode::up, 0, { G4, C4, E4 }, { C4, E4, G4, C4 } },
+        OrderCase { "FourOctaves", qm::ArpMode::up, 3, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } },
+        OrderCase { "TwoKeysAlternateInUp", qm::ArpMode::up, 0, { G4, C4 }, { C4, G4, C4, G4 } },
+        OrderCase { "TwoKeysAlternateInUpDown", qm::ArpMode::upDown, 0, { C4, G4 }, { G4, C4, G4, C4, G4, C4 } },
+        OrderCase { "UnknownModePlaysUp", static_cast<qm::ArpMode>(9), 0, { C4, E4, G4 }, { C4, E4, G4, C4 } },
+        OrderCase { "EntriesAboveKey127PlayAs127", qm::ArpMode::up, 1, { 116, 120 }, { 116, 120, 127, 127, 116 } },
+        OrderCase { "RangeBelowTheSlotIsOneOctave", qm::ArpMode::up, -2, { C4 }, { C4, C4 } },
+        OrderCase { "RangeAboveTheSlotIsFourOctaves", qm::ArpMode::up, 9, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } }),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(ArpeggiatorPattern, OneKeyRepeatsInEveryOrder)
 {
-    for (int mode : { qm::arpUp, qm::arpDown, qm::arpUpDown, qm::arpRandom, qm::arpAsPlayed })
+    for (qm::ArpMode mode : { qm::ArpMode::up, qm::ArpMode::down, qm::ArpMode::upDown, qm::ArpMode::random, qm::ArpMode::asPlayed })
     {
         auto rig = chordRig(mode, 0, { E4 });
-        EXPECT_EQ(play(rig, 4), (Keys { E4, E4, E4, E4 })) << "mode " << mode;
+        EXPECT_EQ(play(rig, 4), (Keys { E4, E4, E4, E4 })) << "mode " << static_cast<int>(mode);
     }
 }
 
@@ -85,7 +85,7 @@ TEST(ArpeggiatorPattern, OneKeyRepeatsInEveryOrder)
 TEST(ArpeggiatorPattern, RandomDrawsEveryEntryReproducibly)
 {
     const Keys entries { C4, E4, G4, C5, E5, G5 };
-    auto rig = chordRig(qm::arpRandom, 1);
+    auto rig = chordRig(qm::ArpMode::random, 1);
     const Keys keys = play(rig, 200);
     for (int key : keys)
         EXPECT_NE(std::find(entries.begin(), entries.end(), key), entries.end()) << key;
@@ -93,13 +93,13 @@ TEST(ArpeggiatorPattern, RandomDrawsEveryEntryReproducibly)
         EXPECT_GE(std::count(keys.begin(), keys.end(), entry), 15) << entry; // about 33 each
     EXPECT_NE(Keys(keys.begin(), keys.begin() + 6), entries);
 
-    auto again = chordRig(qm::arpRandom, 1);
+    auto again = chordRig(qm::ArpMode::random, 1);
     EXPECT_EQ(play(again, 200), keys);
 }
 
 TEST(ArpeggiatorPattern, AKeyAddedMidPatternJoinsInItsSortedPlace)
 {
-    auto rig = chordRig(qm::arpUp, 0, { C4, G4 });
+    auto rig = chordRig(qm::ArpMode::up, 0, { C4, G4 });
     EXPECT_EQ(play(rig, 1), (Keys { C4 }));
     rig.keyOn(E4);
     EXPECT_EQ(play(rig, 3), (Keys { C4, E4, G4, C4 }));
@@ -107,7 +107,7 @@ TEST(ArpeggiatorPattern, AKeyAddedMidPatternJoinsInItsSortedPlace)
 
 TEST(ArpeggiatorPattern, UpDownSurvivesTheListShrinkingUnderIt)
 {
-    auto rig = chordRig(qm::arpUpDown, 1);
+    auto rig = chordRig(qm::ArpMode::upDown, 1);
     play(rig, 4); // E4 G4 C5 E5: index 4, going up
     rig.keyOff(G4);
     rig.keyOff(E4); // two entries left: C4 C5
@@ -117,7 +117,7 @@ TEST(ArpeggiatorPattern, UpDownSurvivesTheListShrinkingUnderIt)
 
 TEST(ArpeggiatorPattern, ReleasingAllKeysAndPressingAgainRestartsThePattern)
 {
-    auto rig = chordRig(qm::arpUp, 1);
+    auto rig = chordRig(qm::ArpMode::up, 1);
     play(rig, 3);
     for (int k : { C4, E4, G4 })
         rig.keyOff(k);
@@ -129,7 +129,7 @@ TEST(ArpeggiatorPattern, ReleasingAllKeysAndPressingAgainRestartsThePattern)
 
 TEST(ArpeggiatorPattern, UpDownRestartsOnItsSecondEntry)
 {
-    auto rig = chordRig(qm::arpUpDown, 1);
+    auto rig = chordRig(qm::ArpMode::upDown, 1);
     play(rig, 5);
     for (int k : { C4, E4, G4 })
         rig.keyOff(k);
@@ -141,7 +141,7 @@ TEST(ArpeggiatorPattern, UpDownRestartsOnItsSecondEntry)
 
 TEST(ArpeggiatorPattern, StrikingTheOnlyKeyAgainRestartsAtTheNextChunk)
 {
-    auto rig = chordRig(qm::arpUp, 1, { C4 });
+    auto rig = chordRig(qm::ArpMode::up, 1, { C4 });
     play(rig, 1);
     for (int i = 0; i < 20; ++i)
         rig.chunk(); // well inside the first step
@@ -153,7 +153,7 @@ TEST(ArpeggiatorPattern, StrikingTheOnlyKeyAgainRestartsAtTheNextChunk)
 
 TEST(ArpeggiatorPattern, StrikingAListedKeyOfAChordDoesNotRestart)
 {
-    auto rig = chordRig(qm::arpUp, 0);
+    auto rig = chordRig(qm::ArpMode::up, 0);
     play(rig, 1);
     rig.keyOn(E4);
     rig.chunk();

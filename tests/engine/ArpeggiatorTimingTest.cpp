@@ -211,7 +211,7 @@ TEST(ArpeggiatorTiming, SettingsComeFromTheParameterSlots)
     params[qm::param::arprange] = 3.0f;
     const auto s = qm::ArpSettings::fromParams(params);
     EXPECT_TRUE(s.on);
-    EXPECT_EQ(s.mode, qm::arpUpDown);
+    EXPECT_EQ(s.mode, qm::ArpMode::upDown);
     EXPECT_FLOAT_EQ(s.rate, 12.25f);
     EXPECT_FALSE(s.sync);
     EXPECT_EQ(s.division, 6);

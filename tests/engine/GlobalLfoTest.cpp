@@ -6,7 +6,7 @@ namespace {
 
 struct LfoCase
 {
-    int shape;
+    qm::LfoShape shape;
     uint32_t phase;
     bool vintage;
     int32_t value;
@@ -14,7 +14,7 @@ struct LfoCase
 
 void PrintTo(const LfoCase& c, std::ostream* os)
 {
-    *os << "shape " << c.shape << " phase " << c.phase << (c.vintage ? " vintage" : "");
+    *os << "shape " << static_cast<int>(c.shape) << " phase " << c.phase << (c.vintage ? " vintage" : "");
 }
 
 class GlobalLfoShapes : public ::testing::TestWithParam<LfoCase> {};
@@ -27,24 +27,24 @@ TEST_P(GlobalLfoShapes, ValueFromPhase)
 
 INSTANTIATE_TEST_SUITE_P(AllShapes, GlobalLfoShapes, ::testing::Values(
     // Triangle: bottom at 0, top at half a cycle.
-    LfoCase { qm::lfoTriangle, 0u, false, -32767 },          // -32768 limited
-    LfoCase { qm::lfoTriangle, 0x40000000u, false, 0 },
-    LfoCase { qm::lfoTriangle, 0x7FFF8000u, false, 32767 },
-    LfoCase { qm::lfoTriangle, 0xC0000000u, false, -1 },
-    LfoCase { qm::lfoTriangle, 0x40008000u, true, 0 },        // 1 -> 0
-    LfoCase { qm::lfoTriangle, 0x3FFF8000u, true, -1024 },    // -1 moves down
+    LfoCase { qm::LfoShape::triangle, 0u, false, -32767 },          // -32768 limited
+    LfoCase { qm::LfoShape::triangle, 0x40000000u, false, 0 },
+    LfoCase { qm::LfoShape::triangle, 0x7FFF8000u, false, 32767 },
+    LfoCase { qm::LfoShape::triangle, 0xC0000000u, false, -1 },
+    LfoCase { qm::LfoShape::triangle, 0x40008000u, true, 0 },        // 1 -> 0
+    LfoCase { qm::LfoShape::triangle, 0x3FFF8000u, true, -1024 },    // -1 moves down
     // Saws
-    LfoCase { qm::lfoSawDown, 0u, false, 32767 },
-    LfoCase { qm::lfoSawDown, 0xFFFFFFFFu, false, -32767 },   // -32768 limited
-    LfoCase { qm::lfoSawUp, 0u, false, -32767 },
-    LfoCase { qm::lfoSawUp, 0xFFFFFFFFu, false, 32767 },
-    LfoCase { qm::lfoSawUp, 0xFFFFFFFFu, true, 31744 },
+    LfoCase { qm::LfoShape::sawDown, 0u, false, 32767 },
+    LfoCase { qm::LfoShape::sawDown, 0xFFFFFFFFu, false, -32767 },   // -32768 limited
+    LfoCase { qm::LfoShape::sawUp, 0u, false, -32767 },
+    LfoCase { qm::LfoShape::sawUp, 0xFFFFFFFFu, false, 32767 },
+    LfoCase { qm::LfoShape::sawUp, 0xFFFFFFFFu, true, 31744 },
     // Square is one-sided: 32767 then 0.
-    LfoCase { qm::lfoSquare, 0x7FFFFFFFu, false, 32767 },
-    LfoCase { qm::lfoSquare, 0x80000000u, false, 0 },
-    LfoCase { qm::lfoSquare, 0x10000000u, true, 31744 },
-    LfoCase { qm::lfoSquare, 0x90000000u, true, 0 },
+    LfoCase { qm::LfoShape::square, 0x7FFFFFFFu, false, 32767 },
+    LfoCase { qm::LfoShape::square, 0x80000000u, false, 0 },
+    LfoCase { qm::LfoShape::square, 0x10000000u, true, 31744 },
+    LfoCase { qm::LfoShape::square, 0x90000000u, true, 0 },
     // Unknown shapes play the triangle.
-    LfoCase { 7, 0x40000000u, false, 0 }));
+    LfoCase { static_cast<qm::LfoShape>(7), 0x40000000u, false, 0 }));
 
 } // namespace

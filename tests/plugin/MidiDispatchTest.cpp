@@ -20,7 +20,7 @@ struct RecordingTarget
     void allNotesOff(bool hard) { calls.push_back(hard ? "all off hard" : "all off soft"); }
 };
 
-std::vector<std::string> dispatch(const juce::MidiMessage& m, int channel = 0, int curve = qm::velocityLinear)
+std::vector<std::string> dispatch(const juce::MidiMessage& m, int channel = 0, qm::VelocityCurve curve = qm::VelocityCurve::linear)
 {
     RecordingTarget target;
     qm::dispatchMidiEvent(m, channel, curve, target);
@@ -64,18 +64,18 @@ TEST(MidiDispatch, ChannelFilterPassesOnlyItsChannel)
 
 TEST(VelocityCurve, EndsAndMiddles)
 {
-    const struct { int curve; int in; int out; } cases[] = {
-        { qm::velocityHard, 1, 1 }, { qm::velocitySoft, 1, 11 }, { qm::velocityLinear, 1, 1 },
-        { qm::velocityHard, 127, 127 }, { qm::velocitySoft, 127, 127 }, { qm::velocityLinear, 127, 127 },
-        { qm::velocitySoft, 64, 90 }, { qm::velocityHard, 64, 37 }, { qm::velocityLinear, 64, 64 },
+    const struct { qm::VelocityCurve curve; int in; int out; } cases[] = {
+        { qm::VelocityCurve::hard, 1, 1 }, { qm::VelocityCurve::soft, 1, 11 }, { qm::VelocityCurve::linear, 1, 1 },
+        { qm::VelocityCurve::hard, 127, 127 }, { qm::VelocityCurve::soft, 127, 127 }, { qm::VelocityCurve::linear, 127, 127 },
+        { qm::VelocityCurve::soft, 64, 90 }, { qm::VelocityCurve::hard, 64, 37 }, { qm::VelocityCurve::linear, 64, 64 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qm::applyVelocityCurve(c.in, c.curve), c.out) << c.curve << " " << c.in;
+        EXPECT_EQ(qm::applyVelocityCurve(c.in, c.curve), c.out) << static_cast<int>(c.curve) << " " << c.in;
 }
 
 TEST(VelocityCurve, AppliesToNoteOnsOnly)
 {
-    EXPECT_EQ(dispatch(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(1)), 0, qm::velocitySoft), Calls { "on 60 11" });
+    EXPECT_EQ(dispatch(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(1)), 0, qm::VelocityCurve::soft), Calls { "on 60 11" });
 }
 
 // Walk a block: spans rendered and events dispatched, in order.
