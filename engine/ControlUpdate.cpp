@@ -172,7 +172,7 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
     envelopeStep(v.env1, k.env1, !v.released, false, k.attackRates, k.releaseFactors);
     envelopeStep(v.env2, k.env2, !v.released, false, k.attackRates, k.decayFactors);
     envelopeStep(v.env3, k.env3, true, true, k.attackRates, k.releaseFactors);
-    if (v.env2.stage == envIdle && v.released)
+    if (v.env2.stage == EnvelopeStage::idle && v.released)
     {
         v.active = false;
         return false;

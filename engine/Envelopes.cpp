@@ -14,7 +14,7 @@ void attackStep(EnvelopeState& env, const int32_t* attackRates, int attackIdx)
     if (level > kEnvelopeFull - 1)
     {
         env.level = kEnvelopeFull;
-        env.stage = envDecay;
+        env.stage = EnvelopeStage::decay;
     }
     else
         env.level = static_cast<int32_t>(level);
@@ -26,7 +26,7 @@ void releaseStep(EnvelopeState& env, int32_t factor)
     if (next < 1)
     {
         env.level = 0;
-        env.stage = envIdle;
+        env.stage = EnvelopeStage::idle;
     }
     else
         env.level = static_cast<int32_t>(next);
@@ -42,10 +42,10 @@ void decayStep(EnvelopeState& env, int64_t sustain, bool adMode, int32_t factor)
     else
     {
         env.level = static_cast<int32_t>(goal);
-        env.stage = adMode ? envIdle : envSustain;
+        env.stage = adMode ? EnvelopeStage::idle : EnvelopeStage::sustain;
     }
     if (env.finishAttack)
-        env.stage = env.level > 0 ? envRelease : envIdle;
+        env.stage = env.level > 0 ? EnvelopeStage::release : EnvelopeStage::idle;
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void restartEnvelope(EnvelopeState& env)
 {
     env.level = 0;
     env.finishAttack = false;
-    env.stage = envAttack;
+    env.stage = EnvelopeStage::attack;
 }
 
 void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, bool adMode,
@@ -62,16 +62,16 @@ void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, boo
 {
     const int64_t sustain = static_cast<int64_t>(idx.sustain) * kEnvelopeFull / 252;
 
-    if (!gate && !adMode && env.stage >= envAttack && env.stage <= envSustain)
+    if (!gate && !adMode && env.stage >= EnvelopeStage::attack && env.stage <= EnvelopeStage::sustain)
     {
-        if (env.stage == envAttack && idx.attackValue > kSlowAttackIndex)
+        if (env.stage == EnvelopeStage::attack && idx.attackValue > kSlowAttackIndex)
         {
             env.finishAttack = true;
             attackStep(env, attackRates, idx.attack);
         }
         else
         {
-            env.stage = envRelease;
+            env.stage = EnvelopeStage::release;
             releaseStep(env, factors[idx.release]);
         }
         return;
@@ -79,13 +79,13 @@ void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, boo
 
     switch (env.stage)
     {
-        case envAttack: attackStep(env, attackRates, idx.attack); break;
-        case envDecay: decayStep(env, sustain, adMode, factors[idx.decay]); break;
-        case envSustain:
+        case EnvelopeStage::attack: attackStep(env, attackRates, idx.attack); break;
+        case EnvelopeStage::decay: decayStep(env, sustain, adMode, factors[idx.decay]); break;
+        case EnvelopeStage::sustain:
             if (!adMode)
                 env.level = static_cast<int32_t>(sustain); // follows the sustain control
             break;
-        case envRelease: releaseStep(env, factors[idx.release]); break;
+        case EnvelopeStage::release: releaseStep(env, factors[idx.release]); break;
         default: break;
     }
 }

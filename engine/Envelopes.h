@@ -8,19 +8,12 @@ namespace qm {
 
 constexpr int32_t kEnvelopeFull = 1 << 30;
 
-enum EnvelopeStage : int32_t
-{
-    envIdle = 0,
-    envAttack = 1,
-    envDecay = 2,
-    envSustain = 3,
-    envRelease = 4
-};
+enum class EnvelopeStage : int32_t { idle = 0, attack = 1, decay = 2, sustain = 3, release = 4 };
 
 struct EnvelopeState
 {
     int32_t level = 0;         // Q30, 0..kEnvelopeFull
-    int32_t stage = envIdle;
+    EnvelopeStage stage = EnvelopeStage::idle;
     bool finishAttack = false; // released during a slow attack: complete it first
 };
 

@@ -43,14 +43,14 @@ TEST(Envelope, FastAttackReachesFullThenDecaysToSustain)
     EXPECT_EQ(env.level, kEnvelopeFull - 1) << "one step, limited to 2^30 - 1";
     step(env, i, true);
     EXPECT_EQ(env.level, kEnvelopeFull);
-    EXPECT_EQ(env.stage, qm::envDecay);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::decay);
     int steps = 0;
-    while (env.stage == qm::envDecay && steps < 100000)
+    while (env.stage == qm::EnvelopeStage::decay && steps < 100000)
     {
         step(env, i, true);
         ++steps;
     }
-    EXPECT_EQ(env.stage, qm::envSustain) << "decay ends in finite time";
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::sustain) << "decay ends in finite time";
     EXPECT_EQ(env.level, static_cast<int32_t>(126LL * kEnvelopeFull / 252));
 }
 
@@ -60,7 +60,7 @@ TEST(Envelope, SustainFollowsItsControl)
     auto i = indices(0, 0, 252, 40);
     for (int n = 0; n < 5; ++n)
         step(env, i, true);
-    EXPECT_EQ(env.stage, qm::envSustain);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::sustain);
     EXPECT_EQ(env.level, kEnvelopeFull) << "sustain 63 holds full level";
     i.sustain = 100;
     step(env, i, true);
@@ -74,7 +74,7 @@ TEST(Envelope, ReleaseEndsInFiniteTimeAtZero)
     for (int n = 0; n < 5; ++n)
         step(env, i, true);
     int steps = 0;
-    while (env.stage != qm::envIdle && steps < 1000000)
+    while (env.stage != qm::EnvelopeStage::idle && steps < 1000000)
     {
         step(env, i, false);
         ++steps;
@@ -97,13 +97,13 @@ TEST(Envelope, SlowAttackCompletesBeforeReleasing)
     const int32_t before = env.level;
     step(env, i, false); // key up during the attack
     EXPECT_TRUE(env.finishAttack);
-    EXPECT_EQ(env.stage, qm::envAttack);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::attack);
     EXPECT_GT(env.level, before);
-    while (env.stage == qm::envAttack)
+    while (env.stage == qm::EnvelopeStage::attack)
         step(env, i, false);
     EXPECT_EQ(env.level, kEnvelopeFull);
     step(env, i, false);
-    EXPECT_EQ(env.stage, qm::envRelease) << "releases at the update after full level";
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::release) << "releases at the update after full level";
     EXPECT_LT(env.level, kEnvelopeFull);
 }
 
@@ -116,7 +116,7 @@ TEST(Envelope, AttackUpToIndex188ReleasesAtOnce)
     const int32_t before = env.level;
     step(env, i, false);
     EXPECT_FALSE(env.finishAttack);
-    EXPECT_EQ(env.stage, qm::envRelease);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::release);
     EXPECT_LT(env.level, before);
 }
 
@@ -126,11 +126,11 @@ TEST(Envelope, GateBackOnAfterAFinishedAttackDecaysOnceThenReleases)
     const auto i = indices(200, 40, 126, 40);
     step(env, i, true);
     step(env, i, false); // finishAttack set
-    while (env.stage == qm::envAttack)
+    while (env.stage == qm::EnvelopeStage::attack)
         step(env, i, true); // legato: the gate is on again
-    EXPECT_EQ(env.stage, qm::envDecay);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::decay);
     step(env, i, true);
-    EXPECT_EQ(env.stage, qm::envRelease);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::release);
 }
 
 TEST(Envelope, AttackDecayModeIgnoresTheGateAndEndsIdle)
@@ -139,7 +139,7 @@ TEST(Envelope, AttackDecayModeIgnoresTheGateAndEndsIdle)
     const auto i = indices(40, 80, 0, 80);
     int steps = 0;
     bool reachedFull = false;
-    while (env.stage != qm::envIdle && steps < 100000)
+    while (env.stage != qm::EnvelopeStage::idle && steps < 100000)
     {
         step(env, i, false, true); // the gate is ignored
         reachedFull = reachedFull || env.level == kEnvelopeFull;
@@ -147,7 +147,7 @@ TEST(Envelope, AttackDecayModeIgnoresTheGateAndEndsIdle)
     }
     EXPECT_TRUE(reachedFull);
     EXPECT_EQ(env.level, 0);
-    EXPECT_EQ(env.stage, qm::envIdle);
+    EXPECT_EQ(env.stage, qm::EnvelopeStage::idle);
     step(env, i, true, true);
     EXPECT_EQ(env.level, 0) << "idle stays idle";
 }
@@ -160,7 +160,7 @@ TEST(Envelope, AttackTimesFollowTheTable)
         auto env = started();
         const auto i = indices(idx, 0, 252, 0);
         int steps = 0;
-        while (env.stage == qm::envAttack)
+        while (env.stage == qm::EnvelopeStage::attack)
         {
             step(env, i, true);
             ++steps;
@@ -221,7 +221,7 @@ TEST(Envelope, VoiceEndsWhenTheAmplifierReleaseIsDone)
     e.noteOff(60);
     const int chunks = qmtest::renderChunksUntilNoVoice(e, 10000);
     EXPECT_FALSE(qm::EngineProbe(e).voice(0).active);
-    EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.stage, qm::envIdle);
+    EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.stage, qm::EnvelopeStage::idle);
     // Release 10 on envelope 2: time 10729 samples at 88200 Hz, a third of it
     // (divided by 2.6) as the time constant. From full level the release
     // heads for -2^23 and ends at zero: after tau * ln((2^30 + 2^23) / 2^23),

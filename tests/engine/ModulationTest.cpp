@@ -77,7 +77,7 @@ Voice runUpdate(const RouteSetup& s, int slot, float value)
     v.currentPitch = v.targetPitch = s.note * 256;
     for (auto* env : { &v.env1, &v.env2, &v.env3 })
     {
-        env->stage = qm::envSustain; // envelope 3 holds its level in this stage
+        env->stage = qm::EnvelopeStage::sustain; // envelope 3 holds its level in this stage
         env->level = qm::kEnvelopeFull;
     }
     v.lfoFade = 32768;
@@ -271,7 +271,7 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice w;
     w.active = true;
-    w.env2.stage = qm::envSustain;
+    w.env2.stage = qm::EnvelopeStage::sustain;
     w.filter.cutoffCoef = -1;
     w.rng = 1;
     qm::controlUpdate(w, k);
@@ -299,7 +299,7 @@ TEST(Modulation, LfoDelayFadesTheLfoIn)
     ASSERT_LT(step, 32768);
     Voice v;
     v.active = true;
-    v.env2.stage = qm::envSustain;
+    v.env2.stage = qm::EnvelopeStage::sustain;
     v.rng = 1;
     v.currentPitch = v.targetPitch = 60 * 256;
     int updates = 0;
@@ -327,7 +327,7 @@ TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
-    v.env2.stage = qm::envSustain;
+    v.env2.stage = qm::EnvelopeStage::sustain;
     v.rng = 1;
     v.currentPitch = 1000;
     v.targetPitch = 1100;
@@ -355,7 +355,7 @@ TEST(Modulation, DriftWandersWithinItsRangeAndGlidesToItsTargets)
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
-    v.env2.stage = qm::envSustain;
+    v.env2.stage = qm::EnvelopeStage::sustain;
     v.rng = 12345u;
 
     constexpr int kUpdates = 64000;
@@ -396,7 +396,7 @@ TEST(Modulation, NoDriftMeansNoWandering)
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
-    v.env2.stage = qm::envSustain;
+    v.env2.stage = qm::EnvelopeStage::sustain;
     v.rng = 12345u;
     for (int i = 0; i < 5000; ++i)
     {
@@ -412,7 +412,7 @@ TEST(Modulation, ReleasedVoiceEndsWhenItsAmplifierEnvelopeIsIdle)
     const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
     Voice v;
     v.active = true;
-    v.env2.stage = qm::envIdle;
+    v.env2.stage = qm::EnvelopeStage::idle;
     EXPECT_TRUE(qm::controlUpdate(v, k)) << "idle but held: keeps running";
     v.released = true;
     EXPECT_FALSE(qm::controlUpdate(v, k));

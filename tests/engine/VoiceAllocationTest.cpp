@@ -440,7 +440,7 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
         EXPECT_EQ(v.note, 64);
         EXPECT_FALSE(v.released);
         EXPECT_EQ(v.env2.level, levels[static_cast<size_t>(i)]) << "envelope not restarted";
-        EXPECT_EQ(v.env2.stage, qm::envSustain);
+        EXPECT_EQ(v.env2.stage, qm::EnvelopeStage::sustain);
         EXPECT_EQ(v.currentPitch, 60 * 256 + v.pitchOffset);
         EXPECT_GT(v.glideStep, 0);
     }
@@ -458,7 +458,7 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
     {
         const Voice& v = qm::EngineProbe(e).voice(i);
         EXPECT_EQ(v.env2.level, 0);
-        EXPECT_EQ(v.env2.stage, qm::envAttack);
+        EXPECT_EQ(v.env2.stage, qm::EnvelopeStage::attack);
         EXPECT_EQ(v.glideStep, 0);
         EXPECT_EQ(v.currentPitch, 67 * 256 + v.pitchOffset);
     }
@@ -535,7 +535,7 @@ TEST_F(KeyboardModesOverTime, StolenVoiceRestartsItsEnvelopesButKeepsItsFilter)
     e.noteOn(72, 100);
     EXPECT_EQ(v.note, 72);
     EXPECT_EQ(v.env1.level, 0);
-    EXPECT_EQ(v.env2.stage, qm::envAttack);
+    EXPECT_EQ(v.env2.stage, qm::EnvelopeStage::attack);
     EXPECT_EQ(v.filter.stage1, stage1);
     EXPECT_NE(v.filter.cutoffCoef, -1);
     EXPECT_EQ(v.oscPhase, 0u);
