@@ -121,22 +121,22 @@ std::vector<GoldenCase> goldenCases()
 
 // Hashes of the renders above; see the top of the file to update them.
 const std::map<std::string, uint64_t> kGoldenHashes = {
-    { "PolyDefault", 0x3ccf2c9ec751ad51ull },
-    { "DualSpread", 0x91fd56717ebec87dull },
-    { "QuadSemitones", 0x249d05489b7a3e16ull },
-    { "MonoGlide", 0x5e55a1991954f311ull },
-    { "UnisonLegato", 0x6f3582365adf42afull },
-    { "PolySemiKey", 0xaa093b92b2c7e3e1ull },
-    { "DigitalFilter12dB", 0x075f7bdc6477e549ull },
+    { "PolyDefault", 0x7428f0af756d8999ull },
+    { "DualSpread", 0x36c1729b0cea004eull },
+    { "QuadSemitones", 0x2e2c1777fe742461ull },
+    { "MonoGlide", 0xd87e5f513537d131ull },
+    { "UnisonLegato", 0x86e842ab055383d3ull },
+    { "PolySemiKey", 0xa6cd3765c2d18725ull },
+    { "DigitalFilter12dB", 0x2429719d5c552961ull },
     { "AnalogFilterModel20", 0xe559e478f0c9acbdull },
-    { "AnalogOscillator", 0x00f70b836cda7be5ull },
-    { "AnalogTriangle", 0xfa315824286a0d25ull },
-    { "VintageOffClean", 0xd36597c08f27e1d5ull },
-    { "Vintage8Bit", 0xa860a9a6b6748541ull },
-    { "UpperWaves", 0x48f7beb5e84c2981ull },
-    { "ModulationRoutes", 0x5155d474ee5255bdull },
+    { "AnalogOscillator", 0xff36b5e5369c6291ull },
+    { "AnalogTriangle", 0xefa5f4f930121705ull },
+    { "VintageOffClean", 0x234f9314839e59d1ull },
+    { "Vintage8Bit", 0x6f9213e694b52be5ull },
+    { "UpperWaves", 0x8b4796f620341965ull },
+    { "ModulationRoutes", 0x3d3dd2ab55079d19ull },
     { "UserTable", 0xf86999f6d25828d5ull },
-    { "Host96k", 0x839abd82da6e15e1ull },
+    { "Host96k", 0x5385bac90deabe4dull },
 };
 
 TEST(GoldenRender, RendersMatchTheirHashes)

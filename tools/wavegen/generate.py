@@ -21,7 +21,7 @@ import keylists                  # noqa: E402
 import keywaves                  # noqa: E402
 import pianosax                  # noqa: E402
 import readme                    # noqa: E402
-from wavelib import quantise_key, quantise_signed, steps   # noqa: E402
+from wavelib import loudness_peak, perceptual_steps, quantise_key, quantise_signed, steps   # noqa: E402
 
 ROM_TABLE_NAMES = ("Resonant", "Resonant 2", "Mallet Syn", "Square Sweep", "Bellish", "Pulse Sweep",
                    "Saw Sweep", "Mellow Saw", "Feedback", "Add Harm", "Reso 3 HP", "Wind Syn",
@@ -35,16 +35,24 @@ def key_wave_data():
     keys, labels = [None] * 372, [None] * 372
     for first, name, waves, peak_level, _ in keywaves.families():
         for i, wave in enumerate(waves):
-            keys[first + i] = quantise_key(wave, peak_level)
+            level = loudness_peak(wave) if peak_level is keywaves.LEVELLED else peak_level
+            keys[first + i] = quantise_key(wave, level)
             labels[first + i] = name if len(waves) == 1 else "{} {}".format(name, i)
-    keys22 = [quantise_key(w) for w in keywaves.key_variants_22()]
+    keys22 = [quantise_key(w, loudness_peak(w)) for w in keywaves.key_variants_22()]
     return keys, keys22, labels
+
+
+# Stored full waves peak at most here, so that correcting their rounding to a
+# zero sum can never carry a sample past the signed byte.
+FULL_WAVE_TOP = 125.0
 
 
 def extra_table_data():
     tables = []
-    for _, design, _ in extratables.EXTRA_TABLES:
-        tables.append([quantise_signed(design(t), 120.0) for t in steps(60)])
+    for name, design, _ in extratables.EXTRA_TABLES:
+        spacing = steps(60) if name in extratables.EVEN_SPACED else perceptual_steps(design, 60)
+        waves = [design(t) for t in spacing]
+        tables.append([quantise_signed(w, loudness_peak(w, high=FULL_WAVE_TOP)) for w in waves])
     return tables
 
 

@@ -24,7 +24,8 @@ def readme(rom_table_names):
            "| Keys | Family | How it is made |", "|---|---|---|"]
     for first, name, waves, peak_level, how in keywaves.families():
         keys = str(first) if len(waves) == 1 else "{}..{}".format(first, first + len(waves) - 1)
-        out.append("| {} | {} | {} (peak {}) |".format(keys, name, how, peak_level))
+        level = "levelled" if peak_level is keywaves.LEVELLED else "peak {}".format(peak_level)
+        out.append("| {} | {} | {} ({}) |".format(keys, name, how, level))
     out += ["", "`kKeyWaves22` holds the model 2.2 keys 241..245: the same drives through a hard clipper.", "",
             "## Wavetables of the models (`kKeyLists20`, `kKeyLists23`, `kKeyListUpperLegacy`, `KeyLists.cpp`)", "",
             "| Table | Name | Layout |", "|---|---|---|"]
