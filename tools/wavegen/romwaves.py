@@ -6,9 +6,7 @@ tables, all in the 16-bit wave-sample scale at the "Clean" resolution.
 The report and the pictures use these, so they measure what is heard rather
 than the key waves on their own.
 """
-import generate
 import keylists
-import pianosax
 
 MODEL_NAMES = ("2.0", "2.2", "2.3")
 ZERO_LINE = 524288
@@ -53,16 +51,18 @@ def bisection_fraction(low_pos, high_pos, wave):
 
 
 class RomData:
-    """The generator's tables, computed once."""
+    """The generator's tables: key waves (and the model 2.2 variants), the
+    extra tables, the two Piano Sax voicings and the PWM levels. Computed here
+    unless the generator hands over the ones it has made."""
 
-    def __init__(self):
-        self.keys, self.keys22, _ = generate.key_wave_data()
+    def __init__(self, tables=None):
+        if tables is None:
+            import generate
+            tables = generate.computed_tables()
+        self.keys, self.keys22, self.extra, self.piano_sax, self.pwm = tables
         self.lists20 = keylists.lists_20()
         self.lists23 = keylists.lists_23()
         self.upper_legacy = keylists.upper_legacy()
-        self.extra = generate.extra_table_data()
-        self.piano_sax = {"2.2": pianosax.piano_sax_waves("2.2"), "2.3": pianosax.piano_sax_waves("2.3")}
-        self.pwm = generate.pwm_levels()
 
     def key_bytes(self, model, key):
         if model == 1 and 241 <= key < 246:
