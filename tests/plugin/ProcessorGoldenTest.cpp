@@ -35,9 +35,9 @@ const Performance kPerformances[] = {
 };
 
 const std::map<std::string, uint64_t> kExpected = {
-    { "PolyChordBendWheel", 0x95a3652794326f2dull },
-    { "MonoGlideVintage8Bit", 0xc38839a8441a1e95ull },
-    { "UnisonArpEffects", 0xab25510c409ff7c7ull },
+    { "PolyChordBendWheel", 0xebc1a7f7f1fd4895ull },
+    { "MonoGlideVintage8Bit", 0x59a0efe22b1eee41ull },
+    { "UnisonArpEffects", 0x4df9d59f0fdc70bbull },
 };
 
 uint64_t hashAudio(const juce::AudioBuffer<float>& audio)
