@@ -73,17 +73,20 @@ def sinc_table():
     return values
 
 
+def piano_sax_voicings():
+    return {"2.2": pianosax.piano_sax_waves("2.2"), "2.3": pianosax.piano_sax_waves("2.3")}
+
+
 def computed_tables():
     """(key waves, model 2.2 keys, extra tables, Piano Sax voicings, PWM levels)."""
     keys, keys22, _ = key_wave_data()
-    piano_sax = {"2.2": pianosax.piano_sax_waves("2.2"), "2.3": pianosax.piano_sax_waves("2.3")}
-    return keys, keys22, extra_table_data(), piano_sax, pwm_levels()
+    return keys, keys22, extra_table_data(), piano_sax_voicings(), pwm_levels()
 
 
 def sources():
     keys, keys22, labels = key_wave_data()
     extra = extra_table_data()
-    piano_sax = {"2.2": pianosax.piano_sax_waves("2.2"), "2.3": pianosax.piano_sax_waves("2.3")}
+    piano_sax = piano_sax_voicings()
     data = romwaves.RomData((keys, keys22, extra, piano_sax, pwm_levels()))
     return {
         "KeyWaves.cpp": emit.key_waves_source(keys, keys22, labels),
