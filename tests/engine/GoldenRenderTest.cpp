@@ -134,7 +134,7 @@ const std::map<std::string, uint64_t> kGoldenHashes = {
     { "VintageOffClean", 0x234f9314839e59d1ull },
     { "Vintage8Bit", 0x6f9213e694b52be5ull },
     { "UpperWaves", 0x8b4796f620341965ull },
-    { "ModulationRoutes", 0x3d3dd2ab55079d19ull },
+    { "ModulationRoutes", 0x906541d4e7c9af0dull },
     { "UserTable", 0xf86999f6d25828d5ull },
     { "Host96k", 0x5385bac90deabe4dull },
 };

@@ -44,13 +44,15 @@ def heard_sweep(count, design):
     return [design(t) for t in perceptual_steps(design, count)]
 
 
-def family_signs(seed):
+def family_signs(seed, keep=0):
     """Fixed signs per harmonic for a family: the harmonics stop lining up
     into one spike, and keys of the family still share every sign, so their
-    crossfades never cancel. Each family's seed is the one of the first 60
-    that gives its keys the lowest peak-to-RMS ratio."""
+    crossfades never cancel. Harmonics 1..keep stay positive, which keeps the
+    family's outline. Each family's seed is the one of the first 60 that
+    gives its keys the lowest peak-to-RMS ratio."""
     rng = Lcg(seed)
-    return [1.0] + [1.0 if rng.next() < 0.5 else -1.0 for _ in range(HALF)]
+    signs = [1.0] + [1.0 if rng.next() < 0.5 else -1.0 for _ in range(HALF)]
+    return [1.0 if h <= keep else s for h, s in enumerate(signs)]
 
 
 # --- Basic shapes -------------------------------------------------------------
@@ -87,7 +89,8 @@ def soft_saw_wave():
 
 # --- Filter sweeps ---------------------------------------------------------------
 
-RESONANT_SIGNS = family_signs(54)
+# The low harmonics keep the sawtooth's outline; the ringing above is spread.
+RESONANT_SIGNS = family_signs(27, keep=6)
 
 
 def resonant_saw(t):

@@ -100,7 +100,9 @@ def readme(rom_table_names):
             "`VOICING.txt` is the report of `tools/wavegen/report.py` on this data (the generator writes it with",
             "the sources): per table the RMS range and median, the largest crossfade dip, how evenly and how far",
             "brightness moves, the worst interpolation image and the crest factor, measured on the band-limited",
-            "\"Clean\" waves as the engine builds them. `tools/wavegen/pictures.py` draws every table.",
+            "\"Clean\" waves as the engine builds them; the test `wavetable_voicing_targets` runs",
+            "`report.py --check`, which fails when a table misses a target below. `tools/wavegen/pictures.py`",
+            "draws every table.",
             "Targets: RMS within {:.0f} dB inside a table, table medians within a {:.0f} dB window, no blended wave"
             .format(report.RMS_RANGE_DB, report.MEDIAN_WINDOW_DB),
             "more than {:.0f} dB below both of its waves, images at most {:.0f} dB, no brightness step above {}".format(

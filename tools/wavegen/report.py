@@ -25,6 +25,8 @@ every table shares):
 
     report.py                 print the report
     report.py --out FILE      write it to FILE
+    report.py --check         exit 1 if a table misses a target it is not
+                              excused from, or the medians spread too far
 
 The generator writes the same report beside the data as VOICING.txt.
 """
@@ -271,11 +273,34 @@ def model_name(model):
     return romwaves.MODEL_NAMES[model]
 
 
+def missed_targets(all_figures):
+    """Lines naming every target missed without an exception."""
+    missed, medians = [], []
+    for f in all_figures:
+        exception = exception_of(f)
+        excused = exception[0] if exception else ()
+        flags = [x for x in f.failures() if x not in excused]
+        if flags:
+            missed.append("model {} table {} {}: {}".format(model_name(f.model), f.table, f.name, ", ".join(flags)))
+        if "median" not in excused:
+            medians.append(f.median)
+    if max(medians) - min(medians) > MEDIAN_WINDOW_DB:
+        missed.append("table medians spread {:.1f} dB".format(max(medians) - min(medians)))
+    return missed
+
+
 def main():
     parser = argparse.ArgumentParser(description="Print the voicing report of the wave data.")
-    parser.add_argument("--out", help="file to write the report into")
+    group = parser.add_mutually_exclusive_group()
+    group.add_argument("--out", help="file to write the report into")
+    group.add_argument("--check", action="store_true", help="fail when a voicing target is missed")
     args = parser.parse_args()
-    text = format_report(measure())
+    figures = measure()
+    if args.check:
+        missed = missed_targets(figures)
+        print("\n".join(missed) if missed else "every table meets its voicing targets")
+        return 1 if missed else 0
+    text = format_report(figures)
     if args.out:
         with open(args.out, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
