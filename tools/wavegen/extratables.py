@@ -294,8 +294,8 @@ def metal(t):
         f = position - low
         level = 1.0 / (1.0 + 0.25 * i)
         if 1 <= low < 63:
-            amps[low] += level * (1.0 - f)
-            amps[low + 1] += level * f
+            amps[low] += level * (1.0 - f) * top_rolloff(low, 28.0)
+            amps[low + 1] += level * f * top_rolloff(low + 1, 28.0)
     return full_wave(amps, phases)
 
 
@@ -402,7 +402,7 @@ EXTRA_TABLES = [
     ("String Body", string_body, "bowed sawtooth, bow point moving towards the bridge, through six body resonances"),
     ("Organ Reg", organ_registrations, "nine-drawbar organ registrations crossfading from 16' alone to full organ"),
     ("Bell Spec", bell_spectrum, "sparse bell partials with the emphasis rising from harmonic 3 to 25"),
-    ("Metal", metal, "twelve metal-plate modes on a sliding base, each split between neighbouring harmonics"),
+    ("Metal", metal, "twelve metal-plate modes on a sliding base, each split between neighbouring harmonics, top faded"),
     ("Comb Sweep", comb_sweep, "sawtooth through a feedback comb (0.7), delay 1/48 to 1/5 cycle"),
     ("Dark>Bright", dark_to_bright, "sawtooth through a 4-pole low-pass opening from harmonic 1 to 64"),
     ("Digi Grit", digi_grit, "sine-saw blend through sample-and-hold (1..16) and a crusher (128 down to 3 levels), in steps"),

@@ -284,7 +284,7 @@ def missed_targets(all_figures):
             missed.append("model {} table {} {}: {}".format(model_name(f.model), f.table, f.name, ", ".join(flags)))
         if "median" not in excused:
             medians.append(f.median)
-    if max(medians) - min(medians) > MEDIAN_WINDOW_DB:
+    if medians and max(medians) - min(medians) > MEDIAN_WINDOW_DB:
         missed.append("table medians spread {:.1f} dB".format(max(medians) - min(medians)))
     return missed
 
