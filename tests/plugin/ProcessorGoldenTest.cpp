@@ -36,9 +36,9 @@ const Performance kPerformances[] = {
 };
 
 const std::map<std::string, qmtest::GoldenRecord> kExpected = {
-    { "PolyChordBendWheel", { 0x95a3652794326f2dull, { 3073280, 3024696, -4905936, -90512, 3073280, 3024696, -4905936, -90512 } } },
-    { "MonoGlideVintage8Bit", { 0xc38839a8441a1e95ull, { 4876744, 3363488, 4581096, -386904, 4876744, 3363488, 4581096, -386904 } } },
-    { "UnisonArpEffects", { 0xab25510c409ff7c7ull, { 994544, 2223760, 636752, 238472, 2297064, 4405632, 2041416, -401552 } } },
+    { "PolyChordBendWheel", { 0xebc1a7f7f1fd4895ull, { 2907752, 2906536, -4479680, -83320, 2907752, 2906536, -4479680, -83320 } } },
+    { "MonoGlideVintage8Bit", { 0x59a0efe22b1eee41ull, { 3989352, 2713816, 3813160, -314384, 3989352, 2713816, 3813160, -314384 } } },
+    { "UnisonArpEffects", { 0x4df9d59f0fdc70bbull, { 820720, 1964720, 676128, 122752, 2035592, 3919760, 1833608, -432880 } } },
 };
 
 std::vector<float> concatenated(const juce::AudioBuffer<float>& audio)

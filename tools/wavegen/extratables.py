@@ -3,8 +3,9 @@ Each table is one formula swept over t = 0..1 across its positions."""
 import math
 
 from formants import VOICE_HZ, VOWELS, blend_formants, formant_gain
-from wavelib import (N, Lcg, complex_wave, complex_lowpass2, fold, full_wave, lerp, log_sweep,
-                     lowpass2, peak, sampled, saw_amp, smoothstep, spectrum, square_amp)
+from wavelib import (N, Lcg, complex_wave, complex_lowpass2, fold, full_wave, with_fundamental, lerp,
+                     log_sweep, lowpass2, peak, sampled, saw_amp, smoothstep, spectrum, spread_phases,
+                     square_amp, top_rolloff)
 
 TWO_PI = 2.0 * math.pi
 
@@ -58,26 +59,38 @@ def triangle_to_saw(t):
 
 
 def pulse_morph(t):
-    width = log_sweep(0.5, 0.03, t)
+    width = log_sweep(0.5, 0.14, t)
     return sampled(lambda p: 1.0 if p < width else -1.0)
 
 
 # --- Sync, FM, shaping ------------------------------------------------------------
 
+# Sync and ratio sweeps end between two harmonics, and a quiet fundamental
+# stays under the slave, so the pitch never jumps where it lands on a whole
+# ratio.
+SYNC_RATIOS = (1.0, 8.5)
+
+
+
 def sine_sync(t):
-    ratio = lerp(1.0, 8.0, t)
-    return sampled(lambda p: sine(ratio * p))
+    ratio = lerp(*SYNC_RATIOS, t)
+    return with_fundamental(sampled(lambda p: sine(ratio * p)), 0.3)
 
 
 def triangle_sync(t):
-    ratio = lerp(1.0, 8.0, t)
-    return sampled(lambda p: triangle_from_zero(ratio * p))
+    ratio = lerp(*SYNC_RATIOS, t)
+    return with_fundamental(sampled(lambda p: triangle_from_zero(ratio * p)), 0.3)
 
 
 def fm(carrier, modulator):
+    """Carrier and modulator ratios; where the carrier is not the fundamental,
+    a quiet fundamental keeps the pitch from jumping while the index is low."""
+    floor = 0.0 if carrier == 1 else 0.3
+
     def design(t):
-        index = 7.0 * t ** 1.3
-        return sampled(lambda p: sine(carrier * p + index * sine(modulator * p) / TWO_PI), oversample=4)
+        index = 7.0 * t
+        wave = sampled(lambda p: sine(carrier * p + index * sine(modulator * p) / TWO_PI), oversample=4)
+        return with_fundamental(wave, floor)
     return design
 
 
@@ -115,20 +128,33 @@ def pd_resonance(t):
 
 # --- Filters ------------------------------------------------------------------------
 
+RESONANT_PHASES = spread_phases(47)
+
+
 def resonant(source_amp, q):
+    """The filter's magnitude on spread phases: the sawtooth's edge and the
+    ringing no longer pile up into one spike."""
     def design(t):
         cutoff = log_sweep(2.0, 50.0, t)
-        return complex_wave([0.0] + [source_amp(h) * complex_lowpass2(h, cutoff, q) for h in range(1, 64)])
+        return full_wave([0.0] + [source_amp(h) * abs(complex_lowpass2(h, cutoff, q)) for h in range(1, 64)],
+                         RESONANT_PHASES)
     return design
 
 
-def band_sweep(t):
-    centre = log_sweep(1.0, 48.0, t)
+BAND_SWEEP_PHASES = spread_phases(49)
 
-    def response(h):
+
+def band_sweep(t):
+    """The band over a quiet sawtooth floor that keeps the fundamental, with
+    spread phases (a buzz in cosine phase would be one spike) and the top of
+    the band faded."""
+    centre = log_sweep(1.0, 24.0, t)
+
+    def amp(h):
         r = h / centre
-        return complex(0.0, r / 3.0) / complex(1.0 - r * r, r / 3.0)
-    return complex_wave([0.0] + [h ** -0.5 * response(h) for h in range(1, 64)])
+        band = (r / 3.0) / math.sqrt((1.0 - r * r) ** 2 + (r / 3.0) ** 2)
+        return (h ** -0.5 * band + 0.2 / h) * top_rolloff(h, 20.0)
+    return full_wave(spectrum(amp), BAND_SWEEP_PHASES)
 
 
 def comb_sweep(t):
@@ -155,13 +181,17 @@ def complex_formants(frequency, formants):
     return response
 
 
+VOWEL_PHASES = spread_phases(50)
+
+
 def vowel_path(names):
     """Glottal buzz through formants that glide through the named vowels."""
     def design(t):
         segment = t * (len(names) - 1)
         i = min(int(segment), len(names) - 2)
         formants = blend_formants(VOWELS[names[i]], VOWELS[names[i + 1]], smoothstep(segment - i))
-        return complex_wave([0.0] + [complex_formants(h * VOICE_HZ, formants) / h for h in range(1, 64)])
+        return full_wave([0.0] + [abs(complex_formants(h * VOICE_HZ, formants)) / h for h in range(1, 64)],
+                         VOWEL_PHASES)
     return design
 
 
@@ -185,11 +215,15 @@ def choir(t):
     return full_wave(amps, phases)
 
 
+BRASS_PHASES = spread_phases(53)
+
+
 def brass(t):
-    """Brass brightens as it is blown harder; cosine phases give its pulse-like cycle."""
-    spread = lerp(0.6, 12.0, t ** 1.2)
-    amps = spectrum(lambda h: math.exp(-(h - 1) / spread) * (1.0 + 1.5 * peak(h, 8.0, 0.5)))
-    return full_wave(amps, [math.pi / 2.0] * 64)
+    """Brass brightens as it is blown harder; spread phases keep its cycle
+    from collapsing into one spike."""
+    spread = lerp(0.6, 12.0, t)
+    amps = spectrum(lambda h: math.exp(-(h - 1) / spread) * (1.0 + 1.5 * peak(h, 8.0, 0.5)) * top_rolloff(h, 24.0))
+    return full_wave(amps, BRASS_PHASES)
 
 
 STRING_BODY = ((1.4, 1.5, 0.25), (2.3, 1.2, 0.2), (3.0, 0.8, 0.2), (5.4, 1.0, 0.25), (12.0, 1.3, 0.3), (15.0, 0.9, 0.25))
@@ -260,8 +294,8 @@ def metal(t):
         f = position - low
         level = 1.0 / (1.0 + 0.25 * i)
         if 1 <= low < 63:
-            amps[low] += level * (1.0 - f)
-            amps[low + 1] += level * f
+            amps[low] += level * (1.0 - f) * top_rolloff(low, 28.0)
+            amps[low + 1] += level * f * top_rolloff(low + 1, 28.0)
     return full_wave(amps, phases)
 
 
@@ -281,29 +315,31 @@ def digi_grit(t):
 
 
 def pulse_burst(count, width):
-    """count evenly spaced raised-cosine pulses per cycle, each 0.8 of the one before."""
+    """count evenly spaced raised-cosine pulses per cycle, decaying to 0.8
+    over the cycle."""
     def shape(p):
         j = int(p * count)
         offset = p - j / count
         if offset >= width:
             return 0.0
-        return 0.8 ** j * (0.5 - 0.5 * math.cos(TWO_PI * offset / width))
+        return 0.8 ** (j / count) * (0.5 - 0.5 * math.cos(TWO_PI * offset / width))
     return sampled(shape)
 
 
 def pulse_train(t):
-    """Trains of 1 to 16 decaying pulses per cycle, each count crossfaded into
-    the next: the emphasis climbs the harmonics like a rising resonance."""
-    count = lerp(1.0, 16.0, t)
-    low = min(int(count), 15)
+    """Trains of 1 to 12 decaying pulses per cycle, each count crossfaded into
+    the next; the pulses fill four fifths of their slot, so the emphasis climbs
+    the harmonics like a rising resonance while the cycle stays full."""
+    count = lerp(1.0, 12.0, t)
+    low = min(int(count), 11)
     f = count - low
-    a, b = pulse_burst(low, 6.0 / N), pulse_burst(low + 1, 6.0 / N)
+    a, b = pulse_burst(low, 0.8 / low), pulse_burst(low + 1, 0.8 / (low + 1))
     return [x + (y - x) * f for x, y in zip(a, b)]
 
 
 def ring_mod(t):
-    ratio = lerp(2.0, 9.0, t)
-    return sampled(lambda p: (0.8 * sine(p) + 0.4 * sine(3.0 * p)) * sine(ratio * p))
+    ratio = lerp(2.5, 8.5, t)
+    return with_fundamental(sampled(lambda p: (0.8 * sine(p) + 0.4 * sine(3.0 * p)) * sine(ratio * p)), 0.3)
 
 
 def sub_octave(t):
@@ -346,32 +382,37 @@ EXTRA_TABLES = [
     ("Odd Build", odd_build, "odd harmonics at 1/h faded in one after another: sine to square"),
     ("Saw>Square", saw_to_square, "sawtooth whose even harmonics fade out: sawtooth to square"),
     ("Tri>Saw", triangle_to_saw, "triangle whose peak slides from mid-cycle to the start: triangle to sawtooth"),
-    ("Pulse Morph", pulse_morph, "pulse, width 50% narrowing to 3%"),
-    ("Sine Sync", sine_sync, "sine slave hard-synced to the cycle, ratio 1 to 8"),
-    ("Tri Sync", triangle_sync, "triangle slave hard-synced to the cycle, ratio 1 to 8"),
+    ("Pulse Morph", pulse_morph, "pulse, width 50% narrowing to 14%"),
+    ("Sine Sync", sine_sync, "sine slave hard-synced to the cycle, ratio 1 to 8.5, over a quiet fundamental"),
+    ("Tri Sync", triangle_sync, "triangle slave hard-synced to the cycle, ratio 1 to 8.5, over a quiet fundamental"),
     ("FM 1:1", fm(1, 1), "carrier 1, modulator 1, index 0 to 7"),
     ("FM 1:2", fm(1, 2), "carrier 1, modulator 2, index 0 to 7"),
-    ("FM 2:1", fm(2, 1), "carrier 2, modulator 1, index 0 to 7"),
-    ("FM 3:2", fm(3, 2), "carrier 3, modulator 2, index 0 to 7"),
+    ("FM 2:1", fm(2, 1), "carrier 2, modulator 1, index 0 to 7, over a quiet fundamental"),
+    ("FM 3:2", fm(3, 2), "carrier 3, modulator 2, index 0 to 7, over a quiet fundamental"),
     ("Wavefold", wavefold, "sine through a triangle wavefolder, drive 1 to 8 with a growing bias"),
     ("Chebyshev", chebyshev, "cosine of rising amplitude through a fixed mix of Chebyshev polynomials T1..T8"),
     ("PD Reso", pd_resonance, "phase-distortion resonance: cosine at ratio 1 to 12 under a falling window"),
-    ("Reso Saw", resonant(saw_amp, 5.0), "sawtooth through a resonant 2-pole low-pass (Q 5), cutoff harmonic 2 to 50"),
-    ("Reso Square", resonant(square_amp, 5.0), "square through the same resonant low-pass sweep"),
-    ("Band Sweep", band_sweep, "buzz through a band-pass (Q 3) sweeping from harmonic 1 to 48"),
-    ("Vowel AEI", vowel_path(("A", "E", "I")), "glottal buzz through formants gliding A, E, I"),
-    ("Vowel OUA", vowel_path(("O", "U", "A")), "glottal buzz through formants gliding O, U, A"),
+    ("Reso Saw", resonant(saw_amp, 5.0), "sawtooth through a resonant 2-pole low-pass (Q 5), cutoff harmonic 2 to 50, spread phases"),
+    ("Reso Square", resonant(square_amp, 5.0), "square through the same resonant low-pass sweep, spread phases"),
+    ("Band Sweep", band_sweep, "buzz through a band-pass (Q 3) sweeping from harmonic 1 to 24 over a quiet sawtooth, spread phases, top faded"),
+    ("Vowel AEI", vowel_path(("A", "E", "I")), "glottal buzz through formants gliding A, E, I, spread phases"),
+    ("Vowel OUA", vowel_path(("O", "U", "A")), "glottal buzz through formants gliding O, U, A, spread phases"),
     ("Choir", choir, "broad ensemble formants OO, U, O, A, E with a growing singer's ring, free phases"),
-    ("Brass Body", brass, "brass spectrum brightening with breath pressure, formant near harmonic 8, cosine phases"),
+    ("Brass Body", brass, "brass spectrum brightening with breath pressure, formant near harmonic 8, spread phases"),
     ("String Body", string_body, "bowed sawtooth, bow point moving towards the bridge, through six body resonances"),
     ("Organ Reg", organ_registrations, "nine-drawbar organ registrations crossfading from 16' alone to full organ"),
     ("Bell Spec", bell_spectrum, "sparse bell partials with the emphasis rising from harmonic 3 to 25"),
-    ("Metal", metal, "twelve metal-plate modes on a sliding base, each split between neighbouring harmonics"),
+    ("Metal", metal, "twelve metal-plate modes on a sliding base, each split between neighbouring harmonics, top faded"),
     ("Comb Sweep", comb_sweep, "sawtooth through a feedback comb (0.7), delay 1/48 to 1/5 cycle"),
     ("Dark>Bright", dark_to_bright, "sawtooth through a 4-pole low-pass opening from harmonic 1 to 64"),
     ("Digi Grit", digi_grit, "sine-saw blend through sample-and-hold (1..16) and a crusher (128 down to 3 levels), in steps"),
-    ("Pulse Train", pulse_train, "trains of 1 to 16 decaying raised-cosine pulses per cycle, crossfaded count to count"),
-    ("Ring Mod", ring_mod, "fundamental and third harmonic ring-modulated by a sine of ratio 2 to 9"),
+    ("Pulse Train", pulse_train, "trains of 1 to 12 raised-cosine pulses per cycle, each filling 4/5 of its slot, crossfaded count to count"),
+    ("Ring Mod", ring_mod, "fundamental and third harmonic ring-modulated by a sine of ratio 2.5 to 8.5, over a quiet fundamental"),
     ("Sub Octave", sub_octave, "sawtooth an octave up over a sub octave growing from a quiet sine to a full square"),
     ("Digi Spectra", digi_spectra, "sums of Walsh functions with the emphasis moving up the sequency order"),
 ]
+
+# Tables kept on their design's own even steps; every other table is spaced
+# by what is heard. Digi Grit steps on purpose; a synced, windowed or ring-modulated slave's
+# cycle changes as much for each step of ratio at the top as at the bottom.
+EVEN_SPACED = {"Digi Grit", "Sine Sync", "Tri Sync", "PD Reso", "Ring Mod"}

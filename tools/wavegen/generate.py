@@ -5,6 +5,9 @@ sources. Python 3 standard library only.
     generate.py --out DIR     write the sources into DIR
     generate.py --check DIR   regenerate into a temporary folder and compare
                               with DIR byte for byte (exit 1 on a difference)
+
+Besides the sources it writes VOICING.txt, the voicing report (report.py) of
+the data it has made.
 """
 import argparse
 import filecmp
@@ -21,30 +24,35 @@ import keylists                  # noqa: E402
 import keywaves                  # noqa: E402
 import pianosax                  # noqa: E402
 import readme                    # noqa: E402
-from wavelib import quantise_key, quantise_signed, steps   # noqa: E402
+import report                    # noqa: E402
+import romwaves                  # noqa: E402
+from wavelib import loudness_peak, perceptual_steps, quantise_key, quantise_signed, steps   # noqa: E402
 
-ROM_TABLE_NAMES = ("Resonant", "Resonant 2", "Mallet Syn", "Square Sweep", "Bellish", "Pulse Sweep",
-                   "Saw Sweep", "Mellow Saw", "Feedback", "Add Harm", "Reso 3 HP", "Wind Syn",
-                   "High Harm", "Clipper", "Organ Syn", "Square Saw", "Formant 1", "Polated",
-                   "Transient", "Electric P", "Robotic", "Strong Harm", "Perc Organ", "Clip Sweep",
-                   "Reso Harms", "2 Echoes", "Formant 2", "Formant Vocal", "Sync", "PWM",
-                   "Upper Waves", "Piano Sax")
+ROM_TABLE_NAMES = keylists.ROM_TABLE_NAMES
 
 
 def key_wave_data():
     keys, labels = [None] * 372, [None] * 372
     for first, name, waves, peak_level, _ in keywaves.families():
         for i, wave in enumerate(waves):
-            keys[first + i] = quantise_key(wave, peak_level)
+            level = loudness_peak(wave) if peak_level is keywaves.LEVELLED else peak_level
+            keys[first + i] = quantise_key(wave, level)
             labels[first + i] = name if len(waves) == 1 else "{} {}".format(name, i)
-    keys22 = [quantise_key(w) for w in keywaves.key_variants_22()]
+    keys22 = [quantise_key(w, loudness_peak(w)) for w in keywaves.key_variants_22()]
     return keys, keys22, labels
+
+
+# Stored full waves peak at most here, so that correcting their rounding to a
+# zero sum can never carry a sample past the signed byte.
+FULL_WAVE_TOP = 125.0
 
 
 def extra_table_data():
     tables = []
-    for _, design, _ in extratables.EXTRA_TABLES:
-        tables.append([quantise_signed(design(t), 120.0) for t in steps(60)])
+    for name, design, _ in extratables.EXTRA_TABLES:
+        spacing = steps(60) if name in extratables.EVEN_SPACED else perceptual_steps(design, 60)
+        waves = [design(t) for t in spacing]
+        tables.append([quantise_signed(w, loudness_peak(w, high=FULL_WAVE_TOP)) for w in waves])
     return tables
 
 
@@ -65,17 +73,29 @@ def sinc_table():
     return values
 
 
+def piano_sax_voicings():
+    return {"2.2": pianosax.piano_sax_waves("2.2"), "2.3": pianosax.piano_sax_waves("2.3")}
+
+
+def computed_tables():
+    """(key waves, model 2.2 keys, extra tables, Piano Sax voicings, PWM levels)."""
+    keys, keys22, _ = key_wave_data()
+    return keys, keys22, extra_table_data(), piano_sax_voicings(), pwm_levels()
+
+
 def sources():
     keys, keys22, labels = key_wave_data()
+    extra = extra_table_data()
+    piano_sax = piano_sax_voicings()
+    data = romwaves.RomData((keys, keys22, extra, piano_sax, pwm_levels()))
     return {
         "KeyWaves.cpp": emit.key_waves_source(keys, keys22, labels),
         "KeyLists.cpp": emit.key_lists_source(keylists.lists_20(), keylists.lists_23(),
                                               keylists.upper_legacy(), ROM_TABLE_NAMES),
-        "PianoSaxWaves.cpp": emit.piano_sax_source(pianosax.piano_sax_waves("2.2"),
-                                                   pianosax.piano_sax_waves("2.3")),
-        "ExtraTables.cpp": emit.extra_tables_source(extra_table_data(),
-                                                    [name for name, _, _ in extratables.EXTRA_TABLES]),
+        "PianoSaxWaves.cpp": emit.piano_sax_source(piano_sax["2.2"], piano_sax["2.3"]),
+        "ExtraTables.cpp": emit.extra_tables_source(extra, [name for name, _, _ in extratables.EXTRA_TABLES]),
         "PwmLevels.cpp": emit.pwm_levels_source(pwm_levels()),
+        "VOICING.txt": report.format_report(report.measure(data)),
         "SineTable.cpp": emit.sine_table_source(sine_table()),
         "SincTable.cpp": emit.sinc_table_source(sinc_table()),
         "README.md": readme.readme(ROM_TABLE_NAMES),

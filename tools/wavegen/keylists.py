@@ -2,6 +2,13 @@
 wavetables of model "2.0", the 32 of models "2.2"/"2.3" and the Legacy
 variant of "Upper Waves". A list is a run of (position, key) pairs."""
 
+ROM_TABLE_NAMES = ("Resonant", "Resonant 2", "Mallet Syn", "Square Sweep", "Bellish", "Pulse Sweep",
+                   "Saw Sweep", "Mellow Saw", "Feedback", "Add Harm", "Reso 3 HP", "Wind Syn",
+                   "High Harm", "Clipper", "Organ Syn", "Square Saw", "Formant 1", "Polated",
+                   "Transient", "Electric P", "Robotic", "Strong Harm", "Perc Organ", "Clip Sweep",
+                   "Reso Harms", "2 Echoes", "Formant 2", "Formant Vocal", "Sync", "PWM",
+                   "Upper Waves", "Piano Sax")
+
 
 def spread(keys, last_position=59):
     """Keys evenly over 0..last_position, the last key repeated at 60."""
@@ -121,38 +128,39 @@ def upper_legacy():
     return [(p, 247 + p) for p in range(0, 61, 4)]
 
 
-# How each ROM wavetable is laid out, for the data README.
+# How each ROM wavetable is laid out, for the data README (which lists the
+# keys each list uses from the lists themselves).
 TABLE_NOTES = [
-    "a sine opening into a sawtooth through a resonant low-pass (keys 69..76); 2.2/2.3 stop at key 75",
-    "a square through a sharply resonant 4-pole low-pass, cutoff rising (keys 0..7)",
-    "mallet bars from soft to hard strike: 2.0 marimba-like keys 8..15, 2.2/2.3 vibraphone keys 332..339",
-    "a square under a 4-pole low-pass opening up (keys 16..23), 2.0 ends on the plain square",
-    "bells: 2.0 church-bell partials (keys 24..31), 2.2/2.3 tubular bell (keys 340..347)",
-    "from the square through narrowing mirrored pulses (keys 100, 32..39)",
-    "a sawtooth under a low-pass opening from nearly a sine (keys 40..47), 2.0 ends on the plain saw",
-    "a soft sawtooth, gently brightening with a small third-harmonic bump (keys 48..55)",
-    "a sine feeding back into its own phase: sine, sawtooth, then buzz (keys 101, 56..63)",
-    "harmonics added one at a time: 1, 2, 3, 4, 5, 7, 10 and 15 of them (keys 77..84)",
-    "2.0 resonant high-pass thinning a sawtooth (keys 85..92); 2.2/2.3 resonant band-pass (keys 364..371)",
-    "2.0 flute, clarinet, oboe (keys 93..99); 2.2/2.3 breathy flute, recorder, reed (keys 316..323)",
-    "2.0 a band of high harmonics climbing over the fundamental (keys 121..128); 2.2/2.3 two bands a fifth apart (keys 356..363)",
-    "a sine driven into a clipper and back (2.0 keys 106..120, then sine and saw); 2.2/2.3 clip keys 241..245 up, down and up again",
-    "drawbar registrations from flute to full organ (keys 129..136)",
-    "from the square through sawtooth staircases of 3 to 18 steps to the saw (keys 100, 137..144, 104)",
-    "one formant sweeping up a buzz from harmonic 2 to 40 (keys 145..152)",
-    "a few far-apart shapes joined by long interpolations (keys 64..67, 2.2/2.3 also 68)",
-    "a steady tone turning into an attack burst, the keys crowding towards the top (keys 161..176)",
-    "2.0 tone-bar piano from mellow to bright (keys 153..160); 2.2/2.3 tine piano (keys 324..331)",
-    "2.0 a spoken robot phrase, one key per position, stepping (keys 177..184, 233..240); 2.2/2.3 robot bands and vowels every 4 positions",
-    "one dominant harmonic stepping up: 2.0 harmonics 2..12 (keys 185..192), 2.2/2.3 with neighbours (keys 348..355)",
-    "organ from sustain to the percussion stroke with key click (keys 193..200)",
-    "a saw-triangle blend driven harder into a clipper (keys 201..208)",
-    "a sawtooth whose resonance locks onto harmonics 2 to 22 (keys 104, 209..216)",
-    "a sawtooth with two echoes whose delay grows, notches closing in (keys 217..224)",
-    "two formants crossing each other (keys 225..232)",
-    "vowels U O UH A AE E IH I (keys 233..240); 2.2/2.3 with in-between and sung vowels (keys 308..315)",
+    "a sine opening into a sawtooth through a resonant low-pass; 2.2/2.3 stop one key short",
+    "a square through a sharply resonant 4-pole low-pass, cutoff rising",
+    "mallet bars from soft to hard strike: 2.0 marimba-like, 2.2/2.3 a vibraphone whose strike brings up partials 4, 10 and higher",
+    "a square under a 4-pole low-pass opening up; 2.0 ends on the plain square",
+    "bells: 2.0 church-bell partials, 2.2/2.3 tubular bell",
+    "narrowing mirrored pulses; 2.0 starts from the square",
+    "a sawtooth under a low-pass opening from nearly a sine; 2.0 ends on the plain saw",
+    "a soft sawtooth, gently brightening with a small third-harmonic bump",
+    "a sine feeding back into its own phase: sine (2.0 starts on the pure sine), sawtooth, then buzz",
+    "harmonics added one at a time: 1, 2, 3, 4, 5, 7, 10 and 15 of them",
+    "the name is kept from the list of names, but only 2.0 is a high-pass: 2.0 a resonant high-pass thinning a sawtooth; 2.2/2.3 a resonant band-pass rising over a quiet sawtooth",
+    "2.0 flute, clarinet, oboe; 2.2/2.3 breathy flute, recorder, reed",
+    "2.0 a band of high harmonics climbing over the fundamental; 2.2/2.3 two wide bands a fifth apart",
+    "a sine driven into a clipper and back (2.0 ends on a sine and a sawtooth); 2.2/2.3 clip keys up, down and up again",
+    "drawbar registrations from flute to full organ",
+    "from the square through sawtooth staircases to the saw (2.2/2.3 with fewer staircases)",
+    "one formant sweeping up a buzz from harmonic 2 to 28",
+    "a few far-apart spectra joined by long interpolations",
+    "a steady tone turning into an attack burst, the keys crowding towards the top",
+    "2.0 tone-bar piano from mellow to bright; 2.2/2.3 tine piano",
+    "2.0 a spoken robot phrase, one key per position, stepping; 2.2/2.3 robot bands and vowels alternating every 4 positions",
+    "one dominant harmonic stepping up: 2.0 harmonics 2..12, 2.2/2.3 with neighbours, harmonics 2..9",
+    "organ from sustain to the percussion stroke with key click",
+    "a sine-saw blend driven harder into a clipper, leaning to the saw",
+    "a sawtooth whose resonance locks onto harmonics 2 to 22; 2.0 starts from the plain saw",
+    "a sawtooth with two echoes whose delay grows, notches closing in",
+    "two formants crossing each other",
+    "vowels U O UH A AE E IH I; 2.2/2.3 alternate them with in-between and sung vowels",
     "generated from its formula (a synced ramp); its lists are never read",
     "generated from its formula (a widening pulse); its lists are never read",
-    "one upper key per position (keys 247..307); with Legacy ROM every fourth of them, interpolated",
+    "one upper key per position; with Legacy ROM every fourth of them, interpolated",
     "stored whole as Piano Sax waves; its list is never read",
 ]

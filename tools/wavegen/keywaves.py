@@ -9,8 +9,11 @@ import math
 
 from formants import VOWELS, vowel_amp, blend_formants
 from wavelib import (HALF, Lcg, bandpass2, highpass2, lerp, log_sweep, lowpass1, lowpass2,
-                     odd_wave, peak, sampled_odd, saw_amp, smoothstep, spectrum, square_amp,
-                     steps, triangle_amp, hard_clip)
+                     odd_wave, peak, perceptual_steps, sampled_odd, saw_amp, smoothstep, spectrum,
+                     square_amp, steps, top_rolloff, triangle_amp, hard_clip)
+
+# A family's keys are levelled by loudness (band-limited RMS), not by peak.
+LEVELLED = None
 
 TWO_PI = 2.0 * math.pi
 
@@ -33,6 +36,23 @@ def triangle_of(phase):
 
 def sweep(count, design):
     return [design(t) for t in steps(count)]
+
+
+def heard_sweep(count, design):
+    """Keys spaced by brightness as heard rather than by the design's own
+    parameter."""
+    return [design(t) for t in perceptual_steps(design, count)]
+
+
+def family_signs(seed, keep=0):
+    """Fixed signs per harmonic for a family: the harmonics stop lining up
+    into one spike, and keys of the family still share every sign, so their
+    crossfades never cancel. Harmonics 1..keep stay positive, which keeps the
+    family's outline. Each family's seed is the one of the first 60 that
+    gives its keys the lowest peak-to-RMS ratio."""
+    rng = Lcg(seed)
+    signs = [1.0] + [1.0 if rng.next() < 0.5 else -1.0 for _ in range(HALF)]
+    return [1.0 if h <= keep else s for h, s in enumerate(signs)]
 
 
 # --- Basic shapes -------------------------------------------------------------
@@ -69,9 +89,13 @@ def soft_saw_wave():
 
 # --- Filter sweeps ---------------------------------------------------------------
 
+# The low harmonics keep the sawtooth's outline; the ringing above is spread.
+RESONANT_SIGNS = family_signs(27, keep=6)
+
+
 def resonant_saw(t):
     cutoff = log_sweep(2.0, 54.0, t)
-    return odd_wave(spectrum(lambda h: saw_amp(h) * lowpass2(h, cutoff, 5.0 + 3.0 * t)))
+    return odd_wave(spectrum(lambda h: RESONANT_SIGNS[h] * saw_amp(h) * lowpass2(h, cutoff, 5.0 + 3.0 * t)))
 
 
 def resonant_square(t):
@@ -94,14 +118,24 @@ def mellow_saw(t):
     return odd_wave(spectrum(lambda h: saw_amp(h) * lowpass1(h, cutoff) ** 1.5 * (1.0 + 0.6 * t * peak(h, 3.0, 0.7))))
 
 
+RESO_HP_SIGNS = family_signs(4)
+
+
 def resonant_highpass(t):
-    cutoff = log_sweep(0.8, 30.0, t)
-    return odd_wave(spectrum(lambda h: saw_amp(h) * highpass2(h, cutoff, 4.0)))
+    cutoff = log_sweep(0.8, 14.0, t)
+    return odd_wave(spectrum(lambda h: RESO_HP_SIGNS[h] * saw_amp(h) * highpass2(h, cutoff, 4.0)
+                             * top_rolloff(h, 20.0)))
+
+
+RESO_BP_SIGNS = family_signs(41)
 
 
 def resonant_bandpass(t):
-    centre = log_sweep(1.5, 40.0, t)
-    return odd_wave(spectrum(lambda h: saw_amp(h) ** 0.5 * bandpass2(h, centre, 6.0) + 0.15 * saw_amp(h) * (h == 1)))
+    """A buzz through a resonant band-pass over a quiet sawtooth floor, so the
+    fundamental stays and the band never stands alone at the top."""
+    centre = log_sweep(1.5, 22.0, t)
+    return odd_wave(spectrum(lambda h: RESO_BP_SIGNS[h] * (saw_amp(h) ** 0.5 * bandpass2(h, centre, 6.0)
+                                                          + 0.25 * saw_amp(h)) * top_rolloff(h, 20.0)))
 
 
 # --- Pulses, staircases, clipping --------------------------------------------------
@@ -138,8 +172,11 @@ def clipped_sine(drive, soft=False, cubic=False):
 
 
 def clipped_saw(t):
-    drive = log_sweep(1.0, 8.0, t)
-    return sampled_odd(lambda p: hard_clip(drive * (0.6 * saw_of(p) + 0.4 * triangle_of(p))))
+    """A rounded triangle-saw blend that leans towards the sawtooth as it is
+    driven harder into the clipper: round, then edged, then square-bright."""
+    drive = log_sweep(0.8, 3.5, t)
+    lean = lerp(0.1, 0.8, t)
+    return sampled_odd(lambda p: hard_clip(drive * (lean * saw_of(p) + (1.0 - lean) * sine_of(p))))
 
 
 # --- Additive designs ---------------------------------------------------------------
@@ -159,8 +196,11 @@ def mallet(t):
 
 
 def vibraphone(t):
-    return odd_wave(partials({1: 1.0, 2: 0.05 * t, 4: 0.45 + 0.35 * t, 7: 0.1 * t, 10: 0.08 + 0.35 * t,
-                              13: 0.15 * t * t, 20: -0.12 * t * t, 27: 0.08 * t ** 3}))
+    """From the soft mallet's nearly pure bar to the hard strike, where the
+    4th and 10th partials and a spray of high ones stand over the fundamental."""
+    return odd_wave(partials({1: 1.0 - 0.35 * t, 2: 0.05 * t, 4: 0.12 + 0.88 * t, 7: 0.15 * t,
+                              10: 0.03 + 0.6 * t ** 1.3, 13: 0.3 * t * t, 16: -0.2 * t * t,
+                              20: -0.22 * t ** 2.5, 27: 0.12 * t ** 3}))
 
 
 def bell(t):
@@ -229,15 +269,26 @@ def reed_wind(t):
     return odd_wave(spectrum(amp))
 
 
+HIGH_BAND_SIGNS = family_signs(22)
+
+
 def high_band(t):
-    centre = log_sweep(6.0, 48.0, t)
-    return odd_wave(spectrum(lambda h: (1.0 if h == 1 else 0.0) + 0.9 * peak(h, centre, 0.3)))
+    centre = log_sweep(6.0, 26.0, t)
+    return odd_wave(spectrum(lambda h: ((1.0 if h == 1 else 0.0)
+                                        + HIGH_BAND_SIGNS[h] * 0.6 * peak(h, centre, 0.45)) * top_rolloff(h, 22.0)))
+
+
+TWIN_BAND_SIGNS = family_signs(30)
 
 
 def twin_high_band(t):
-    centre = log_sweep(5.0, 34.0, t)
-    return odd_wave(spectrum(lambda h: (1.0 if h == 1 else 0.0) + (0.5 if h == 2 else 0.0)
-                             + 0.7 * peak(h, centre, 0.22) - 0.5 * peak(h, 1.5 * centre, 0.18)))
+    """Two bands a fifth apart, wide enough that neighbouring keys overlap
+    and the bands glide rather than jump."""
+    centre = log_sweep(5.0, 20.0, t)
+    return odd_wave(spectrum(lambda h: ((1.0 if h == 1 else 0.0) + (0.5 if h == 2 else 0.0)
+                                        + TWIN_BAND_SIGNS[h] * (0.5 * peak(h, centre, 0.4)
+                                                                + 0.35 * peak(h, 1.5 * centre, 0.35)))
+                             * top_rolloff(h, 22.0)))
 
 
 def organ(levels):
@@ -271,15 +322,23 @@ def percussion_organ(t):
     return odd_wave(partials(table))
 
 
+FORMANT_SIGNS = family_signs(41)
+
+
 def formant_sweep(t):
-    centre = log_sweep(2.0, 40.0, t)
-    return odd_wave(spectrum(lambda h: h ** -0.8 * (1.0 + 4.0 * peak(h, centre, 0.35))))
+    centre = log_sweep(2.0, 28.0, t)
+    return odd_wave(spectrum(lambda h: FORMANT_SIGNS[h] * h ** -0.8 * (1.0 + 4.0 * peak(h, centre, 0.35))
+                             * top_rolloff(h, 24.0)))
+
+
+FORMANT2_SIGNS = family_signs(60)
 
 
 def two_formants(t):
     first = log_sweep(2.0, 8.0, t)
     second = log_sweep(24.0, 9.0, t)
-    return odd_wave(spectrum(lambda h: h ** -0.7 * (0.3 + 3.0 * peak(h, first, 0.3) + 2.5 * peak(h, second, 0.25))))
+    return odd_wave(spectrum(lambda h: FORMANT2_SIGNS[h] * h ** -0.7
+                             * (0.3 + 3.0 * peak(h, first, 0.3) + 2.5 * peak(h, second, 0.25))))
 
 
 def electric_piano(t):
@@ -304,10 +363,15 @@ def transient(t):
         sign = 1.0 if signs.next() < 0.6 else -1.0
         level = 0.4 + 0.6 * signs.next()
         jitter = 1.0 + 0.5 * t * jitter_seed.signed()
-        burst = level * jitter * peak(h, 8.0 + 16.0 * t, 1.4) * t ** 1.2
+        burst = level * jitter * peak(h, 7.0 + 11.0 * t, 1.3) * t ** 1.2 * top_rolloff(h, 16.0, 0.04)
         tone = (1.0 / h ** 1.6) * (1.0 - 0.6 * t)
         amps.append(sign * burst * 0.8 + tone)
     return odd_wave(amps)
+
+
+# One set of signs for every voice family (robot bands and vowels), which
+# the Robotic and Formant Vocal tables crossfade into each other.
+VOICE_SIGNS = family_signs(15)
 
 
 def robot_band_voice(levels):
@@ -317,7 +381,7 @@ def robot_band_voice(levels):
     def amp(h):
         for band in range(8):
             if edges[band] <= h < edges[band + 1]:
-                return levels[band] / h ** 0.5
+                return VOICE_SIGNS[h] * levels[band] / h ** 0.5
         return 0.0
     return odd_wave(spectrum(amp))
 
@@ -362,24 +426,28 @@ def two_echoes(t):
 
 
 def vowel(name, tilt=1.0, singer=0.0):
-    return odd_wave(spectrum(lambda h: vowel_amp(h, VOWELS[name], tilt, singer)))
+    return odd_wave(spectrum(lambda h: VOICE_SIGNS[h] * vowel_amp(h, VOWELS[name], tilt, singer)))
 
 
 def vowel_between(a, b, t, tilt=1.0):
     formants = blend_formants(VOWELS[a], VOWELS[b], t)
-    return odd_wave(spectrum(lambda h: vowel_amp(h, formants, tilt)))
+    return odd_wave(spectrum(lambda h: VOICE_SIGNS[h] * vowel_amp(h, formants, tilt)))
+
+
+POLATED_SIGNS = family_signs(27)
 
 
 def polated(index):
-    """Five shapes far apart, made to be interpolated across long spans."""
+    """Five spectra far apart, made to be interpolated across long spans; one
+    set of signs for all five, so the long crossfades never cancel."""
     designs = [
-        lambda h: triangle_amp(h) * lowpass2(h, 5.0, 0.7),
+        lambda h: abs(triangle_amp(h)) * lowpass2(h, 5.0, 0.7),
         lambda h: saw_amp(h) * (0.4 + 2.0 * peak(h, 7.0, 0.6)),
         lambda h: square_amp(h) * (0.5 + 3.0 * peak(h, 11.0, 0.4)),
-        lambda h: 0.6 * lowpass2(h, 40.0, 0.7) * (1 if h % 2 else -1),
+        lambda h: 0.6 * lowpass2(h, 24.0, 0.7) * top_rolloff(h, 24.0),
         lambda h: {1: 1.0, 2: 0.7, 4: 0.5, 8: 0.35, 16: 0.2}.get(h, 0.0),
     ]
-    return odd_wave(spectrum(designs[index]))
+    return odd_wave(spectrum(lambda h: POLATED_SIGNS[h] * designs[index](h)))
 
 
 # --- The upper waves: one long journey ---------------------------------------------
@@ -388,14 +456,17 @@ UPPER_WAYPOINTS = [
     # tilt, evens, formant gain, formant centre, cutoff, resonance, comb depth
     (1.0, 1.0, 0.0, 4.0, 64.0, 0.7, 0.0),    # plain sawtooth
     (0.5, 1.0, 0.0, 8.0, 60.0, 0.7, 0.9),    # comb-filtered buzz
-    (0.8, 0.1, 3.0, 12.0, 50.0, 0.7, 0.0),   # hollow and bright
-    (0.6, 0.3, 6.0, 30.0, 64.0, 0.7, 0.0),   # glassy
-    (0.7, 0.6, 0.5, 20.0, 24.0, 6.0, 0.0),   # resonant peak up high
+    (0.8, 0.1, 3.0, 11.0, 50.0, 0.7, 0.0),   # hollow and bright
+    (0.6, 0.3, 5.0, 18.0, 64.0, 0.7, 0.0),   # glassy
+    (0.7, 0.6, 0.5, 20.0, 16.0, 5.0, 0.0),   # resonant peak up high
     (0.9, 0.5, 3.0, 9.0, 20.0, 3.0, 0.0),    # reedy
     (1.0, 1.0, 4.0, 6.0, 30.0, 1.0, 0.0),    # vocal "ah"
     (1.3, 0.8, 5.0, 3.0, 10.0, 2.0, 0.0),    # dark, throaty formant
     (2.0, 0.0, 0.0, 3.0, 64.0, 0.7, 0.0),    # mellow, near a triangle
 ]
+
+
+UPPER_SIGNS = family_signs(41)
 
 
 def upper_wave(x):
@@ -417,7 +488,7 @@ def upper_wave(x):
         level *= 1.0 + gain * peak(h, centre, 0.35)
         level *= lowpass2(h, cutoff, resonance)
         level *= 1.0 - comb * 0.5 * (1.0 + math.cos(TWO_PI * h * 0.09))
-        return level
+        return UPPER_SIGNS[h] * level * top_rolloff(h, 20.0)
     return odd_wave(spectrum(amp))
 
 
@@ -443,91 +514,91 @@ CLIPPER23_DRIVES = (1.4, 2.2, 3.5, 6.0, 2.8)
 # (first key, name, waves, peak level, how it is made)
 def families():
     return [
-        (0, "Resonant 2", sweep(8, resonant_square), 120,
+        (0, "Resonant 2", heard_sweep(8, resonant_square), LEVELLED,
          "square through a 4-pole low-pass with a sharp resonance, cutoff from harmonic 3 to 60"),
-        (8, "Mallet", sweep(8, mallet), 120,
+        (8, "Mallet", heard_sweep(8, mallet), LEVELLED,
          "mallet-bar partials 1, 4 and 10 with a wooden knock that grows with the strike"),
-        (16, "Square Sweep", sweep(8, square_lowpass), 110,
+        (16, "Square Sweep", heard_sweep(8, square_lowpass), LEVELLED,
          "square through a 4-pole low-pass, cutoff from harmonic 1.3 to 40"),
-        (24, "Bell", sweep(8, bell), 120,
+        (24, "Bell", heard_sweep(8, bell), LEVELLED,
          "church-bell partials (hum, prime, tierce, quint, nominal) brightening into upper partials"),
-        (32, "Pulse Sweep", sweep(8, mirrored_pulse), 100,
+        (32, "Pulse Sweep", heard_sweep(8, mirrored_pulse), LEVELLED,
          "two-level pulse of the mirrored kind, width 62 down to 34 samples of the half cycle"),
-        (40, "Saw Sweep", sweep(8, saw_lowpass), 120,
+        (40, "Saw Sweep", heard_sweep(8, saw_lowpass), LEVELLED,
          "sawtooth through a 3-pole low-pass, cutoff from harmonic 1 to 45"),
-        (48, "Mellow Saw", sweep(8, mellow_saw), 120,
+        (48, "Mellow Saw", heard_sweep(8, mellow_saw), LEVELLED,
          "sawtooth under a gentle low-pass with a soft third-harmonic bump"),
-        (56, "Feedback", sweep(8, feedback_fm), 120,
+        (56, "Feedback", heard_sweep(8, feedback_fm), LEVELLED,
          "self-modulating sine, feedback 0.15 to 1.45 (a sawtooth at 1, buzzing past it)"),
-        (64, "Polated", [polated(i) for i in range(5)], 120,
-         "five distant shapes: soft triangle, formant saw, hollow square, impulse buzz, octave organ"),
-        (69, "Resonant", sweep(8, resonant_saw), 120,
+        (64, "Polated", [polated(i) for i in range(5)], LEVELLED,
+         "five distant spectra sharing one set of signs: soft triangle, formant saw, hollow square, bright buzz, octave organ"),
+        (69, "Resonant", heard_sweep(8, resonant_saw), LEVELLED,
          "sawtooth through a resonant 2-pole low-pass, cutoff from harmonic 2 to 54"),
-        (77, "Add Harm", [add_harmonics(c) for c in (1, 2, 3, 4, 5, 7, 10, 15)], 120,
+        (77, "Add Harm", [add_harmonics(c) for c in (1, 2, 3, 4, 5, 7, 10, 15)], LEVELLED,
          "harmonics 1..n at 1/h^0.7 for n = 1, 2, 3, 4, 5, 7, 10, 15"),
-        (85, "Reso HP", sweep(8, resonant_highpass), 120,
-         "sawtooth through a resonant high-pass rising from below the fundamental to harmonic 30"),
-        (93, "Wind", sweep(7, wind), 120,
+        (85, "Reso HP", heard_sweep(8, resonant_highpass), LEVELLED,
+         "sawtooth through a resonant high-pass rising from below the fundamental to harmonic 14, top faded"),
+        (93, "Wind", heard_sweep(7, wind), LEVELLED,
          "flute with breath, clarinet (odd harmonics) and oboe (formant near harmonic 5)"),
         (100, "Square", [square_wave()], 96, "square (fixed wave 62)"),
-        (101, "Sine", [sine_wave()], 120, "sine"),
-        (102, "Soft Square", [soft_square_wave()], 110, "square with rounded edges"),
+        (101, "Sine", [sine_wave()], LEVELLED, "sine"),
+        (102, "Soft Square", [soft_square_wave()], LEVELLED, "square with rounded edges"),
         (103, "Pulse", [narrow_pulse_wave()], 120, "narrow pulse, 6 samples up and 6 down (fixed wave 61)"),
         (104, "Saw", [saw_wave()], 127, "falling sawtooth (fixed wave 63)"),
-        (105, "Soft Saw", [soft_saw_wave()], 120, "sawtooth with rounded edge"),
-        (106, "Clipper", clipper_family(), 120,
+        (105, "Soft Saw", [soft_saw_wave()], LEVELLED, "sawtooth with rounded edge"),
+        (106, "Clipper", clipper_family(), LEVELLED,
          "sine into a hard clipper, drive 1.05 to 6 (keys 106..114), then back down through a soft clipper"),
-        (121, "High Harm", sweep(8, high_band), 120,
-         "fundamental plus a band of high harmonics centred from 6 to 48"),
-        (129, "Organ", [organ(r) for r in ORGAN_REGISTRATIONS], 120,
+        (121, "High Harm", heard_sweep(8, high_band), LEVELLED,
+         "fundamental plus a wide band of high harmonics centred from 6 to 26, top faded"),
+        (129, "Organ", [organ(r) for r in ORGAN_REGISTRATIONS], LEVELLED,
          "drawbar registrations from 8'+4' flute to full organ"),
-        (137, "Square Saw", [staircase(k) for k in (3, 4, 5, 6, 8, 10, 13, 18)], 110,
+        (137, "Square Saw", [staircase(k) for k in (3, 4, 5, 6, 8, 10, 13, 18)], LEVELLED,
          "falling sawtooth quantised to 3..18 steps: between the square (2) and the saw"),
-        (145, "Formant 1", sweep(8, formant_sweep), 120,
-         "buzz with one formant moving from harmonic 2 to 40"),
-        (153, "Electric P", sweep(8, electric_piano), 120,
+        (145, "Formant 1", heard_sweep(8, formant_sweep), LEVELLED,
+         "buzz with one formant moving from harmonic 2 to 28, top faded"),
+        (153, "Electric P", heard_sweep(8, electric_piano), LEVELLED,
          "tone-bar piano from mellow to bright with its bell partial at harmonic 7"),
-        (161, "Transient", sweep(16, transient), 120,
-         "attack noise of irregular high harmonics (t = 1) settling into a steady tone (t = 0)"),
-        (177, "Robot", [robot_band_voice(v) for v in ROBOT_VOICES], 110,
+        (161, "Transient", sweep(16, transient), LEVELLED,
+         "attack burst of irregular harmonics around 7..18, top faded (t = 1), settling into a steady tone (t = 0)"),
+        (177, "Robot", [robot_band_voice(v) for v in ROBOT_VOICES], LEVELLED,
          "eight flat vocoder bands per wave, levels of spoken vowels"),
-        (185, "Strong Harm", [strong_harmonic(k) for k in (2, 3, 4, 5, 6, 8, 10, 12)], 120,
+        (185, "Strong Harm", [strong_harmonic(k) for k in (2, 3, 4, 5, 6, 8, 10, 12)], LEVELLED,
          "fundamental with one dominant harmonic 2..12"),
-        (193, "Perc Organ", sweep(8, percussion_organ), 120,
+        (193, "Perc Organ", heard_sweep(8, percussion_organ), LEVELLED,
          "8'+4' organ to the percussion stroke on the third harmonic with key click"),
-        (201, "Clip Sweep", sweep(8, clipped_saw), 110,
-         "saw-triangle blend into a hard clipper, drive 1 to 8"),
-        (209, "Reso Harms", [resonant_harmonic(k) for k in (2, 3, 4, 6, 8, 11, 16, 22)], 120,
+        (201, "Clip Sweep", heard_sweep(8, clipped_saw), LEVELLED,
+         "sine-saw blend leaning to the saw as it is driven into a hard clipper, drive 0.8 to 3.5"),
+        (209, "Reso Harms", [resonant_harmonic(k) for k in (2, 3, 4, 6, 8, 11, 16, 22)], LEVELLED,
          "sawtooth with a resonance locked on harmonic 2..22"),
-        (217, "2 Echoes", sweep(8, two_echoes), 120,
+        (217, "2 Echoes", heard_sweep(8, two_echoes), LEVELLED,
          "sawtooth plus two echoes (0.7 and 0.5, delays d and 2.3 d), d from 1/64 to 1/5 cycle"),
-        (225, "Formant 2", sweep(8, two_formants), 120,
+        (225, "Formant 2", heard_sweep(8, two_formants), LEVELLED,
          "two formants crossing: one rising from harmonic 2 to 8, one falling from 24 to 9"),
-        (233, "Vowels", [vowel(v) for v in ("U", "O", "UH", "A", "AE", "E", "IH", "I")], 120,
+        (233, "Vowels", [vowel(v) for v in ("U", "O", "UH", "A", "AE", "E", "IH", "I")], LEVELLED,
          "spoken vowels U O UH A AE E IH I on a 120 Hz voice"),
-        (241, "Clipper 2.3", [clipped_sine(d, soft=True) for d in CLIPPER23_DRIVES], 120,
+        (241, "Clipper 2.3", [clipped_sine(d, soft=True) for d in CLIPPER23_DRIVES], LEVELLED,
          "sine into a soft (tanh) clipper, drive 1.4, 2.2, 3.5, 6 and 2.8"),
         (246, "Triangle", [triangle_wave()], 120, "triangle (fixed wave 60)"),
-        (247, "Upper", [upper_wave(x) for x in steps(61)], 120,
-         "a journey of 61 waves: saw, comb buzz, hollow, glass, resonant peak, reed, vocal, throat, mellow"),
+        (247, "Upper", heard_sweep(61, upper_wave), LEVELLED,
+         "a journey of 61 waves: saw, comb buzz, hollow, glass, resonant peak, reed, vocal, throat, mellow; top faded"),
         (308, "Vowels 2", [vowel("ER"), vowel_between("U", "O", 0.5), vowel("A", singer=3.0),
                            vowel("OO"), vowel("I", singer=3.0), vowel_between("O", "A", 0.5),
-                           vowel_between("A", "E", 0.5), vowel("NN")], 120,
+                           vowel_between("A", "E", 0.5), vowel("NN")], LEVELLED,
          "in-between and sung vowels: ER, U-O, sung A, OO, sung I, O-A, A-E, NN"),
-        (316, "Reed Wind", sweep(8, reed_wind), 120,
+        (316, "Reed Wind", heard_sweep(8, reed_wind), LEVELLED,
          "breathy flute through recorder into a reed with formants at harmonics 3 and 9"),
-        (324, "Tine Piano", sweep(8, tine_piano), 120,
+        (324, "Tine Piano", heard_sweep(8, tine_piano), LEVELLED,
          "tine piano from round to barking, tine partials at 9..11 and 20"),
-        (332, "Vibraphone", sweep(8, vibraphone), 120,
-         "vibraphone bar partials 1, 4 and 10 with a brighter strike"),
-        (340, "Tubular Bell", sweep(8, tubular_bell), 120,
+        (332, "Vibraphone", heard_sweep(8, vibraphone), LEVELLED,
+         "vibraphone bar from the soft mallet's nearly pure tone to the hard strike: partials 4, 10 and a spray of high ones"),
+        (340, "Tubular Bell", heard_sweep(8, tubular_bell), LEVELLED,
          "tubular-bell partials 2, 5, 9, 14, 20, 27 with the emphasis moving up"),
-        (348, "Wide Harm", [wide_harmonic(k) for k in range(2, 10)], 120,
+        (348, "Wide Harm", [wide_harmonic(k) for k in range(2, 10)], LEVELLED,
          "fundamental with a dominant harmonic 2..9 and its neighbours"),
-        (356, "Twin High", sweep(8, twin_high_band), 120,
-         "fundamental and octave with two high bands a fifth apart"),
-        (364, "Reso BP", sweep(8, resonant_bandpass), 120,
-         "sawtooth through a resonant band-pass from harmonic 1.5 to 40"),
+        (356, "Twin High", heard_sweep(8, twin_high_band), LEVELLED,
+         "fundamental and octave with two wide bands a fifth apart, centred from 5 to 20, top faded"),
+        (364, "Reso BP", heard_sweep(8, resonant_bandpass), LEVELLED,
+         "buzz through a resonant band-pass from harmonic 1.5 to 22 over a quiet sawtooth, top faded"),
     ]
 
 

@@ -4,7 +4,7 @@ soft to brassy at position 59. Two voicings: the older one (models "2.2" and
 Legacy ROM) and the refined one of model "2.3"."""
 import math
 
-from wavelib import Lcg, full_wave, lerp, lowpass2, peak, quantise_full, smoothstep, spectrum
+from wavelib import Lcg, full_wave, lerp, loudness_peak, lowpass2, peak, quantise_full, smoothstep, spectrum
 
 VOICINGS = {
     # hammer point, piano brightness range, sax formants (centre, gain, width), sax cutoff range, seed
@@ -43,7 +43,8 @@ def piano_sax_waves(voicing):
             p = piano_amp(h, piano_b, v["hammer"])
             s = sax_amp(h, sax_b, v["formants"], v["cutoff"])
             return lerp(p / piano_norm(piano_b, v["hammer"]), s / sax_norm(sax_b, v), mix)
-        waves.append(quantise_full(full_wave(spectrum(amp), phases), 118.0))
+        wave = full_wave(spectrum(amp), phases)
+        waves.append(quantise_full(wave, loudness_peak(wave, high=125.0)))
     return waves
 
 

@@ -1,9 +1,46 @@
 """The README of the generated data: how every table is made, from the same
-descriptions the generator uses."""
+descriptions, lists and voicing targets the generator uses."""
 import extratables
 import keylists
 import keywaves
 import pianosax
+import report
+import romwaves
+import wavelib
+
+
+def compress(keys):
+    """'100, 32..39, 104' from a run of key numbers."""
+    parts, i = [], 0
+    while i < len(keys):
+        j = i
+        while j + 1 < len(keys) and keys[j + 1] == keys[j] + 1:
+            j += 1
+        parts.append(str(keys[i]) if j == i else "{}..{}".format(keys[i], keys[j]))
+        i = j + 1
+    return ", ".join(parts)
+
+
+def keys_used(pairs):
+    """The keys a list plays, in the order of their positions; a long phrase
+    is given as the set of its keys."""
+    ordered = []
+    for _, key in romwaves.merge(pairs):
+        if not ordered or ordered[-1] != key:
+            ordered.append(key)
+    if len(ordered) > 16:
+        ordered = sorted(set(ordered))
+    return compress(ordered)
+
+
+def list_keys(number):
+    if number in (28, 29) or number == 31:
+        return "-"
+    lists23 = keylists.lists_23()
+    if number >= 30:
+        return keys_used(lists23[number])
+    a, b = keys_used(keylists.lists_20()[number]), keys_used(lists23[number])
+    return a if a == b else "2.0: {}; 2.2/2.3: {}".format(a, b)
 
 
 def readme(rom_table_names):
@@ -14,8 +51,19 @@ def readme(rom_table_names):
            "",
            "Every wave is computed from a formula: a spectrum of harmonic amplitudes (with filter, formant and",
            "comb responses applied on the harmonic numbers), or a function of the phase averaged over each",
-           "sample (clipping, folding, sync, pulses). Levels are scaled to a peak of 96..127 and rounded; full",
-           "waves have their rounding corrected so that every wave sums to exactly zero.",
+           "sample (clipping, folding, sync, pulses). Full waves have their rounding corrected so that every",
+           "wave sums to exactly zero.",
+           "",
+           "Waves are levelled by loudness, not by peak: each is scaled so that the RMS of the harmonics the",
+           "band-limited wave sets keep (1..63) is {:.0f} dBFS, with its peak held within 96..127 (125 for full".format(
+               wavelib.LOUDNESS_DB),
+           "waves). So waves whose peak is close to their RMS (squares, clipped sines) sit at a peak of 96 and",
+           "stay a little louder, and peaky waves a little quieter. The four fixed keys (100, 103, 104, 246)",
+           "keep their peaks. Families whose harmonics would line up into one spike share one fixed set of",
+           "signs (stored tables: phases) for all their keys, so they are not quiet for their peak and their",
+           "crossfades never cancel. Sweeps are spaced by what is heard: equal steps of brightness (the",
+           "spectral centroid on an octave scale) with a share for the change of the wave itself. The brightest",
+           "waves fade their top octave so that the oscillator's interpolation images stay 60 dB down.",
            "",
            "Key waves are half cycles completed by point symmetry, so they hold only terms",
            "sin(2 pi h (n + 0.5) / 128) (a positive sum over 1/h is a falling sawtooth) or odd functions of them.",
@@ -24,18 +72,20 @@ def readme(rom_table_names):
            "| Keys | Family | How it is made |", "|---|---|---|"]
     for first, name, waves, peak_level, how in keywaves.families():
         keys = str(first) if len(waves) == 1 else "{}..{}".format(first, first + len(waves) - 1)
-        out.append("| {} | {} | {} (peak {}) |".format(keys, name, how, peak_level))
+        level = "levelled" if peak_level is keywaves.LEVELLED else "peak {}".format(peak_level)
+        out.append("| {} | {} | {} ({}) |".format(keys, name, how, level))
     out += ["", "`kKeyWaves22` holds the model 2.2 keys 241..245: the same drives through a hard clipper.", "",
             "## Wavetables of the models (`kKeyLists20`, `kKeyLists23`, `kKeyListUpperLegacy`, `KeyLists.cpp`)", "",
-            "| Table | Name | Layout |", "|---|---|---|"]
+            "| Table | Name | Layout | Keys |", "|---|---|---|---|"]
     for number, (name, note) in enumerate(zip(rom_table_names, keylists.TABLE_NOTES)):
-        out.append("| {} | {} | {} |".format(number, name, note))
+        out.append("| {} | {} | {} | {} |".format(number, name, note, list_keys(number)))
     out += ["", "## Piano Sax (`kPianoSaxWaves`, `kPianoSaxWaves23`, `PianoSaxWaves.cpp`)", "",
             pianosax.__doc__.strip().replace("\n", " "),
             "Piano: harmonics falling off as exp(-(h-1)/(1+14b)) / h^0.6 with the notches of a hammer at 1/7.3",
             "(2.3) or 1/8 (2.2) of the string, brightness b falling. Reed: harmonics 1/h^0.4 with two formants",
             "(2.3: harmonics 3.5 and 9; 2.2: 4.5 and 11, more nasal) under an opening low-pass. The two are",
-            "crossfaded between positions 22 and 37 with one fixed set of phases per voicing.", "",
+            "crossfaded between positions 22 and 37 with one fixed set of phases per voicing; every wave is",
+            "levelled by loudness.", "",
             "## Extra wavetables (`kExtraTables`, `ExtraTables.cpp`)", "",
             "| Table | Name | How it is made |", "|---|---|---|"]
     for number, (name, _, how) in enumerate(extratables.EXTRA_TABLES):
@@ -45,5 +95,22 @@ def readme(rom_table_names):
             "  pulse width so the narrowing low part keeps its weight; 0 for the fixed waves 60..63.",
             "- `kSineTable` (`SineTable.cpp`): round(32767 sin(2 pi i / 4096)) for i = 0..5119.",
             "- `kSincTable` (`SincTable.cpp`): round(32767 sin(pi k / 128) / (pi k / 128)) for k = 1..512,"
-            " entry 0 = 32767: the weights of a 128-step converter's images.", ""]
+            " entry 0 = 32767: the weights of a 128-step converter's images.", "",
+            "## Voicing", "",
+            "`VOICING.txt` is the report of `tools/wavegen/report.py` on this data (the generator writes it with",
+            "the sources): per table the RMS range and median, the largest crossfade dip, how evenly and how far",
+            "brightness moves, the worst interpolation image and the crest factor, measured on the band-limited",
+            "\"Clean\" waves as the engine builds them; the test `wavetable_voicing_targets` runs",
+            "`report.py --check`, which fails when a table misses a target below. `tools/wavegen/pictures.py`",
+            "draws every table.",
+            "Targets: RMS within {:.0f} dB inside a table, table medians within a {:.0f} dB window, no blended wave"
+            .format(report.RMS_RANGE_DB, report.MEDIAN_WINDOW_DB),
+            "more than {:.0f} dB below both of its waves, images at most {:.0f} dB, no brightness step above {}".format(
+                report.DIP_DB, report.IMAGE_DB, report.STEP_RATIO),
+            "times the mean step, and every table moving. Tables outside a target on purpose:", ""]
+    for (model, table), (targets, why) in report.EXCEPTIONS.items():
+        which = "" if model is None else " (model {})".format(romwaves.MODEL_NAMES[model])
+        name = rom_table_names[table] if table < 32 else extratables.EXTRA_TABLES[table - 33][0]
+        out.append("- {} {}{}, {}: {}.".format(table, name, which, ", ".join(targets), why))
+    out.append("")
     return "\n".join(out)

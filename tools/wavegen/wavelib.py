@@ -226,3 +226,142 @@ def complex_wave(coeffs):
             wave = _accumulate(wave, c.real, SIN_BASIS[h])
             wave = _accumulate(wave, c.imag, COS_BASIS[h])
     return wave
+
+
+# --- Measuring what is heard -------------------------------------------------
+
+# Loudness every levelled wave aims at: RMS of its band-limited harmonics
+# 1..63 relative to a full-scale byte of 128.
+LOUDNESS_DB = -6.0
+TOP_HARMONIC = 63
+
+
+def fft(values):
+    """Iterative radix-2 transform of a list whose length is a power of two."""
+    n = len(values)
+    out = [complex(v) for v in values]
+    j = 0
+    for i in range(1, n):
+        bit = n >> 1
+        while j & bit:
+            j ^= bit
+            bit >>= 1
+        j |= bit
+        if i < j:
+            out[i], out[j] = out[j], out[i]
+    size = 2
+    while size <= n:
+        step = complex(math.cos(TWO_PI / size), -math.sin(TWO_PI / size))
+        for start in range(0, n, size):
+            w = 1.0
+            for k in range(size // 2):
+                a = out[start + k]
+                b = out[start + k + size // 2] * w
+                out[start + k] = a + b
+                out[start + k + size // 2] = a - b
+                w *= step
+        size *= 2
+    return out
+
+
+def harmonic_amps(wave):
+    """Complex amplitudes of harmonics 0..63 of a 128-sample wave (index 0
+    unused), in the wave's own units."""
+    spectrum = fft(wave)
+    return [0j] + [2.0 * spectrum[h] / N for h in range(1, TOP_HARMONIC + 1)]
+
+
+def band_rms(wave):
+    """RMS of harmonics 1..63: what the band-limited wave set keeps."""
+    return math.sqrt(sum(abs(c) ** 2 for c in harmonic_amps(wave)[1:]) / 2.0)
+
+
+# Harmonics this far below the strongest one do not count towards brightness:
+# the rounding of stored bytes leaves a floor of about -55 dB on every
+# harmonic, which would otherwise lift a sine's centroid.
+CENTROID_FLOOR = 10.0 ** (-50.0 / 20.0)
+
+
+def centroid(mags):
+    """Magnitude-weighted mean harmonic number of mags[1..]."""
+    top = max(mags[1:])
+    kept = [(h, m) for h, m in enumerate(mags) if h >= 1 and m >= CENTROID_FLOOR * top]
+    total = sum(m for _, m in kept)
+    return sum(h * m for h, m in kept) / total if total > 0 else 1.0
+
+
+def log_centroid(wave):
+    """Brightness: log2 of the spectral centroid, in harmonics."""
+    return math.log2(centroid([abs(c) for c in harmonic_amps(wave)]))
+
+
+def loudness_peak(wave, target_db=LOUDNESS_DB, low=96.0, high=127.0):
+    """The peak level (in bytes) at which the wave's band-limited RMS meets
+    the target, kept inside the byte range that the data allows."""
+    peak = max(abs(w - sum(wave) / len(wave)) for w in wave)
+    rms = band_rms(wave)
+    if rms <= 0 or peak <= 0:
+        return high
+    wanted = 128.0 * 10.0 ** (target_db / 20.0) * peak / rms
+    return min(high, max(low, wanted))
+
+
+def _shape_change(a, b):
+    """Distance between two waves, each taken at unit RMS."""
+    ra = math.sqrt(sum(x * x for x in a) / len(a)) or 1.0
+    rb = math.sqrt(sum(x * x for x in b) / len(b)) or 1.0
+    return math.sqrt(sum((x / ra - y / rb) ** 2 for x, y in zip(a, b)) / len(a))
+
+
+def perceptual_steps(design, count, dense=97, shape_share=0.25, even_share=0.25):
+    """count parameter values over 0..1 spaced by what is heard: equal moves
+    of brightness (log centroid) between neighbours, with shares given to the
+    change of the wave itself and to the design's own parameter, so that a
+    stretch where brightness holds still (or wanders) still moves in small
+    steps."""
+    # Denser towards both ends, where a sweep often starts or ends fast.
+    grid = [0.5 - 0.5 * math.cos(math.pi * x) for x in steps(dense)]
+    waves = [design(t) for t in grid]
+    octaves = [log_centroid(w) for w in waves]
+    bright = [abs(b - a) for a, b in zip(octaves, octaves[1:])]
+    shape = [_shape_change(a, b) for a, b in zip(waves, waves[1:])]
+    total_bright, total_shape = sum(bright), sum(shape)
+    if total_bright <= 1e-9 or total_shape <= 1e-9:
+        return steps(count)
+    path = [0.0]
+    for b, s in zip(bright, shape):
+        path.append(path[-1] + (1.0 - shape_share - even_share) * b / total_bright
+                    + shape_share * s / total_shape + even_share / (dense - 1))
+    values = []
+    for target in steps(count):
+        k = 0
+        while k < dense - 2 and path[k + 1] < target:
+            k += 1
+        span = path[k + 1] - path[k]
+        f = (target - path[k]) / span if span > 0 else 0.0
+        values.append(min(1.0, max(0.0, grid[k] + f * (grid[k + 1] - grid[k]))))
+    return values
+
+
+def top_rolloff(h, start=24.0, floor=0.12):
+    """Gentle fade of the top of the band: 1 up to `start`, falling on a
+    raised cosine to `floor` at harmonic 63. Keeps the oscillator's
+    interpolation images of bright waves far down."""
+    if h <= start:
+        return 1.0
+    x = min(1.0, (h - start) / (TOP_HARMONIC - start))
+    return floor + (1.0 - floor) * 0.5 * (1.0 + math.cos(math.pi * x))
+
+
+def spread_phases(seed, count=64):
+    """One fixed set of phases for a whole table: the harmonics no longer add
+    up to an impulse, and neighbouring waves still never cancel."""
+    rng = Lcg(seed)
+    return [0.0] + [TWO_PI * rng.next() for _ in range(count - 1)]
+
+
+def with_fundamental(wave, level):
+    """Adds a sine fundamental of the given level in one fixed phase for a
+    whole table: the pitch stays put where a sweep passes an exact harmonic
+    ratio, and neighbouring waves stay close."""
+    return [v + level * math.sin(TWO_PI * n / N) for n, v in enumerate(wave)]
