@@ -2,6 +2,8 @@
 // read back at one to three moving taps ("I", "II", "I+II", "Ensemble").
 #pragma once
 
+#include "engine/params/ParamValues.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -32,7 +34,7 @@ public:
     void process(int32_t* left, int32_t* right, int count, const ChorusSettings& settings);
 
 private:
-    double rate = 44100.0;
+    double rate = kFallbackRate;
     std::vector<int32_t> lineLeft;
     std::vector<int32_t> lineRight;
     int writeIndex = 0;

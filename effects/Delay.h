@@ -2,6 +2,8 @@
 // tone filter, optional ping-pong routing and a wet level over the dry signal.
 #pragma once
 
+#include "engine/params/ParamValues.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +40,7 @@ public:
     int64_t smoothedDelay() const { return smoothed; }
 
 private:
-    double rate = 44100.0;
+    double rate = kFallbackRate;
     std::vector<int32_t> lineLeft;
     std::vector<int32_t> lineRight;
     int length = 0;

@@ -3,6 +3,8 @@
 // integers, cross-mixed for width and added to the attenuated dry signal.
 #pragma once
 
+#include "engine/params/ParamValues.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +55,7 @@ private:
         int index = 0;
     };
 
-    double rate = 44100.0;
+    double rate = kFallbackRate;
     std::vector<int32_t> preDelay;
     int preDelayIndex = 0;
     Comb combs[2][kNumCombs];

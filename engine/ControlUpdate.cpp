@@ -66,7 +66,7 @@ double remapDecayTime(double v)
     return v;
 }
 
-int32_t routeAmount(double percent) { return static_cast<int32_t>(percent * 327.67); }
+int32_t routeAmount(double percent) { return static_cast<int32_t>(percent * kQ15PerPercent); }
 
 ChunkControls makeChunkControls(const float* p, const RateTables& tables, const ModulationInputs& in, int oversampling)
 {
@@ -122,17 +122,17 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.oversampled = oversampling > 1;
 
     // Wave positions: the routes that are the same for every voice first.
-    k.wavePosBase = static_cast<int32_t>(p[wavosc] * 256.0f)
+    k.wavePosBase = static_cast<int32_t>(p[wavosc] * static_cast<float>(kPositionUnitsPerWave))
                   + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlwav])) * in.modWheel * 63) >> 22)
                   + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atwav])) * in.aftertouch * 63) >> 22)
                   + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbwav])) * in.pitchBend) >> 17);
-    k.env1Wav = static_cast<int32_t>(p[e1wav] * 256.0f);
+    k.env1Wav = static_cast<int32_t>(p[e1wav] * static_cast<float>(kPositionUnitsPerWave));
     k.modWav = routeAmount(p[modwav]);
     k.lfoWav = routeAmount(p[lfowav]);
     k.velWav = routeAmount(p[velwav]);
     k.keyWav = routeAmount(p[keywav]);
     k.subMode = whole(p, submode);
-    k.subPosBase = static_cast<int32_t>(p[wavsub] * 256.0f);
+    k.subPosBase = static_cast<int32_t>(p[wavsub] * static_cast<float>(kPositionUnitsPerWave));
     k.env3SubDepth = std::abs(static_cast<int32_t>(p[e3amt] - 32.0f));
     k.upperWrap = on(p, upper) && whole(p, model) != static_cast<int>(Model::v20)
                   && whole(p, wt) <= kLastTableWithUpperWaves;

@@ -115,7 +115,7 @@ private:
     int intParam(int slot) const { return static_cast<int>(params[slot]); }
 
     // Rates
-    double hostRate = 44100.0;
+    double hostRate = kFallbackRate;
     int hostRateInt = 44100;
     int oversampling = 2;
     int internalRate = 88200;

@@ -68,7 +68,7 @@ private:
     std::array<int32_t, kMaxHeldKeys> heldKeys {}; // in the order pressed
     int heldCount = 0;
     int32_t lastNote = -1;     // key of the latest note start
-    int32_t lastPitch = 15360; // lastNote * 256
+    int32_t lastPitch = 60 * 256; // of middle C until a note has played
     int32_t semiKeyIndex = 0;  // next semitone slot of "Poly" with Semi>Key
     bool sustainDown = false;
 };

@@ -19,6 +19,7 @@ inline int applyVelocityCurve(int v, VelocityCurve curve)
     {
         case VelocityCurve::soft: return static_cast<int>(std::lround(std::sqrt(x) * 127.0));
         case VelocityCurve::hard: return std::max(1, static_cast<int>(std::lround(127.0 * std::pow(x, 1.8))));
+        case VelocityCurve::linear:
         default: return v;
     }
 }
