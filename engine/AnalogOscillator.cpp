@@ -1,4 +1,4 @@
-#include "AnalogOscillator.h"
+#include "engine/AnalogOscillator.h"
 
 #include "engine/Random.h"
 #include "engine/params/ParamDefs.h"

@@ -1,4 +1,4 @@
-#include "ControlUpdate.h"
+#include "engine/ControlUpdate.h"
 
 #include "engine/FixedPoint.h"
 #include "engine/Oscillator.h"

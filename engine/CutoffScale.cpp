@@ -1,4 +1,4 @@
-#include "CutoffScale.h"
+#include "engine/CutoffScale.h"
 
 #include <cmath>
 

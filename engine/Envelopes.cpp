@@ -1,4 +1,4 @@
-#include "Envelopes.h"
+#include "engine/Envelopes.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "Filter.h"
+#include "engine/Filter.h"
 
 #include "engine/CutoffScale.h"
 #include "engine/params/ParamValues.h"

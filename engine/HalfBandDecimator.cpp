@@ -1,4 +1,4 @@
-#include "HalfBandDecimator.h"
+#include "engine/HalfBandDecimator.h"
 
 #include <algorithm>
 

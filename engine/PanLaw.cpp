@@ -1,4 +1,4 @@
-#include "PanLaw.h"
+#include "engine/PanLaw.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "RateTables.h"
+#include "engine/RateTables.h"
 
-#include "CutoffScale.h"
+#include "engine/CutoffScale.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "RebuildWorker.h"
+#include "engine/RebuildWorker.h"
 
 namespace qm {
 

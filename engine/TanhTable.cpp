@@ -1,4 +1,4 @@
-#include "TanhTable.h"
+#include "engine/TanhTable.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "VoiceOutput.h"
+#include "engine/VoiceOutput.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "WaveSetRetirement.h"
+#include "engine/WaveSetRetirement.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "QuenmoraProcessor.h"
+#include "plugin/QuenmoraProcessor.h"
 
 #include "engine/ParamSlots.h"
 #include "plugin/MidiDispatch.h"

@@ -1,7 +1,7 @@
-#include "WaveSetCache.h"
+#include "wavetables/WaveSetCache.h"
 
-#include "TableNumbers.h"
-#include "WaveSetBuilder.h"
+#include "wavetables/TableNumbers.h"
+#include "wavetables/WaveSetBuilder.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // engines may build the same set at once; the later insert wins.
 #pragma once
 
-#include "WaveSet.h"
+#include "wavetables/WaveSet.h"
 
 #include <cstddef>
 #include <cstdint>
