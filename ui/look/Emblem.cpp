@@ -95,6 +95,21 @@ void addLeaf(juce::Path& p, juce::Point<float> origin, const Leaf& leaf, float r
     p.closeSubPath();
 }
 
+// Bold italic of the default sans-serif face. Some faces call their slanted
+// style "Oblique"; without this the framework falls back to the upright face.
+juce::Font boldItalicFont(float size)
+{
+    const juce::Font font(size, juce::Font::bold | juce::Font::italic);
+    if (const auto typeface = font.getTypefacePtr())
+    {
+        const juce::String family = typeface->getName();
+        const auto styles = juce::Font::findAllTypefaceStyles(family);
+        if (!styles.contains("Bold Italic") && styles.contains("Bold Oblique"))
+            return juce::Font(family, "Bold Oblique", size);
+    }
+    return font;
+}
+
 } // namespace
 
 void drawEmblem(juce::Graphics& g, float x, float y, float w, float h)
@@ -139,7 +154,7 @@ void drawEmblem(juce::Graphics& g, float x, float y, float w, float h)
 
 void drawTitleText(juce::Graphics& g, const juce::String& text, int x, int y, float w, float h, float size)
 {
-    const juce::Font font = juce::Font(size, juce::Font::bold | juce::Font::italic).withExtraKerningFactor(kTitleKerning);
+    const juce::Font font = boldItalicFont(size).withExtraKerningFactor(kTitleKerning);
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText(font, text, static_cast<float>(x), static_cast<float>(y), w, h,
                          juce::Justification::centredLeft, 1, kNoSquashLimit);
