@@ -134,6 +134,20 @@ juce::Font Look::getTextButtonFont(juce::TextButton&, int buttonHeight)
     return { std::min(kButtonFontScale * static_cast<float>(buttonHeight), kButtonFontMax), juce::Font::bold };
 }
 
+juce::Rectangle<float> Look::toggleLampBounds(juce::Rectangle<int> bounds)
+{
+    const auto r = movedAndShrunk(bounds, 1.0f, 2.0f);
+    const float q = std::min(r.getWidth(), r.getHeight());
+    const float inset = kLampInsetOfHeight * r.getHeight();
+    return { r.getX() + inset, r.getY() + inset, std::max(0.0f, q - 2.0f * inset),
+             std::max(0.0f, r.getHeight() - 2.0f * inset) };
+}
+
+float Look::toggleFontHeight(juce::Rectangle<int> bounds)
+{
+    return std::min(kToggleFontScale * movedAndShrunk(bounds, 1.0f, 2.0f).getHeight(), kToggleFontMax);
+}
+
 void Look::drawToggleButton(juce::Graphics& g, juce::ToggleButton& toggle, bool isHighlighted, bool)
 {
     const auto r = movedAndShrunk(toggle.getLocalBounds(), 1.0f, 2.0f);
@@ -144,12 +158,7 @@ void Look::drawToggleButton(juce::Graphics& g, juce::ToggleButton& toggle, bool 
     g.setColour(isHighlighted ? Palette::accent : Palette::outline);
     g.drawRoundedRectangle(r, kToggleCorner, 1.0f);
 
-    const float w = r.getWidth();
-    const float h = r.getHeight();
-    const float q = std::min(w, h);
-    const float inset = kLampInsetOfHeight * h;
-    const juce::Rectangle<float> lamp(r.getX() + inset, r.getY() + inset, std::max(0.0f, q - 2.0f * inset),
-                                      std::max(0.0f, h - 2.0f * inset));
+    const auto lamp = toggleLampBounds(toggle.getLocalBounds());
     juce::Colour textColour;
     if (on)
     {
@@ -166,9 +175,11 @@ void Look::drawToggleButton(juce::Graphics& g, juce::ToggleButton& toggle, bool 
         textColour = Palette::text.withAlpha(toggle.isEnabled() ? kToggleTextAlphaEnabled : kToggleTextAlphaDisabled);
     }
 
+    // The text takes the room right of the lamp's square.
+    const float q = std::min(r.getWidth(), r.getHeight());
     g.setColour(textColour);
-    g.setFont(juce::Font(std::min(kToggleFontScale * h, kToggleFontMax), juce::Font::bold));
-    const juce::Rectangle<float> textArea(r.getX() + q, r.getY(), std::max(0.0f, w - q - 2.0f), h);
+    g.setFont(juce::Font(toggleFontHeight(toggle.getLocalBounds()), juce::Font::bold));
+    const juce::Rectangle<float> textArea(r.getX() + q, r.getY(), std::max(0.0f, r.getWidth() - q - 2.0f), r.getHeight());
     g.drawFittedText(toggle.getButtonText(), textArea.toNearestInt(), juce::Justification::centred, 1);
 }
 

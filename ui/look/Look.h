@@ -23,6 +23,10 @@ public:
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float position, float startAngle,
                           float endAngle, juce::Slider& slider) override;
 
+    // The lamp of a toggle with these bounds, and the height of its text.
+    static juce::Rectangle<float> toggleLampBounds(juce::Rectangle<int> bounds);
+    static float toggleFontHeight(juce::Rectangle<int> bounds);
+
     // Name of the slider property that makes a knob draw its arc from the top
     // centre instead of from the start of its travel.
     static constexpr const char* kBipolarProperty = "bipolar";

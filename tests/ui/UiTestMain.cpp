@@ -1,0 +1,3 @@
+#include "UiTestSupport.h"
+
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> qmtest::UiFixture::juceInit;
