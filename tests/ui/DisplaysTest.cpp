@@ -119,6 +119,17 @@ TEST_F(Displays, FilterCaptionAndScale)
     EXPECT_NEAR(qmui::responseFrequencies().back(), 20000.0, 1e-6);
 }
 
+TEST_F(Displays, FilterCaptionIsDrawnTopRight)
+{
+    qmui::FilterView view(*processor);
+    view.setSize(280, 120);
+    const auto image = qmtest::render(view, 2.0f);
+    const juce::Rectangle<int> topRight(2 * 150, 2 * 3, 2 * 124, 2 * 12);
+    const juce::Rectangle<int> topLeft(2 * 6, 2 * 3, 2 * 100, 2 * 12);
+    EXPECT_GT(qmtest::countPixels(image, topRight, qmui::Palette::textDim, 12), 40);
+    EXPECT_EQ(qmtest::countPixels(image, topLeft, qmui::Palette::textDim, 12), 0);
+}
+
 TEST_F(Displays, FilterLiveCurveOnlyWithAVoice)
 {
     qmui::FilterView view(*processor);

@@ -136,7 +136,11 @@ void WavePlotCache::draw(juce::Graphics& g, std::shared_ptr<const qm::WaveSet> s
             peak = rawPeak(*holder);
         rebuild(*holder, bounds);
     }
-    g.drawImage(image, bounds.toFloat());
+    // Scaled back by exactly the factor it was drawn at, so the renderer can
+    // copy the pixels instead of resampling them.
+    g.drawImageTransformed(image, juce::AffineTransform::scale(static_cast<float>(bounds.getWidth()) / static_cast<float>(image.getWidth()),
+                                                               static_cast<float>(bounds.getHeight()) / static_cast<float>(image.getHeight()))
+                                      .translated(static_cast<float>(bounds.getX()), static_cast<float>(bounds.getY())));
 }
 
 void WavePlotCache::rebuild(const qm::WaveSet& set, juce::Rectangle<int> bounds)
