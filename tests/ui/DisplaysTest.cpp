@@ -1,7 +1,9 @@
-// Cycle, envelope, LFO and filter displays, and the live values they show.
+// Cycle, envelope, LFO and filter displays, the live values they show and
+// when the displays repaint.
 #include "UiTestSupport.h"
 
 #include "ui/look/Palette.h"
+#include "ui/matrix/MatrixView.h"
 #include "ui/views/CycleView.h"
 #include "ui/views/EnvView.h"
 #include "ui/views/EnvelopeCurve.h"
@@ -9,6 +11,9 @@
 #include "ui/views/FilterView.h"
 #include "ui/views/LfoView.h"
 #include "ui/views/LiveDisplays.h"
+#include "ui/views/WaveView.h"
+
+#include <functional>
 
 namespace {
 
@@ -186,6 +191,56 @@ TEST_F(Displays, EnvelopeLevelBarsOnlyWhileVoicesSound)
     ASSERT_GT(processor->engine.getActiveVoices(), 0);
     image = qmtest::render(view, 2.0f);
     EXPECT_GT(qmtest::countPixels(image, bars, qmui::Palette::accent, 10), before + 100);
+}
+
+} // namespace
+
+namespace {
+
+class Refresh : public qmtest::UiFixture
+{
+};
+
+TEST_F(Refresh, DisplaysRepaintOnlyWhenWhatTheyShowChanged)
+{
+    qmui::WaveView wave(*processor);
+    qmui::CycleView cycle(*processor, false);
+    qmui::EnvView env(*processor);
+    qmui::LfoView lfo(*processor);
+    qmui::FilterView filter(*processor);
+    qmui::MatrixView matrix(*processor);
+    const std::function<bool()> refreshes[] = {
+        [&] { return wave.refresh(); }, [&] { return cycle.refresh(); },  [&] { return env.refresh(); },
+        [&] { return lfo.refresh(); },  [&] { return filter.refresh(); }, [&] { return matrix.refresh(); },
+    };
+    for (const auto& refresh : refreshes)
+    {
+        EXPECT_TRUE(refresh());
+        EXPECT_FALSE(refresh());
+    }
+
+    set(p::cutoff, 12.0f); // shown by the filter view only
+    const bool expected[] = { false, false, false, false, true, false };
+    for (size_t i = 0; i < std::size(refreshes); ++i)
+        EXPECT_EQ(refreshes[i](), expected[i]) << i;
+
+    set(p::wavosc, 7.0f);
+    EXPECT_TRUE(wave.refresh());
+    wave.setLivePos(9);
+    EXPECT_TRUE(wave.refresh());
+    cycle.setWave(7);
+    EXPECT_TRUE(cycle.refresh());
+    set(p::e2r, 50.0f);
+    EXPECT_TRUE(env.refresh());
+    set(p::lforate, 3.0f);
+    EXPECT_TRUE(lfo.refresh());
+    filter.setLiveCutoff(20.0f);
+    EXPECT_TRUE(filter.refresh());
+    set(p::pbvcf, -20.0f);
+    EXPECT_TRUE(matrix.refresh());
+    set(p::model, 1.0f); // a new wave set
+    EXPECT_TRUE(wave.refresh());
+    EXPECT_TRUE(cycle.refresh());
 }
 
 } // namespace

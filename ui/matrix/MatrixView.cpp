@@ -35,16 +35,17 @@ juce::RangedAudioParameter* MatrixView::parameter(int row) const { return parame
 
 MatrixCell MatrixView::cellAt(int x, int y) const { return MatrixGrid(getWidth(), getHeight()).cellAt(x, y); }
 
-void MatrixView::refresh()
+bool MatrixView::refresh()
 {
     std::array<float, kMatrixRows * kMatrixColumns> now {};
     for (size_t i = 0; i < kMatrixCells.size(); ++i)
         now[i] = kMatrixCells[i] >= 0 ? plainValue(processor->parameters, kMatrixCells[i]) : 0.0f;
     if (shownValid && now == shownValues)
-        return;
+        return false;
     shownValues = now;
     shownValid = true;
     repaint();
+    return true;
 }
 
 void MatrixView::paint(juce::Graphics& g)

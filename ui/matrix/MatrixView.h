@@ -27,8 +27,9 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
 
-    // Repaints when an amount changed since the last call.
-    void refresh();
+    // Repaints only when something it shows changed since the last call;
+    // true when it did.
+    bool refresh();
 
     MatrixCell cellAt(int x, int y) const;
     int getActiveCell() const { return activeCell; }

@@ -55,11 +55,13 @@ juce::Path CycleView::cyclePath(const qm::WaveSet& set, int n, juce::Rectangle<i
     return p;
 }
 
-void CycleView::refresh()
+bool CycleView::refresh()
 {
     const auto set = processor->engine.getWaveSet();
-    if (watch.update({ ChangeWatch::key(set.get()), wave }))
-        repaint();
+    if (!watch.update({ ChangeWatch::key(set.get()), wave }))
+        return false;
+    repaint();
+    return true;
 }
 
 void CycleView::paint(juce::Graphics& g)

@@ -23,8 +23,9 @@ public:
     int getWave() const { return wave; }
     bool isSubView() const { return isSub; }
 
-    // Repaints when the wave or the wave set changed since the last call.
-    void refresh();
+    // Repaints only when something it shows changed since the last call;
+    // true when it did.
+    bool refresh();
 
     // Path of one cycle of wave n of the set in a view of these bounds.
     static juce::Path cyclePath(const qm::WaveSet& set, int n, juce::Rectangle<int> bounds);

@@ -19,8 +19,9 @@ public:
 
     void paint(juce::Graphics& g) override;
 
-    // Repaints when a shape parameter or a live level changed since the last call.
-    void refresh();
+    // Repaints only when something it shows changed since the last call;
+    // true when it did.
+    bool refresh();
 
 private:
     std::array<float, 10> shapeParameters() const;

@@ -40,12 +40,14 @@ FilterView::Settings FilterView::readSettings() const
     return s;
 }
 
-void FilterView::refresh()
+bool FilterView::refresh()
 {
     const Settings s = readSettings();
-    if (watch.update({ s.model, s.analog, s.slope, ChangeWatch::key(s.cutoff), ChangeWatch::key(s.emphasis),
+    if (!watch.update({ s.model, s.analog, s.slope, ChangeWatch::key(s.cutoff), ChangeWatch::key(s.emphasis),
                        ChangeWatch::key(liveCutoff) }))
-        repaint();
+        return false;
+    repaint();
+    return true;
 }
 
 void FilterView::paint(juce::Graphics& g)

@@ -22,7 +22,9 @@ public:
     // Live cutoff in cutoff steps, or below -999 for none.
     void setLiveCutoff(float cutoff) { liveCutoff = cutoff; }
     float getLiveCutoff() const { return liveCutoff; }
-    void refresh();
+    // Repaints only when something it shows changed since the last call;
+    // true when it did.
+    bool refresh();
 
     static constexpr float kNoLiveCutoff = -1000.0f;
 

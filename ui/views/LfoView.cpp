@@ -64,12 +64,14 @@ juce::Path LfoView::shapePath(int shape, juce::Rectangle<int> bounds)
     return p;
 }
 
-void LfoView::refresh()
+bool LfoView::refresh()
 {
     const int shape = static_cast<int>(plainValue(processor->parameters, qm::param::lfoshp));
     const float rate = plainValue(processor->parameters, qm::param::lforate);
-    if (watch.update({ shape, ChangeWatch::key(rate) }))
-        repaint();
+    if (!watch.update({ shape, ChangeWatch::key(rate) }))
+        return false;
+    repaint();
+    return true;
 }
 
 void LfoView::paint(juce::Graphics& g)

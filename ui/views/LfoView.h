@@ -15,7 +15,9 @@ public:
     explicit LfoView(QuenmoraProcessor& processor);
 
     void paint(juce::Graphics& g) override;
-    void refresh();
+    // Repaints only when something it shows changed since the last call;
+    // true when it did.
+    bool refresh();
 
     // LFO value -1..1 of a shape at phase 0..1.
     static float shapeValue(int shape, float phase);

@@ -67,11 +67,13 @@ int WaveView::subWave() const
     return juce::jlimit(0, kLastWave, chosenWave() + sub);
 }
 
-void WaveView::refresh()
+bool WaveView::refresh()
 {
     const auto set = processor->engine.getWaveSet();
-    if (watch.update({ ChangeWatch::key(set.get()), chosenWave(), subWave(), livePos, hoverPos }))
-        repaint();
+    if (!watch.update({ ChangeWatch::key(set.get()), chosenWave(), subWave(), livePos, hoverPos }))
+        return false;
+    repaint();
+    return true;
 }
 
 void WaveView::paint(juce::Graphics& g)

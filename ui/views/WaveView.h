@@ -31,8 +31,9 @@ public:
     int getLivePos() const { return livePos; }
     int getHoverPos() const { return hoverPos; }
 
-    // Repaints when anything the view shows has changed since the last call.
-    void refresh();
+    // Repaints only when something it shows changed since the last call;
+    // true when it did.
+    bool refresh();
 
     // Chosen wave, sub wave (-1 when the sub oscillator is off).
     int chosenWave() const;
