@@ -16,6 +16,12 @@ constexpr int kSubDirect = 2;
 constexpr int kSubEnv3 = 3;
 } // namespace
 
+int subWaveFor(int oscWave, int subParameter, int subMode)
+{
+    const int wave = (subMode == kSubDirect || subMode == kSubEnv3) ? subParameter : oscWave + subParameter;
+    return juce::jlimit(0, kWaveMask, wave);
+}
+
 LiveDisplayValues liveDisplayValues(QuenmoraProcessor& processor)
 {
     LiveDisplayValues v;
@@ -34,7 +40,7 @@ LiveDisplayValues liveDisplayValues(QuenmoraProcessor& processor)
     const int mode = static_cast<int>(plainValue(tree, qm::param::submode));
     v.livePos = -1;
     v.oscWave = osc;
-    v.subWave = (mode == kSubDirect || mode == kSubEnv3) ? sub : juce::jlimit(0, kWaveMask, osc + sub);
+    v.subWave = subWaveFor(osc, sub, mode);
     v.liveCutoff = FilterView::kNoLiveCutoff;
     return v;
 }

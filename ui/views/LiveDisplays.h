@@ -21,6 +21,11 @@ struct LiveDisplayValues
 
 LiveDisplayValues liveDisplayValues(QuenmoraProcessor& processor);
 
+// The sub oscillator's wave for the oscillator's wave, the sub wave parameter
+// and the sub mode: the parameter itself in the direct and envelope modes,
+// otherwise an offset from the oscillator's wave; always 0..63.
+int subWaveFor(int oscWave, int subParameter, int subMode);
+
 // Hands the values to whichever of the displays exist (null pointers are skipped).
 void applyLiveDisplayValues(const LiveDisplayValues& values, WaveView* wave, CycleView* osc, CycleView* sub,
                             FilterView* filter);

@@ -3,6 +3,7 @@
 #include "plugin/QuenmoraProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/look/Palette.h"
+#include "ui/views/LiveDisplays.h"
 
 namespace qmui {
 
@@ -10,9 +11,7 @@ namespace {
 
 constexpr float kCorner = 5.0f;
 constexpr float kClipInset = 2.0f;
-constexpr int kSubOffOnly = 0;
-constexpr int kSubDirect = 2;
-constexpr int kSubEnv3 = 3;
+constexpr int kSubOff = 0;
 
 // Captions along the top edge.
 constexpr float kCaptionFont = 11.0f;
@@ -59,12 +58,9 @@ int WaveView::subWave() const
 {
     auto& tree = processor->parameters;
     const int mode = static_cast<int>(plainValue(tree, qm::param::submode));
-    if (mode == kSubOffOnly)
+    if (mode == kSubOff)
         return -1;
-    const int sub = static_cast<int>(plainValue(tree, qm::param::wavsub));
-    if (mode == kSubDirect || mode == kSubEnv3)
-        return juce::jlimit(0, kLastWave, sub);
-    return juce::jlimit(0, kLastWave, chosenWave() + sub);
+    return subWaveFor(chosenWave(), static_cast<int>(plainValue(tree, qm::param::wavsub)), mode);
 }
 
 bool WaveView::refresh()
@@ -80,14 +76,14 @@ void WaveView::paint(juce::Graphics& g)
 {
     const auto bounds = getLocalBounds();
     drawViewFrame(g, bounds, kCorner, Palette::outline);
-    auto set = processor->engine.getWaveSet();
+    const auto set = processor->engine.getWaveSet();
     if (set == nullptr)
         return;
 
     const int osc = chosenWave();
     const int sub = subWave();
-    const qm::WaveSet& waves = *set;
-    plot.draw(g, std::move(set), bounds, osc, sub, hoverPos == osc);
+    const qm::WaveSet& waves = *set; // kept alive by set until the end of paint
+    plot.draw(g, set, bounds, osc, sub, hoverPos == osc);
 
     // The live and hovered waves change often: drawn over the cached plot.
     {
