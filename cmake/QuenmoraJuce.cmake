@@ -32,6 +32,8 @@ set(QUENMORA_JUCE_MODULES
     juce::juce_data_structures)
 
 file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp ui/*.cpp)
+# Our warnings for our sources only; JUCE's modules keep JUCE's own flags.
+set_source_files_properties(${QUENMORA_APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUENMORA_WARNING_FLAGS}")
 
 # --- The plug-in -----------------------------------------------------------
 juce_add_plugin(Quenmora

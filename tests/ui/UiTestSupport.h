@@ -13,12 +13,10 @@
 
 namespace qmtest {
 
+// JUCE itself is set up once for the whole program (JuceTestEnvironment).
 class UiFixture : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-    static void TearDownTestSuite() { juceInit.reset(); }
-
     void SetUp() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
@@ -43,7 +41,6 @@ protected:
             processor->engine.rebuildWaveSets();
     }
 
-    static std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInit;
     qmui::Look look;
     std::unique_ptr<QuenmoraProcessor> processor;
 };
