@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/views/ViewFrame.h"
-#include "ui/views/WavePlot.h"
+#include "ui/views/WavePlotCache.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
