@@ -1,4 +1,6 @@
 // The quenmora command-line tool, run as a separate process.
+#include "CliRun.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -8,25 +10,9 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    juce::String output;
-};
+using Run = qmtest::CliRun;
 
-Run runTool(const juce::StringArray& args)
-{
-    juce::StringArray command { QUENMORA_CLI_PATH };
-    command.addArray(args);
-    juce::ChildProcess process;
-    Run run;
-    if (!process.start(command))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(60000);
-    run.exitCode = static_cast<int>(process.getExitCode());
-    return run;
-}
+Run runTool(const juce::StringArray& args) { return qmtest::runCli(args); }
 
 class Cli : public ::testing::Test
 {
@@ -81,7 +67,7 @@ TEST_F(Cli, HelpDocumentsEveryCommand)
 {
     const auto run = runTool({ "--help" });
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word : { "params", "render", "--out", "--rate", "--block", "--seconds", "--tempo", "--note", "--midi", "--set" })
+    for (const char* word : { "params", "render", "screenshot", "--out", "--rate", "--block", "--seconds", "--tempo", "--note", "--midi", "--set" })
         EXPECT_TRUE(run.output.contains(word)) << word;
 }
 

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "tools/cli/ScreenshotCommand.h"
 #include "tools/cli/WavetableCommand.h"
 
 namespace qmcli {
@@ -27,6 +28,7 @@ std::string helpText()
         "      switches) before rendering. Errors leave no file behind.\n"
         "\n"
         "  " + std::string(qm::kWavetableHelp) + "\n"
+        "  " + std::string(kScreenshotHelp) + "\n"
         "  --help\n"
         "      Show this text.\n"
         "\n"
@@ -39,6 +41,8 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
         return runParams(args, out, err);
     if (command == "render")
         return runRender(args, out, err);
+    if (command == "screenshot")
+        return runScreenshot(args, out, err);
     if (command == "wavetable")
         return qm::runWavetableCommand(args, out, err);
     err << "quenmora: unknown command '" << command << "' (see quenmora --help)\n";

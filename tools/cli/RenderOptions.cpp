@@ -56,7 +56,9 @@ bool parseNote(const std::string& text, NoteSpec& note)
         && note.length > 0.0;
 }
 
-bool parseSetting(const std::string& text, ParameterSetting& setting, std::string& problem)
+} // namespace
+
+bool parseParameterSetting(const std::string& text, ParameterSetting& setting, std::string& problem)
 {
     const auto equals = text.find('=');
     if (equals == std::string::npos)
@@ -87,8 +89,6 @@ bool parseSetting(const std::string& text, ParameterSetting& setting, std::strin
     setting.value = static_cast<float>(value);
     return true;
 }
-
-} // namespace
 
 bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& options, std::string& problem)
 {
@@ -129,7 +129,7 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
         else if (option == "--set")
         {
             ParameterSetting setting;
-            if (!parseSetting(value, setting, problem))
+            if (!parseParameterSetting(value, setting, problem))
                 return false;
             options.settings.push_back(setting);
         }

@@ -40,6 +40,10 @@ struct TimedMidiEvent
     juce::MidiMessage message;
 };
 
+// ID=VALUE with a known parameter identifier and a plain value in its range
+// (whole numbers for integer, switch and choice rows).
+bool parseParameterSetting(const std::string& text, ParameterSetting& setting, std::string& problem);
+
 // False with a one-line problem description on any bad or missing option.
 bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& options, std::string& problem);
 

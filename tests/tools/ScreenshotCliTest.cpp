@@ -1,0 +1,92 @@
+// quenmora screenshot: components drawn offscreen into PNG files.
+#include "CliRun.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Screenshot : public ::testing::Test
+{
+protected:
+    void SetUp() override { dir.getFile().createDirectory(); }
+    juce::File file(const char* name) const { return dir.getFile().getChildFile(name); }
+    static juce::Image load(const juce::File& f) { return juce::ImageFileFormat::loadFrom(f); }
+    juce::TemporaryFile dir;
+};
+
+TEST_F(Screenshot, ListsEveryComponent)
+{
+    const auto run = qmtest::runCli({ "screenshot", "--component", "list" });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* name : { "gallery", "knob", "knob-small", "knob-bipolar", "knob-disabled", "choice", "toggle",
+                              "segmented", "panel", "pitchwheel", "modwheel", "keyboard", "waveview", "osccycle",
+                              "subcycle", "envview", "lfoview", "filterview", "matrix", "header" })
+        EXPECT_TRUE(run.output.contains(juce::String(name) + "\t")) << name;
+}
+
+TEST_F(Screenshot, DrawsAtTheGivenZoom)
+{
+    const struct
+    {
+        const char* zoom;
+        int width, height;
+    } cases[] = { { "1", 354, 152 }, { "2.5", 885, 380 }, { "0.5", 177, 76 } };
+    for (const auto& c : cases)
+    {
+        const auto out = file("wave.png");
+        const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--component", "waveview",
+                                          "--zoom", c.zoom, "--set", "model=0", "--set", "wavosc=10" });
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = load(out);
+        ASSERT_TRUE(image.isValid());
+        EXPECT_EQ(image.getWidth(), c.width);
+        EXPECT_EQ(image.getHeight(), c.height);
+    }
+}
+
+TEST_F(Screenshot, WithoutAComponentDrawsTheGallery)
+{
+    const auto out = file("all.png");
+    const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName() });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = load(out);
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getWidth(), 1280);
+    EXPECT_GT(image.getHeight(), 600);
+}
+
+TEST_F(Screenshot, BadInputFailsWithOneLineAndNoFile)
+{
+    const auto out = file("bad.png");
+    const juce::StringArray cases[] = {
+        { "screenshot" },
+        { "screenshot", "--out", out.getFullPathName(), "--zoom", "3" },
+        { "screenshot", "--out", out.getFullPathName(), "--zoom", "0.4" },
+        { "screenshot", "--out", out.getFullPathName(), "--zoom", "big" },
+        { "screenshot", "--out", out.getFullPathName(), "--component", "nothing" },
+        { "screenshot", "--out", out.getFullPathName(), "--set", "cutoff=99" },
+        { "screenshot", "--out", out.getFullPathName(), "--mouse", "3" },
+        { "screenshot", "--out", out.getFullPathName(), "--play", "200" },
+        { "screenshot", "--out", out.getFullPathName(), "--frobnicate", "1" },
+    };
+    for (const auto& args : cases)
+    {
+        const auto run = qmtest::runCli(args);
+        EXPECT_EQ(run.exitCode, 2) << args.joinIntoString(" ");
+        EXPECT_TRUE(run.output.startsWith("quenmora screenshot: ")) << run.output;
+        EXPECT_EQ(run.output.trimEnd().indexOfChar('\n'), -1) << run.output;
+        EXPECT_FALSE(out.exists());
+    }
+}
+
+TEST_F(Screenshot, UnwritableTargetFails)
+{
+    const auto run = qmtest::runCli({ "screenshot", "--out", file("missing/dir/x.png").getFullPathName(),
+                                      "--component", "knob" });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains("cannot write"));
+}
+
+} // namespace

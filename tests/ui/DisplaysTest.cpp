@@ -1,0 +1,246 @@
+// Cycle, envelope, LFO and filter displays, the live values they show and
+// when the displays repaint.
+#include "UiTestSupport.h"
+
+#include "ui/look/Palette.h"
+#include "ui/matrix/MatrixView.h"
+#include "ui/views/CycleView.h"
+#include "ui/views/EnvView.h"
+#include "ui/views/EnvelopeCurve.h"
+#include "ui/views/FilterCurve.h"
+#include "ui/views/FilterView.h"
+#include "ui/views/LfoView.h"
+#include "ui/views/LiveDisplays.h"
+#include "ui/views/WaveView.h"
+
+#include <functional>
+
+namespace {
+
+namespace p = qm::param;
+using qmtest::UiFixture;
+
+class Displays : public UiFixture
+{
+};
+
+TEST_F(Displays, SilentCycleIsAFlatLineBelowTheCentre)
+{
+    qm::WaveSet silent; // all samples 0
+    const juce::Rectangle<int> bounds(0, 0, 178, 74);
+    const auto box = qmui::CycleView::cyclePath(silent, 5, bounds).getBounds();
+    EXPECT_FLOAT_EQ(box.getY(), 37.0f + 4.0f);
+    EXPECT_FLOAT_EQ(box.getHeight(), 0.0f);
+    EXPECT_FLOAT_EQ(box.getX(), 4.0f);
+    EXPECT_FLOAT_EQ(box.getRight(), 174.0f);
+}
+
+TEST_F(Displays, CycleFillsItsHeightAroundTheZeroLine)
+{
+    const auto set = processor->engine.getWaveSet();
+    ASSERT_NE(set, nullptr);
+    const juce::Rectangle<int> bounds(0, 0, 178, 74);
+    const auto box = qmui::CycleView::cyclePath(*set, 0, bounds).getBounds();
+    const float zero = 37.0f + 4.0f;
+    const float half = (74.0f - 16.0f) / 2.0f;
+    // The peak sample reaches exactly one half span from the zero line.
+    EXPECT_NEAR(std::max(zero - box.getY(), box.getBottom() - zero), half, 0.01f);
+}
+
+TEST_F(Displays, SubCycleIsOrangeOscCycleIsCyan)
+{
+    qmui::CycleView osc(*processor, false);
+    qmui::CycleView sub(*processor, true);
+    for (auto* v : { &osc, &sub })
+        v->setSize(178, 74);
+    const auto oscImage = qmtest::render(osc, 2.0f);
+    const auto subImage = qmtest::render(sub, 2.0f);
+    EXPECT_GT(qmtest::countPixels(oscImage, oscImage.getBounds(), qmui::Palette::accent, 20), 100);
+    EXPECT_EQ(qmtest::countPixels(oscImage, oscImage.getBounds(), qmui::Palette::orange, 20), 0);
+    EXPECT_GT(qmtest::countPixels(subImage, subImage.getBounds(), qmui::Palette::orange, 20), 100);
+}
+
+TEST_F(Displays, LfoShapes)
+{
+    struct Case
+    {
+        int shape;
+        float phase, value;
+    };
+    const Case cases[] = {
+        { 0, 0.0f, -1.0f }, { 0, 0.25f, 0.0f }, { 0, 0.5f, 1.0f }, { 0, 0.75f, 0.0f }, { 1, 0.0f, 1.0f },
+        { 1, 0.5f, 0.0f },  { 2, 0.0f, -1.0f }, { 2, 0.75f, 0.5f }, { 3, 0.2f, 1.0f },  { 3, 0.6f, 0.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(qmui::LfoView::shapeValue(c.shape, c.phase), c.value) << c.shape << " " << c.phase;
+
+    EXPECT_NEAR(qmui::LfoView::rateHz(0.0f), 0.09, 1e-9);
+    EXPECT_NEAR(qmui::LfoView::rateHz(63.0f), 24.0, 1e-3);
+}
+
+TEST_F(Displays, SquareLfoSpansCentreToAboveIt)
+{
+    const juce::Rectangle<int> bounds(0, 0, 162, 54);
+    const auto box = qmui::LfoView::shapePath(3, bounds).getBounds();
+    EXPECT_NEAR(box.getBottom(), 27.0f, 1e-4f);
+    EXPECT_NEAR(box.getY(), 27.0f - 0.36f * 54.0f, 1e-4f);
+    EXPECT_NEAR(box.getX(), 6.0f, 1e-4f);
+    EXPECT_NEAR(box.getRight(), 156.0f, 1e-4f);
+}
+
+TEST_F(Displays, EnvelopeCurvesFillTheirArea)
+{
+    const juce::Rectangle<int> bounds(0, 0, 372, 92);
+    const qmui::EnvelopeSettings full { 0.0f, 30.0f, 63.0f, 20.0f, false };
+    const auto box = qmui::envelopeCurve(full, bounds).getBounds();
+    EXPECT_FLOAT_EQ(box.getX(), 6.0f);
+    EXPECT_NEAR(box.getY(), 92.0f - 7.0f - 78.0f, 1e-3f); // the attack peak
+    EXPECT_NEAR(box.getBottom(), 85.0f, 1e-3f);
+    EXPECT_NEAR(box.getRight(), 366.0f, 0.01f); // the release ends at the right
+
+    const qmui::EnvelopeSettings ad { 10.0f, 20.0f, 50.0f, 50.0f, true };
+    const auto widths = qmui::envelopeWidths(ad);
+    EXPECT_EQ(widths.sustain, 0.0);
+    EXPECT_EQ(widths.release, 0.0);
+    EXPECT_GT(widths.attack, 0.0);
+    EXPECT_DOUBLE_EQ(qmui::envelopeWidths({ 0.0f, 0.0f, 0.0f, 0.0f, true }).total(), 1.0); // never below 1
+}
+
+TEST_F(Displays, FilterCaptionAndScale)
+{
+    EXPECT_EQ(qmui::cutoffText(63.0f), "19.96 kHz");
+    EXPECT_EQ(qmui::cutoffText(0.0f), "24 Hz");
+    EXPECT_EQ(qmui::cutoffText(40.0f), "1.71 kHz");
+    EXPECT_EQ(qmui::filterCaption(true, 0, 0, 0.0f), "ANALOG TYPE A 24dB   24 Hz");
+    EXPECT_EQ(qmui::filterCaption(false, 2, 1, 63.0f), "DIGITAL TYPE B 12dB   19.96 kHz");
+
+    const juce::Rectangle<int> bounds(0, 0, 280, 120);
+    EXPECT_FLOAT_EQ(qmui::decibelsToY(24.0, bounds), 6.0f);
+    EXPECT_FLOAT_EQ(qmui::decibelsToY(90.0, bounds), 6.0f);
+    EXPECT_FLOAT_EQ(qmui::decibelsToY(-48.0, bounds), 114.0f);
+    EXPECT_FLOAT_EQ(qmui::decibelsToY(-120.0, bounds), 114.0f);
+    EXPECT_FLOAT_EQ(qmui::decibelsToY(0.0, bounds), 6.0f + 108.0f / 3.0f);
+    EXPECT_NEAR(qmui::frequencyToX(20000.0, bounds), 280.0f, 1e-3f);
+    EXPECT_NEAR(qmui::responseFrequencies().back(), 20000.0, 1e-6);
+}
+
+TEST_F(Displays, FilterCaptionIsDrawnTopRight)
+{
+    qmui::FilterView view(*processor);
+    view.setSize(280, 120);
+    const auto image = qmtest::render(view, 2.0f);
+    const juce::Rectangle<int> topRight(2 * 150, 2 * 3, 2 * 124, 2 * 12);
+    const juce::Rectangle<int> topLeft(2 * 6, 2 * 3, 2 * 100, 2 * 12);
+    EXPECT_GT(qmtest::countPixels(image, topRight, qmui::Palette::textDim, 12), 40);
+    EXPECT_EQ(qmtest::countPixels(image, topLeft, qmui::Palette::textDim, 12), 0);
+}
+
+TEST_F(Displays, FilterLiveCurveOnlyWithAVoice)
+{
+    qmui::FilterView view(*processor);
+    view.setSize(280, 120);
+    set(p::cutoff, 20.0f);
+    auto image = qmtest::render(view, 2.0f);
+    const auto livePink = qmui::Palette::display.overlaidWith(qmui::Palette::pink.withAlpha(0.8f));
+    EXPECT_EQ(qmtest::countPixels(image, image.getBounds(), livePink, 40), 0);
+
+    view.setLiveCutoff(45.0f);
+    image = qmtest::render(view, 2.0f);
+    EXPECT_GT(qmtest::countPixels(image, image.getBounds(), livePink, 40), 50);
+}
+
+TEST_F(Displays, LiveValuesFollowParametersWithoutVoices)
+{
+    set(p::submode, 1.0f);
+    set(p::wavosc, 50.0f);
+    set(p::wavsub, 20.0f);
+    auto v = qmui::liveDisplayValues(*processor);
+    EXPECT_EQ(v.livePos, -1);
+    EXPECT_EQ(v.oscWave, 50);
+    EXPECT_EQ(v.subWave, 63);
+    EXPECT_LT(v.liveCutoff, -999.0f);
+    set(p::submode, 3.0f);
+    EXPECT_EQ(qmui::liveDisplayValues(*processor).subWave, 20);
+
+    // With a voice sounding the engine's published values take over.
+    juce::AudioBuffer<float> block(2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0);
+    processor->processBlock(block, midi);
+    v = qmui::liveDisplayValues(*processor);
+    EXPECT_EQ(v.livePos, (processor->engine.display.oscPos.load() >> 8) & 63);
+    EXPECT_FLOAT_EQ(v.liveCutoff, static_cast<float>(processor->engine.display.cutoffValue.load()) / 256.0f);
+}
+
+TEST_F(Displays, EnvelopeLevelBarsOnlyWhileVoicesSound)
+{
+    qmui::EnvView view(*processor);
+    view.setSize(372, 92);
+    const juce::Rectangle<int> bars(2 * (372 - 14), 2 * 20, 2 * 8, 2 * 60);
+    auto image = qmtest::render(view, 2.0f);
+    const int before = qmtest::countPixels(image, bars, qmui::Palette::accent, 10);
+
+    juce::AudioBuffer<float> block(2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0);
+    for (int i = 0; i < 8; ++i)
+    {
+        processor->processBlock(block, midi);
+        midi.clear();
+    }
+    ASSERT_GT(processor->engine.getActiveVoices(), 0);
+    image = qmtest::render(view, 2.0f);
+    EXPECT_GT(qmtest::countPixels(image, bars, qmui::Palette::accent, 10), before + 100);
+}
+
+} // namespace
+
+namespace {
+
+class Refresh : public qmtest::UiFixture
+{
+};
+
+TEST_F(Refresh, DisplaysRepaintOnlyWhenWhatTheyShowChanged)
+{
+    qmui::WaveView wave(*processor);
+    qmui::CycleView cycle(*processor, false);
+    qmui::EnvView env(*processor);
+    qmui::LfoView lfo(*processor);
+    qmui::FilterView filter(*processor);
+    qmui::MatrixView matrix(*processor);
+    const std::function<bool()> refreshes[] = {
+        [&] { return wave.refresh(); }, [&] { return cycle.refresh(); },  [&] { return env.refresh(); },
+        [&] { return lfo.refresh(); },  [&] { return filter.refresh(); }, [&] { return matrix.refresh(); },
+    };
+    for (const auto& refresh : refreshes)
+    {
+        EXPECT_TRUE(refresh());
+        EXPECT_FALSE(refresh());
+    }
+
+    set(p::cutoff, 12.0f); // shown by the filter view only
+    const bool expected[] = { false, false, false, false, true, false };
+    for (size_t i = 0; i < std::size(refreshes); ++i)
+        EXPECT_EQ(refreshes[i](), expected[i]) << i;
+
+    set(p::wavosc, 7.0f);
+    EXPECT_TRUE(wave.refresh());
+    wave.setLivePos(9);
+    EXPECT_TRUE(wave.refresh());
+    cycle.setWave(7);
+    EXPECT_TRUE(cycle.refresh());
+    set(p::e2r, 50.0f);
+    EXPECT_TRUE(env.refresh());
+    set(p::lforate, 3.0f);
+    EXPECT_TRUE(lfo.refresh());
+    filter.setLiveCutoff(20.0f);
+    EXPECT_TRUE(filter.refresh());
+    set(p::pbvcf, -20.0f);
+    EXPECT_TRUE(matrix.refresh());
+    set(p::model, 1.0f); // a new wave set
+    EXPECT_TRUE(wave.refresh());
+    EXPECT_TRUE(cycle.refresh());
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "ui/controls/EntrySlider.h"
+
+namespace qmui {
+
+bool EntrySlider::isDefaultClick(juce::ModifierKeys mods, int clicks, bool defaultEnabled)
+{
+    return mods.isAltDown() && defaultEnabled && clicks == 1 && !mods.isCtrlDown();
+}
+
+void EntrySlider::mouseDown(const juce::MouseEvent& e)
+{
+    if (isEnabled() && isDefaultClick(e.mods, e.getNumberOfClicks(), isDoubleClickReturnEnabled()))
+    {
+        // Drag notifications around the change make it one host gesture.
+        const ScopedDragNotification gesture(*this);
+        setValue(getDoubleClickReturnValue(), juce::sendNotificationSync);
+        return;
+    }
+    juce::Slider::mouseDown(e);
+}
+
+void EntrySlider::mouseDoubleClick(const juce::MouseEvent&)
+{
+    if (onDoubleClick)
+        onDoubleClick();
+}
+
+} // namespace qmui

@@ -1,0 +1,25 @@
+// How editor components reach a row of the parameter set through the
+// processor's parameter tree. Every edit made here is a host gesture.
+#pragma once
+
+#include "engine/params/ParamDefs.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace qmui {
+
+const qm::ParamDef& rowDef(int row);
+
+// The tree's parameter of a row, or null for a row outside the table.
+juce::RangedAudioParameter* parameterOf(juce::AudioProcessorValueTreeState& tree, int row);
+
+// Plain (not normalised) current value of a row; 0 when the row is missing.
+float plainValue(juce::AudioProcessorValueTreeState& tree, int row);
+
+// Sets a plain value inside an already open change gesture.
+void setPlainValue(juce::RangedAudioParameter& parameter, float plain);
+
+// A whole gesture: begin, set the plain value with host notification, end.
+void setPlainValueAsGesture(juce::RangedAudioParameter& parameter, float plain);
+
+} // namespace qmui

@@ -1,0 +1,21 @@
+// Texts of knob values and the reading of typed values.
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace qmui {
+
+// Decimals a continuous row shows: fewer for wide ranges.
+int decimalsForRange(float min, float max);
+
+// The value text of a knob while it is hovered or dragged: the parameter's
+// own text for integer, switch and choice rows; for continuous rows the plain
+// value with range-dependent decimals and the unit label, if any.
+juce::String knobValueText(int row, const juce::RangedAudioParameter& parameter);
+juce::String continuousValueText(float plain, float min, float max, const juce::String& unit);
+
+// A typed value: the text read as a number (anything else reads as 0),
+// clamped to the range.
+float typedValue(const juce::String& text, float min, float max);
+
+} // namespace qmui

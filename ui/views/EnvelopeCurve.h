@@ -1,0 +1,32 @@
+// The shape of an envelope as the envelope display draws it: segment widths
+// grow with the logarithm of the segment times.
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace qmui {
+
+struct EnvelopeSettings
+{
+    float attack = 0.0f; // raw parameter values 0..63
+    float decay = 0.0f;
+    float sustain = 0.0f;
+    float release = 0.0f;
+    bool attackDecayOnly = false; // envelope 3: no sustain and release
+};
+
+struct EnvelopeWidths
+{
+    double attack = 0.0;
+    double decay = 0.0;
+    double sustain = 0.0;
+    double release = 0.0;
+    double total() const;
+};
+
+EnvelopeWidths envelopeWidths(const EnvelopeSettings& settings);
+
+// The curve inside a view of these bounds.
+juce::Path envelopeCurve(const EnvelopeSettings& settings, juce::Rectangle<int> bounds);
+
+} // namespace qmui

@@ -1,0 +1,87 @@
+#include "ui/views/FilterCurve.h"
+
+#include "engine/Filter.h"
+
+#include <cmath>
+
+namespace qmui {
+
+namespace {
+
+constexpr double kLowestHz = 20.0;
+constexpr double kDecades = 1000.0; // 20 Hz .. 20 kHz
+constexpr double kTopDb = 24.0;
+constexpr double kBottomDb = -48.0;
+constexpr float kPlotInsetY = 6.0f;
+constexpr double kCutoffBaseHz = 24.0;
+constexpr double kCutoffOctaves = 9.7;
+constexpr double kCutoffMax = 63.0;
+constexpr double kHighestShownHz = 20000.0;
+constexpr double kKilo = 1000.0;
+
+// The two filter characters: model "2.0", and models "2.2" and "2.3".
+const char* const kEarlyCharacter = "TYPE A ";
+const char* const kLateCharacter = "TYPE B ";
+
+} // namespace
+
+const std::array<double, kResponsePoints>& responseFrequencies()
+{
+    static const std::array<double, kResponsePoints> frequencies = [] {
+        std::array<double, kResponsePoints> f {};
+        for (int i = 0; i < kResponsePoints; ++i)
+            f[static_cast<size_t>(i)] = kLowestHz * std::pow(kDecades, static_cast<double>(i) / (kResponsePoints - 1));
+        return f;
+    }();
+    return frequencies;
+}
+
+float decibelsToY(double decibels, juce::Rectangle<int> bounds)
+{
+    const double r = std::clamp(decibels, kBottomDb, kTopDb);
+    const double height = bounds.getHeight() - 2.0 * kPlotInsetY;
+    return static_cast<float>(bounds.getY() + kPlotInsetY + (1.0 - (r - kBottomDb) / (kTopDb - kBottomDb)) * height);
+}
+
+float frequencyToX(double hz, juce::Rectangle<int> bounds)
+{
+    return static_cast<float>(bounds.getX() + std::log(hz / kLowestHz) / std::log(kDecades) * bounds.getWidth());
+}
+
+juce::String cutoffText(float cutoff)
+{
+    const double hz = std::min(kCutoffBaseHz * std::pow(2.0, cutoff * kCutoffOctaves / kCutoffMax), kHighestShownHz);
+    if (hz >= kKilo)
+        return juce::String(hz / kKilo, 2) + " kHz";
+    return juce::String(static_cast<int>(hz)) + " Hz";
+}
+
+juce::String filterCaption(bool analog, int model, int slope, float cutoff)
+{
+    return juce::String(analog ? "ANALOG " : "DIGITAL ") + (model != 0 ? kLateCharacter : kEarlyCharacter)
+         + (slope != 0 ? "12dB" : "24dB") + "   " + cutoffText(cutoff);
+}
+
+juce::Path responsePath(int model, bool analog, int slope, double cutoff, double emphasis, juce::Rectangle<int> bounds)
+{
+    const auto& frequencies = responseFrequencies();
+    std::array<double, kResponsePoints> decibels {};
+    qm::filterResponse(model, analog, slope, cutoff, emphasis, kResponseRate, frequencies.data(), kResponsePoints,
+                       decibels.data());
+    juce::Path p;
+    p.preallocateSpace(3 * kResponsePoints);
+    for (int i = 0; i < kResponsePoints; ++i)
+    {
+        const juce::Point<float> point(
+            static_cast<float>(bounds.getX())
+                + static_cast<float>(i) * static_cast<float>(bounds.getWidth()) / (kResponsePoints - 1),
+            decibelsToY(decibels[static_cast<size_t>(i)], bounds));
+        if (i == 0)
+            p.startNewSubPath(point);
+        else
+            p.lineTo(point);
+    }
+    return p;
+}
+
+} // namespace qmui
