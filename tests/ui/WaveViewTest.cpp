@@ -149,7 +149,10 @@ TEST_F(WaveViewTest, SubWaveIsOrangeAndHoverIsWhite)
     set(p::wavsub, 20.0f);
     EXPECT_EQ(view->subWave(), 30);
     auto image = qmtest::render(*view, 2.0f);
-    EXPECT_GT(shareOfWaveIn(image, 2.0f, 30, qmui::Palette::orange), 0.7f);
+    // The waves in front of it cross it here and there, more or less often
+    // by the shapes of the table: most of it, and nothing of the others.
+    EXPECT_GT(shareOfWaveIn(image, 2.0f, 30, qmui::Palette::orange), 0.5f);
+    EXPECT_LT(shareOfWaveIn(image, 2.0f, 45, qmui::Palette::orange), 0.1f);
 
     set(p::submode, 2.0f); // direct: sub = 20
     EXPECT_EQ(view->subWave(), 20);
