@@ -104,16 +104,13 @@ void Engine::convertMix(float* left, float* right, int n)
 
 void Engine::pickUpTransient()
 {
-    std::shared_ptr<const Transient> previous;
-    {
-        std::lock_guard<std::mutex> lock(transientMutex);
-        if (pendingTransient == audioTransient)
-            return;
-        previous = std::move(audioTransient);
-        audioTransient = pendingTransient;
-    }
-    // Released outside the lock: if it was the last reference, freeing it
-    // never holds up setTransient on the message thread.
+    std::unique_lock<std::mutex> lock(transientMutex, std::try_to_lock);
+    if (!lock.owns_lock() || pendingTransient == audioTransient)
+        return; // busy: the next block picks it up
+    // Between two setTransient calls at most one replacement happens, so the
+    // retired slot is always free here.
+    retiredTransient = std::move(audioTransient);
+    audioTransient = pendingTransient;
 }
 
 void Engine::checkWaveSet()
@@ -216,8 +213,13 @@ std::shared_ptr<const WaveSet> Engine::getUpperWaveSet() const { return std::ato
 
 void Engine::setTransient(std::shared_ptr<const Transient> transient)
 {
-    std::lock_guard<std::mutex> lock(transientMutex);
-    pendingTransient = std::move(transient);
+    std::shared_ptr<const Transient> released;
+    {
+        std::lock_guard<std::mutex> lock(transientMutex);
+        released = std::move(retiredTransient);
+        pendingTransient = std::move(transient);
+    }
+    // `released` frees here, on this thread, outside the lock.
 }
 
 std::shared_ptr<const Transient> Engine::getTransient() const

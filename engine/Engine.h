@@ -10,6 +10,7 @@
 #include "engine/OutputStage.h"
 #include "engine/RateTables.h"
 #include "engine/RebuildWorker.h"
+#include "engine/Transient.h"
 #include "engine/Voice.h"
 #include "engine/VoiceAllocator.h"
 #include "engine/VoiceRender.h"
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace qm {
-
-struct Transient;
 
 constexpr int kUserWaveBytes = 512;
 
@@ -156,10 +155,14 @@ private:
     std::array<int8_t, kUserWaveBytes> userWave {};
     mutable std::mutex userWaveMutex;
 
-    // Transient hand-over
+    // Transient hand-over. The audio thread takes the pending one with a
+    // try-lock (it never waits for the message thread) and leaves the one it
+    // replaces in retiredTransient, which the next setTransient frees on the
+    // message thread: the audio thread never drops a last reference.
     std::shared_ptr<const Transient> pendingTransient;
+    std::shared_ptr<const Transient> retiredTransient;
     mutable std::mutex transientMutex;
-    std::shared_ptr<const Transient> audioTransient;
+    std::shared_ptr<const Transient> audioTransient; // audio thread only
 
     double tempo = 120.0;
     std::atomic<int> activeVoices { 0 };

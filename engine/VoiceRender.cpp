@@ -50,7 +50,15 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
     const int n = k.internalCount;
     int64_t* mix = buffers.oscillatorMix.data();
     std::fill_n(mix, n, 0);
-    runOscillator(wave, v.oscPhase, v.oscInc, k.weights.wave, mix, n);
+    if (k.transient != nullptr)
+    {
+        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
+                                                            k.internalRate);
+        runTransient(v, sample, k.weights.wave, mix, n);
+        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
+    }
+    else
+        runOscillator(wave, v.oscPhase, v.oscInc, k.weights.wave, mix, n);
     if (k.weights.subRuns)
     {
         const OscillatorTaps sub = oscillatorTaps(
@@ -126,6 +134,14 @@ void Engine::renderVoices(int offset, int count)
     k.upperInUse = isOn(param::upper) && model != static_cast<int>(Model::v20) && mainSet->table >= 0
                    && mainSet->table <= kLastTableWithUpperWaves;
     k.vintage = isOn(param::vintage);
+    if (audioTransient != nullptr && audioTransient->playable())
+    {
+        k.transient = audioTransient.get();
+        k.wavesOsc = params[param::wavosc];
+        k.env1ToWaves = params[param::e1wav];
+        k.bits = intParam(param::bits);
+        k.internalRate = internalRate;
+    }
     k.gain = voiceGain(intParam(param::keymode), intParam(param::univ));
     k.internalCount = count * oversampling;
     k.rampShift = oversampling > 1 ? 6 : 5;

@@ -6,6 +6,7 @@
 #include "engine/Filter.h"
 #include "engine/HalfBandDecimator.h"
 #include "engine/Oscillator.h"
+#include "engine/TransientPlayer.h"
 #include "engine/VoiceOutput.h"
 
 #include <array>
@@ -49,6 +50,12 @@ struct VoiceChunkSetup
     const WaveSet* upperSet = nullptr;
     bool upperInUse = false;
     bool vintage = false;
+    // A playable transient takes the wave oscillator's place.
+    const Transient* transient = nullptr;
+    float wavesOsc = 0.0f;    // its start point
+    float env1ToWaves = 0.0f; // moves its loop window
+    int bits = 2;
+    int internalRate = 88200;
     int32_t gain = 30000;
     int internalCount = 0; // samples at the internal rate
     int rampShift = 6;     // ramps span 64 (oversampled) or 32 samples
