@@ -31,7 +31,7 @@ set(QUENMORA_JUCE_MODULES
     juce::juce_gui_basics
     juce::juce_data_structures)
 
-file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp)
+file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp)
 
 # --- The plug-in -----------------------------------------------------------
 juce_add_plugin(Quenmora
