@@ -5,6 +5,7 @@
 #include "library/Transients.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
+#include "ui/editor/QuenmoraEditor.h"
 #include "wavetables/WaveInterpolation.h"
 
 #include <algorithm>
@@ -131,10 +132,7 @@ bool QuenmoraProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* QuenmoraProcessor::createEditor()
 {
-    // The generic editor serves until the instrument's own panel exists.
-    auto* editor = new juce::GenericAudioProcessorEditor(*this);
-    editor->setSize(560, 720);
-    return editor;
+    return new qmui::QuenmoraEditor(*this);
 }
 
 bool QuenmoraProcessor::hasEditor() const { return true; }

@@ -27,5 +27,6 @@ const std::vector<ScreenshotSubject>& screenshotSubjects();
 std::unique_ptr<juce::Component> makeScreenshotComponent(const std::string& name, QuenmoraProcessor& processor);
 
 constexpr const char* kGalleryName = "gallery";
+constexpr const char* kEditorName = "editor";
 
 } // namespace qmcli

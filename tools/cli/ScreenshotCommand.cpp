@@ -4,6 +4,7 @@
 #include "tools/cli/CliCommands.h"
 #include "tools/cli/RenderOptions.h"
 #include "tools/cli/ScreenshotCatalogue.h"
+#include "ui/editor/QuenmoraEditor.h"
 #include "ui/look/Look.h"
 #include "ui/look/Palette.h"
 #include "ui/snapshot/ComponentSnapshot.h"
@@ -19,15 +20,19 @@
 namespace qmcli {
 
 const char* const kScreenshotHelp =
-    "screenshot --out FILE.png [--component NAME] [--zoom Z] [--set ID=VALUE]...\n"
-    "           [--play KEY] [--mouse X,Y] [--press X,Y]\n"
-    "      Draw an editor component offscreen into a PNG (no display needed).\n"
-    "      --component names one component ('--component list' lists them);\n"
-    "      the default 'gallery' draws all of them on one sheet. --zoom scales\n"
-    "      the picture (0.5 to 2.5, default 1). --set sets a parameter first;\n"
-    "      --play KEY holds a note for a moment so the displays show live\n"
-    "      values; --mouse moves the mouse to X,Y (component units) and --press\n"
-    "      presses it there, as a user would.\n";
+    "screenshot --out FILE.png [--component NAME] [--zoom Z] [--overlay PAGE]\n"
+    "           [--preset BANK:INDEX] [--set ID=VALUE]... [--play KEY]\n"
+    "           [--mouse X,Y] [--press X,Y]\n"
+    "      Draw the editor, or one of its components, offscreen into a PNG (no\n"
+    "      display needed). By default the whole editor; --component names one\n"
+    "      component ('--component list' lists them, 'gallery' puts all of them\n"
+    "      on one sheet). --zoom scales the picture (0.5 to 2.5, default 1).\n"
+    "      --overlay shows a page of the editor over it: browser, options,\n"
+    "      about or draw. --preset loads a preset of the library first (bank\n"
+    "      and preset counted from 0); --set then sets a parameter; --play KEY\n"
+    "      holds a note for a moment so the displays show live values;\n"
+    "      --mouse moves the mouse to X,Y (component units) and --press presses\n"
+    "      it there, as a user would.\n";
 
 namespace {
 
@@ -39,8 +44,11 @@ constexpr int kPlayVelocity = 100;
 struct Options
 {
     std::string out;
-    std::string component = kGalleryName;
+    std::string component = kEditorName;
     float zoom = 1.0f;
+    std::string overlay;
+    int presetBank = -1;
+    int presetIndex = -1;
     std::vector<ParameterSetting> settings;
     int playKey = -1;
     std::optional<juce::Point<float>> mouse;
@@ -88,6 +96,22 @@ std::string parse(const std::vector<std::string>& args, Options& options)
                 return "--zoom must be a number from 0.5 to 2.5, not '" + value + "'";
             options.zoom = static_cast<float>(z);
         }
+        else if (option == "--overlay")
+        {
+            if (value != "browser" && value != "options" && value != "about" && value != "draw")
+                return "--overlay must be browser, options, about or draw, not '" + value + "'";
+            options.overlay = value;
+        }
+        else if (option == "--preset")
+        {
+            juce::Point<float> point;
+            const std::string asPoint = juce::String(value).replaceCharacter(':', ',').toStdString();
+            if (value.find(':') == std::string::npos || !parsePoint(asPoint, point) || point.x < 0.0f || point.y < 0.0f
+                || point.x != std::floor(point.x) || point.y != std::floor(point.y))
+                return "--preset must be BANK:INDEX, not '" + value + "'";
+            options.presetBank = static_cast<int>(point.x);
+            options.presetIndex = static_cast<int>(point.y);
+        }
         else if (option == "--set")
         {
             ParameterSetting setting;
@@ -116,6 +140,8 @@ std::string parse(const std::vector<std::string>& args, Options& options)
     }
     if (options.component != "list" && options.out.empty())
         return "--out is required";
+    if (!options.overlay.empty() && options.component != kEditorName)
+        return "--overlay needs the whole editor, not '" + options.component + "'";
     return {};
 }
 
@@ -189,6 +215,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (options.component == "list")
     {
+        out << kEditorName << "\tthe whole editor (the default)\n";
         out << kGalleryName << "\tall components on one sheet\n";
         for (const auto& subject : screenshotSubjects())
             out << subject.name << '\t' << subject.description << '\n';
@@ -198,6 +225,18 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     QuenmoraProcessor processor;
     processor.setPlayConfigDetails(0, 2, kRate, kBlock);
     processor.prepareToPlay(kRate, kBlock);
+    if (options.presetBank >= 0)
+    {
+        const auto& banks = processor.library.banks;
+        if (options.presetBank >= static_cast<int>(banks.size())
+            || options.presetIndex >= static_cast<int>(banks[static_cast<size_t>(options.presetBank)].presets.size()))
+        {
+            err << "quenmora screenshot: there is no preset " << options.presetBank << ':' << options.presetIndex
+                << " (see quenmora banks and quenmora presets)\n";
+            return kExitUsage;
+        }
+        processor.selectPreset(options.presetBank, options.presetIndex);
+    }
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
     processor.engine.rebuildWaveSets();
@@ -208,6 +247,31 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
     bool written = false;
     juce::String writeProblem;
+    if (options.component == kEditorName)
+    {
+        qmui::QuenmoraEditor editor(processor);
+        editor.setZoom(options.zoom);
+        if (options.overlay == "browser")
+            editor.showBrowser();
+        else if (options.overlay == "options")
+            editor.showOptions();
+        else if (options.overlay == "about")
+            editor.showAbout();
+        else if (options.overlay == "draw")
+            editor.showDrawOverlay();
+        editor.setVisible(true); // hit tests skip invisible components
+        editor.updateFromProcessor();
+        const float scale = editor.getZoom();
+        if (options.mouse)
+            sendMouse(editor, *options.mouse * scale, false);
+        if (options.press)
+            sendMouse(editor, *options.press * scale, true);
+        editor.updateFromProcessor();
+        const juce::Image image = qmui::renderComponent(editor, 1.0f, qmui::Palette::background);
+        written = qmui::writePng(image, juce::File::getCurrentWorkingDirectory().getChildFile(options.out),
+                                 writeProblem);
+    }
+    else
     {
         auto component = makeScreenshotComponent(options.component, processor);
         if (component == nullptr)

@@ -21,7 +21,8 @@ constexpr auto kFineDragModifiers =
 
 constexpr int kCaptionHeight = 13;
 constexpr int kSmallCaptionHeight = 11;
-constexpr int kCaptionOverhang = 6; // the caption may be wider than the knob
+// A caption wider than the component is squeezed (never clipped): painting stops at the bounds.
+constexpr float kCaptionMinScale = 0.75f;
 constexpr float kCaptionFont = 10.5f;
 constexpr float kSmallCaptionFont = 9.5f;
 constexpr float kIdleCaptionAlpha = 0.8f;
@@ -93,11 +94,10 @@ juce::String Knob::captionText() const
 void Knob::paint(juce::Graphics& g)
 {
     const int h = captionHeight();
-    const juce::Rectangle<int> caption(-kCaptionOverhang, getHeight() - h,
-                                       std::max(0, getWidth() + 2 * kCaptionOverhang), std::max(0, h));
+    const juce::Rectangle<int> caption(0, getHeight() - h, getWidth(), std::max(0, h));
     g.setColour(showsValue() ? Palette::accent : Palette::text.withAlpha(kIdleCaptionAlpha));
     g.setFont(boldFont(small ? kSmallCaptionFont : kCaptionFont));
-    g.drawFittedText(captionText(), caption, juce::Justification::centred, 1);
+    g.drawFittedText(captionText(), caption, juce::Justification::centred, 1, kCaptionMinScale);
 }
 
 void Knob::applyTypedValue(const juce::String& text)

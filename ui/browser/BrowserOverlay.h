@@ -1,0 +1,114 @@
+// The preset browser: banks (with "All Banks" and "* Favourites"),
+// categories, a search field and the filtered preset list, with buttons to
+// load, mark, save, delete, import and export presets and to manage banks.
+#pragma once
+
+#include "ui/browser/LibraryActions.h"
+#include "ui/overlays/Overlay.h"
+
+#include <memory>
+#include <vector>
+
+class QuenmoraProcessor;
+
+namespace qmui {
+
+class QuenmoraEditor;
+
+class BrowserOverlay : public Overlay, public juce::ListBoxModel
+{
+public:
+    BrowserOverlay(QuenmoraProcessor& processor, QuenmoraEditor& editor);
+    ~BrowserOverlay() override;
+
+    // The bank list's rows: "All Banks", "* Favourites", then the banks.
+    class BankModel : public juce::ListBoxModel
+    {
+    public:
+        explicit BankModel(BrowserOverlay& owner) : browser(&owner) {}
+        int getNumRows() override;
+        void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
+        void listBoxItemClicked(int row, const juce::MouseEvent& e) override;
+
+    private:
+        BrowserOverlay* browser;
+    };
+
+    void layoutPanel() override;
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+
+    // The preset list's model.
+    int getNumRows() override;
+    void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void listBoxItemClicked(int row, const juce::MouseEvent& e) override;
+    void listBoxItemDoubleClicked(int row, const juce::MouseEvent& e) override;
+
+    // Called by the editor right before it shows the browser.
+    void refreshOnShow();
+    void rebuildEntries();
+    // The save dialog (the editor's SAVE button uses it too).
+    void saveAs();
+
+    // What the rows, the categories column and the buttons do.
+    void bankRowClicked(int row);
+    void presetRowClicked(int row, int x);
+    void categoryRowClicked(int row);
+    void loadSelected();
+    void toggleSelectedFavourite();
+    void deleteSelected();
+    void newBankNamed(const juce::String& name);
+    void renameSelectedBank(const juce::String& name);
+    void deleteSelectedBank();
+    void finishSave(const juce::String& name, int category, int bankItem);
+    void finishImport(const juce::Array<juce::File>& files);
+
+    // Until an importer is given the IMPORT button stays hidden.
+    void setImporter(PresetImporter importer);
+
+    int getSelectedBank() const { return selectedBank; }
+    int getSelectedCategory() const { return selectedCategory; }
+    const std::vector<PresetEntry>& getEntries() const { return entries; }
+    juce::ListBox& getBankList() { return bankList; }
+    juce::ListBox& getPresetList() { return presetList; }
+    juce::TextEditor& getSearchField() { return searchField; }
+    juce::TextButton* findButton(const juce::String& text);
+    juce::Rectangle<int> getCategoriesColumn() const { return categoriesColumn; }
+    const juce::String& getLastMessage() const { return lastMessage; }
+
+    static constexpr int kRowHeight = 20;
+    static constexpr int kFavouriteClickWidth = 20;
+    static constexpr int kPseudoBankRows = 2;
+
+private:
+    void paintCategories(juce::Graphics& g);
+    void selectBankRow(int bank);
+    void selectedEntry(PresetEntry& entry, bool& found) const;
+    void loadEntry(const PresetEntry& entry);
+    void showMessage(const juce::String& title, const juce::String& text, bool warning);
+    void startImport();
+    void startExport();
+    void askNewBank();
+    void askRenameBank();
+    void askDeleteBank();
+
+    QuenmoraProcessor& processor;
+    QuenmoraEditor& editor;
+    BankModel bankModel { *this };
+    juce::ListBox bankList { "banks" };
+    juce::ListBox presetList;
+    juce::TextEditor searchField;
+    std::vector<PresetEntry> entries;
+    int selectedBank = kAllBanks;
+    int selectedCategory = kAllCategories;
+    std::vector<std::unique_ptr<juce::TextButton>> buttons; // in layout order
+    juce::Rectangle<int> banksColumn;
+    juce::Rectangle<int> categoriesColumn;
+    std::unique_ptr<juce::FileChooser> chooser;
+    PresetImporter importer;
+    juce::String lastMessage; // the text of the last message box
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BrowserOverlay)
+};
+
+} // namespace qmui

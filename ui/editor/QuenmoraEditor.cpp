@@ -1,0 +1,341 @@
+#include "ui/editor/QuenmoraEditor.h"
+
+#include "library/SoundLibrary.h"
+#include "library/Transients.h"
+#include "plugin/QuenmoraProcessor.h"
+#include "ui/browser/BrowserOverlay.h"
+#include "ui/controls/Keyboard.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/draw/DrawOverlay.h"
+#include "ui/editor/WavetableList.h"
+#include "ui/editor/WindowZoom.h"
+#include "ui/look/Palette.h"
+#include "ui/matrix/MatrixView.h"
+#include "ui/overlays/AboutOverlay.h"
+#include "ui/overlays/OptionsOverlay.h"
+#include "ui/views/CycleView.h"
+#include "ui/views/EnvView.h"
+#include "ui/views/FilterView.h"
+#include "ui/views/LfoView.h"
+#include "ui/views/LiveDisplays.h"
+#include "ui/views/WaveView.h"
+#include "wavetables/TableNumbers.h"
+
+namespace qmui {
+
+namespace {
+constexpr int kMinWidth = 640;
+constexpr int kMinHeight = 420;
+constexpr int kMaxWidth = 3200;
+constexpr int kMaxHeight = 2100;
+constexpr int kDefaultZoomPercent = 100;
+constexpr int kDefaultTransientRate = 22050;
+
+const char* const kZoomKey = "uiZoom";
+const char* const kTooltipsKey = "tooltips";
+const char* const kNoTransient = "(none - wavetable mode)";
+const char* const kTransientTitle = "Transient";
+const char* const kTransientPatterns = "*.wav;*.aif;*.aiff;*.wtb";
+} // namespace
+
+QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
+    : juce::AudioProcessorEditor(owner), processor(owner), tooltipWindow(this, kTooltipDelayMs)
+{
+    setLookAndFeel(&look);
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+
+    backdrop.setBounds(0, 0, kCanvasWidth, kCanvasHeight);
+    addAndMakeVisible(backdrop);
+    build();
+
+    const WindowSize size = windowSizeForSetting(processor.getSettings().getIntValue(kZoomKey, kDefaultZoomPercent));
+    setSize(size.width, size.height);
+    setResizable(true, true);
+    setResizeLimits(kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
+    if (auto* sizeLimits = getConstrainer())
+        sizeLimits->setFixedAspectRatio(static_cast<double>(kCanvasWidth) / static_cast<double>(kCanvasHeight));
+
+    zoomReady = true;
+    zoom = size.zoom;
+    setSize(size.width, size.height);
+    resized();
+    refreshPresetDisplay();
+    updateFromProcessor();
+    startTimerHz(kTimerHz);
+}
+
+QuenmoraEditor::~QuenmoraEditor()
+{
+    stopTimer();
+    keyboard.reset();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look) // another editor may have installed its own since
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    setLookAndFeel(nullptr);
+}
+
+void QuenmoraEditor::paint(juce::Graphics& g) { g.fillAll(Palette::background); }
+
+void QuenmoraEditor::resized()
+{
+    const float s = zoomForWidth(getWidth());
+    backdrop.setTransform(juce::AffineTransform::scale(s));
+    if (zoomReady && std::abs(s - zoom) > kZoomTolerance)
+    {
+        zoom = s;
+        processor.getSettings().setValue(kZoomKey, zoomPercent(s));
+    }
+}
+
+void QuenmoraEditor::setZoom(float z)
+{
+    const WindowSize size = windowSizeForZoom(z);
+    zoom = size.zoom;
+    setSize(size.width, size.height);
+    resized();
+}
+
+const std::vector<juce::Component*>& QuenmoraEditor::groupMembers(EnableGroup group) const
+{
+    return groups[static_cast<size_t>(group)];
+}
+
+void QuenmoraEditor::addToGroup(EnableGroup group, juce::Component* member)
+{
+    groups[static_cast<size_t>(group)].push_back(member);
+}
+
+// --- The timer ------------------------------------------------------------
+
+void QuenmoraEditor::timerCallback() { updateFromProcessor(); }
+
+void QuenmoraEditor::updateFromProcessor()
+{
+    refreshWavetableList();
+    updateDisplays();
+    updateTransientSection();
+
+    const juce::String key = processor.currentName + processor.currentCategory + juce::String(processor.currentBank)
+                           + juce::String(processor.currentIndex);
+    if (key != shownPresetKey)
+    {
+        shownPresetKey = key;
+        refreshPresetDisplay();
+    }
+
+    updateEnableGroups();
+    updateTooltipDelay();
+}
+
+void QuenmoraEditor::updateDisplays()
+{
+    applyLiveDisplayValues(liveDisplayValues(processor), waveView, oscCycleView, subCycleView, filterView);
+    waveView->refresh();
+    oscCycleView->refresh();
+    subCycleView->refresh();
+    filterView->refresh();
+    envView->refresh();
+    lfoView->refresh();
+    matrixView->refresh();
+}
+
+void QuenmoraEditor::updateTransientSection()
+{
+    const auto transient = processor.engine.getTransient();
+    const juce::String text = transient != nullptr ? juce::String(transient->name) : juce::String(kNoTransient);
+    if (transientLabel.getText() != text)
+        transientLabel.setText(text, juce::dontSendNotification);
+
+    if (loopButton.getToggleState() != processor.loopOn)
+        loopButton.setToggleState(processor.loopOn, juce::dontSendNotification);
+
+    if (!rootSlider.isMouseButtonDown())
+        rootSlider.setValue(processor.transientRoot, juce::dontSendNotification);
+    if (!rateSlider.isMouseButtonDown())
+        rateSlider.setValue(processor.transientRate > 0 ? processor.transientRate : kDefaultTransientRate,
+                            juce::dontSendNotification);
+    const bool loaded = transient != nullptr;
+    if (rootSlider.isEnabled() != loaded)
+        rootSlider.setEnabled(loaded);
+    if (rateSlider.isEnabled() != loaded)
+        rateSlider.setEnabled(loaded);
+}
+
+void QuenmoraEditor::updateEnableGroups()
+{
+    for (const auto group : kAllEnableGroups)
+    {
+        const bool enabled = isGroupEnabled(group, processor.parameters);
+        for (auto* member : groups[static_cast<size_t>(group)])
+            if (member->isEnabled() != enabled)
+            {
+                member->setEnabled(enabled);
+                member->setAlpha(enabled ? kEnabledAlpha : kDisabledAlpha);
+            }
+    }
+}
+
+void QuenmoraEditor::updateTooltipDelay()
+{
+    const int delay = processor.getSettings().getBoolValue(kTooltipsKey, true) ? kTooltipDelayMs : kTooltipsOffDelayMs;
+    if (delay != tooltipDelay)
+    {
+        tooltipDelay = delay;
+        tooltipWindow.setMillisecondsBeforeTipAppears(delay);
+    }
+}
+
+// --- Header ---------------------------------------------------------------
+
+void QuenmoraEditor::refreshPresetDisplay()
+{
+    const auto& banks = processor.library.banks;
+    const int bank = processor.currentBank;
+    const juce::String bankName =
+        bank >= 0 && bank < static_cast<int>(banks.size()) ? banks[static_cast<size_t>(bank)].name : juce::String();
+    presetNameButton.setButtonText(processor.currentName + "      [" + processor.currentCategory + "  |  " + bankName
+                                   + "]");
+    const bool favourite = processor.library.isFavourite(bank, processor.currentIndex);
+    favouriteButton.setToggleState(favourite, juce::dontSendNotification);
+    favouriteButton.setButtonText(favourite ? "*" : "+");
+}
+
+void QuenmoraEditor::refreshWavetableList()
+{
+    const int model = static_cast<int>(plainValue(processor.parameters, qm::param::model));
+    if (model == shownModel)
+        return;
+    shownModel = model;
+    wavetableAttachment.reset();
+    wavetableBox.clear(juce::dontSendNotification);
+    const juce::StringArray items = wavetableItems(model);
+    for (int t = 0; t < items.size(); ++t)
+        wavetableBox.addItem(items[t], t + 1);
+    wavetableAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
+        processor.parameters, qm::paramDefs[qm::param::wt].id, wavetableBox);
+}
+
+void QuenmoraEditor::showBrowser()
+{
+    browserOverlay->refreshOnShow();
+    browserOverlay->setVisible(true);
+    browserOverlay->toFront(false);
+}
+
+void QuenmoraEditor::showOptions()
+{
+    optionsOverlay->setVisible(true);
+    optionsOverlay->toFront(false);
+}
+
+void QuenmoraEditor::showAbout()
+{
+    aboutOverlay->setVisible(true);
+    aboutOverlay->toFront(false);
+}
+
+void QuenmoraEditor::showDrawOverlay()
+{
+    drawOverlay->copyFromProcessor();
+    drawOverlay->repaint();
+    drawOverlay->setVisible(true);
+    drawOverlay->toFront(false);
+}
+
+void QuenmoraEditor::toggleFavourite()
+{
+    processor.library.toggleFavourite(processor.currentBank, processor.currentIndex);
+    refreshPresetDisplay();
+}
+
+void QuenmoraEditor::stepWavetable(int delta)
+{
+    auto* parameter = parameterOf(processor.parameters, qm::param::wt);
+    if (parameter == nullptr)
+        return;
+    const int v = juce::jlimit(0, qm::kLastTable,
+                               static_cast<int>(plainValue(processor.parameters, qm::param::wt)) + delta);
+    setPlainValueAsGesture(*parameter, static_cast<float>(v));
+}
+
+// --- Transient ------------------------------------------------------------
+
+void QuenmoraEditor::setLoop(bool on)
+{
+    processor.loopOn = on;
+    if (processor.loopStart >= processor.loopEnd)
+        if (const auto transient = processor.engine.getTransient())
+        {
+            const int n = transient->length();
+            processor.loopStart = n / 2;
+            processor.loopEnd = n;
+        }
+    processor.applyTransientSettings();
+}
+
+void QuenmoraEditor::loadTransient()
+{
+    fileChooser = std::make_unique<juce::FileChooser>("Load Transient", SoundLibrary::transientsFolder(),
+                                                      kTransientPatterns, true);
+    juce::Component::SafePointer<QuenmoraEditor> self(this);
+    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                             [self](const juce::FileChooser& chooser) {
+                                 const juce::File file = chooser.getResult();
+                                 if (self == nullptr || !file.existsAsFile())
+                                     return;
+                                 if (file.hasFileExtension("wtb"))
+                                     self->chooseWtbEntry(file);
+                                 else
+                                     self->finishTransientLoad(file.getFullPathName());
+                             });
+}
+
+void QuenmoraEditor::chooseWtbEntry(const juce::File& disk)
+{
+    const juce::StringArray entries = wtbDirectory(disk);
+    if (entries.isEmpty())
+    {
+        juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                         .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                         .withTitle(kTransientTitle)
+                                         .withMessage("No samples found on " + disk.getFileName())
+                                         .withButton("OK"),
+                                     nullptr);
+        return;
+    }
+    juce::PopupMenu menu;
+    for (int i = 0; i < entries.size(); ++i)
+        menu.addItem(i + 1, entries[i]);
+    juce::Component::SafePointer<QuenmoraEditor> self(this);
+    const juce::String path = disk.getFullPathName();
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, entries, path](int picked) {
+        if (self == nullptr || picked < 1 || picked > entries.size())
+            return;
+        const juce::String sound = entries[picked - 1].upToFirstOccurrenceOf(" ", false, false);
+        self->finishTransientLoad(path + "#" + sound);
+    });
+}
+
+void QuenmoraEditor::finishTransientLoad(const juce::String& ref)
+{
+    const juce::String error = loadTransientReference(ref);
+    if (error.isNotEmpty())
+        juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                         .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                         .withTitle(kTransientTitle)
+                                         .withMessage(error)
+                                         .withButton("OK"),
+                                     nullptr);
+}
+
+juce::String QuenmoraEditor::loadTransientReference(const juce::String& ref)
+{
+    // Rate and root 0: the sample's own rate and root key (a file's unity note) are taken.
+    processor.transientRate = 0;
+    processor.transientRoot = 0;
+    processor.loopEnd = 0;
+    processor.loopStart = 0;
+    processor.loopOn = false;
+    return processor.loadTransient(ref);
+}
+
+} // namespace qmui

@@ -1,0 +1,36 @@
+// The editor's window size for a zoom factor, and the zoom of a window width.
+// The canvas is 1280 x 840 base units at zoom 1.
+#pragma once
+
+namespace qmui {
+
+constexpr int kCanvasWidth = 1280;
+constexpr int kCanvasHeight = 840;
+constexpr float kCanvasAspect = static_cast<float>(kCanvasWidth) / static_cast<float>(kCanvasHeight);
+
+constexpr float kZoomMin = 0.5f;
+constexpr float kZoomMax = 2.5f;
+
+// A resize changes the stored zoom only when the scale moves by more than this.
+constexpr float kZoomTolerance = 0.004f;
+
+struct WindowSize
+{
+    float zoom = 1.0f;
+    int width = kCanvasWidth;
+    int height = kCanvasHeight;
+};
+
+// The zoom clamped to 0.5..2.5 and the window of that zoom.
+WindowSize windowSizeForZoom(float zoom);
+
+// The stored setting "uiZoom" (percent) read as a window.
+WindowSize windowSizeForSetting(int percent);
+
+// Scale of the canvas in a window of this width, clamped to 0.5..2.5.
+float zoomForWidth(int width);
+
+// The setting "uiZoom" written for a zoom.
+int zoomPercent(float zoom);
+
+} // namespace qmui

@@ -1,0 +1,54 @@
+// The options page: interface size, MIDI channel, velocity curve, tooltips,
+// and the user folder and bank rescan buttons. Choices are stored in the
+// settings file at once.
+#pragma once
+
+#include "ui/overlays/Overlay.h"
+
+class QuenmoraProcessor;
+
+namespace qmui {
+
+class QuenmoraEditor;
+
+class OptionsOverlay : public Overlay
+{
+public:
+    OptionsOverlay(QuenmoraProcessor& processor, QuenmoraEditor& editor);
+
+    void layoutPanel() override;
+    void paint(juce::Graphics& g) override;
+    void visibilityChanged() override;
+
+    // Selects the current values in the four boxes, without notifications.
+    void showCurrentValues();
+
+    juce::ComboBox& getSizeBox() { return sizeBox; }
+    juce::ComboBox& getChannelBox() { return channelBox; }
+    juce::ComboBox& getVelocityBox() { return velocityBox; }
+    juce::ComboBox& getTooltipsBox() { return tooltipsBox; }
+    juce::TextButton& getRescanButton() { return rescanButton; }
+
+    // The interface sizes offered, in percent.
+    static const std::array<int, 12>& sizePercents();
+
+private:
+    void sizeChosen();
+    void channelChosen();
+    void velocityChosen();
+    void tooltipsChosen();
+    void rowBounds(int row, juce::Rectangle<int>& label) const;
+
+    QuenmoraProcessor& processor;
+    QuenmoraEditor& editor;
+    juce::ComboBox sizeBox;
+    juce::ComboBox channelBox;
+    juce::ComboBox velocityBox;
+    juce::ComboBox tooltipsBox;
+    juce::TextButton openFolderButton { "OPEN USER FOLDER" };
+    juce::TextButton rescanButton { "RESCAN BANKS" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OptionsOverlay)
+};
+
+} // namespace qmui
