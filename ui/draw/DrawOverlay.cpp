@@ -109,11 +109,13 @@ void DrawOverlay::commit()
     dirty = false;
 }
 
-void DrawOverlay::timerCallback()
+void DrawOverlay::commitPending()
 {
     if (dirty)
         commit();
 }
+
+void DrawOverlay::timerCallback() { commitPending(); }
 
 void DrawOverlay::selectKey(int k)
 {
@@ -272,10 +274,6 @@ void DrawOverlay::mouseDrag(const juce::MouseEvent& e)
     repaint();
 }
 
-void DrawOverlay::mouseUp(const juce::MouseEvent&)
-{
-    if (dirty)
-        commit();
-}
+void DrawOverlay::mouseUp(const juce::MouseEvent&) { commitPending(); }
 
 } // namespace qmui

@@ -28,8 +28,10 @@ public:
 
     // The edit buffer becomes the processor's user wavetable.
     void copyFromProcessor();
-    // Hands pending changes to the processor and the engine.
+    // Hands the edit buffer to the processor and the engine.
     void commit();
+    // Commits when there are changes not yet handed on (the timer's work).
+    void commitPending();
 
     void selectKey(int k);
     void apply(WaveOperation operation);

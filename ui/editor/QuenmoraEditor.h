@@ -84,6 +84,8 @@ public:
     juce::Slider& getRootSlider() { return rootSlider; }
     juce::Slider& getRateSlider() { return rateSlider; }
     juce::Label& getTransientLabel() { return transientLabel; }
+    CycleView& getSubCycleView() { return *subCycleView; }
+    CycleView& getOscCycleView() { return *oscCycleView; }
     BrowserOverlay& getBrowserOverlay() { return *browserOverlay; }
     OptionsOverlay& getOptionsOverlay() { return *optionsOverlay; }
     AboutOverlay& getAboutOverlay() { return *aboutOverlay; }

@@ -1,0 +1,355 @@
+// The preset browser: which presets it lists, saving, deleting, banks,
+// importing and exporting, each on a temporary user folder.
+#include "EditorTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "library/PresetImport.h"
+#include "library/PresetText.h"
+#include "library/TextFileWriter.h"
+#include "ui/browser/BrowserOverlay.h"
+#include "ui/browser/LibraryActions.h"
+
+namespace {
+
+namespace p = qm::param;
+using qmtest::EditorFixture;
+using qmui::PresetEntry;
+
+Preset named(const juce::String& name, const juce::String& category)
+{
+    Preset preset;
+    preset.name = name;
+    preset.category = category;
+    return preset;
+}
+
+class Browser : public EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        auto& library = processor->library;
+        userBank = library.newBank("Mine");
+        auto& presets = library.banks[static_cast<size_t>(userBank)].presets;
+        presets = { named("soft pad", "Pad"), named("Hard Lead", "Lead"), named("Quiet", "pad"),
+                    named("Padding Bass", "Bass") };
+        library.saveBank(userBank);
+        browser = &openEditor().getBrowserOverlay();
+    }
+
+    std::vector<juce::String> names(const std::vector<PresetEntry>& entries) const
+    {
+        std::vector<juce::String> result;
+        for (const auto& e : entries)
+            result.push_back(processor->library.banks[static_cast<size_t>(e.bank)].presets[static_cast<size_t>(e.preset)].name);
+        return result;
+    }
+
+    const Bank& bank(int i) const { return processor->library.banks[static_cast<size_t>(i)]; }
+
+    int userBank = -1;
+    qmui::BrowserOverlay* browser = nullptr;
+};
+
+TEST_F(Browser, LaysOutItsColumnsAndButtons)
+{
+    EXPECT_EQ(browser->getPanel(), juce::Rectangle<int>(150, 120, 980, 600));
+    EXPECT_EQ(browser->getBankList().getBounds(), juce::Rectangle<int>(168, 164, 246, 482));
+    EXPECT_EQ(browser->getCategoriesColumn(), juce::Rectangle<int>(426, 162, 150, 486));
+    EXPECT_EQ(browser->getSearchField().getBounds(), juce::Rectangle<int>(586, 162, 528, 26));
+    EXPECT_EQ(browser->getPresetList().getBounds(), juce::Rectangle<int>(586, 194, 528, 454));
+    EXPECT_EQ(browser->findButton("LOAD")->getBounds(), juce::Rectangle<int>(166, 648, 100, 30));
+    EXPECT_EQ(browser->findButton("EXPORT BANK")->getBounds(), juce::Rectangle<int>(1022, 648, 92, 30));
+}
+
+TEST_F(Browser, FiltersByCategoryNameExactly)
+{
+    const auto pads = qmui::filterPresets(processor->library, userBank, 2, {}); // "Pad"
+    EXPECT_EQ(names(pads), (std::vector<juce::String> { "soft pad" })) << "\"pad\" is not \"Pad\"";
+    for (const auto& e : qmui::filterPresets(processor->library, qmui::kAllBanks, 0, {}))
+        EXPECT_EQ(bank(e.bank).presets[static_cast<size_t>(e.preset)].category, "Bass");
+}
+
+TEST_F(Browser, SearchIsTrimmedAndIgnoresCase)
+{
+    EXPECT_EQ(names(qmui::filterPresets(processor->library, userBank, -1, "  PAD ")),
+              (std::vector<juce::String> { "soft pad", "Padding Bass" }));
+    EXPECT_EQ(names(qmui::filterPresets(processor->library, userBank, 0, "pad")),
+              (std::vector<juce::String> { "Padding Bass" }));
+    EXPECT_TRUE(qmui::filterPresets(processor->library, userBank, -1, "zzz").empty());
+    EXPECT_EQ(qmui::filterPresets(processor->library, userBank, -1, "   ").size(), 4u);
+}
+
+TEST_F(Browser, SearchFieldRebuildsTheList)
+{
+    browser->bankRowClicked(userBank + 2);
+    browser->getSearchField().setText("lead", juce::sendNotificationSync);
+    EXPECT_EQ(names(browser->getEntries()), (std::vector<juce::String> { "Hard Lead" }));
+}
+
+TEST_F(Browser, FavouritesListMarkedPresetsOfAllBanks)
+{
+    auto& library = processor->library;
+    library.toggleFavourite(0, 3);
+    library.toggleFavourite(userBank, 1);
+    browser->bankRowClicked(1);
+    EXPECT_EQ(browser->getSelectedBank(), qmui::kFavouriteBanks);
+    EXPECT_EQ(browser->getEntries(), (std::vector<PresetEntry> { { 0, 3 }, { userBank, 1 } }));
+
+    browser->getPresetList().selectRow(1);
+    browser->toggleSelectedFavourite();
+    EXPECT_FALSE(library.isFavourite(userBank, 1));
+    EXPECT_EQ(browser->getEntries().size(), 2u) << "still listed until the next rebuild";
+    browser->rebuildEntries();
+    EXPECT_EQ(browser->getEntries(), (std::vector<PresetEntry> { { 0, 3 } }));
+}
+
+TEST_F(Browser, ClickNearTheRowsLeftEdgeMarksElseLoads)
+{
+    browser->bankRowClicked(userBank + 2);
+    ASSERT_EQ(processor->currentBank, userBank) << "choosing a bank loads its first preset";
+    EXPECT_EQ(processor->currentName, "soft pad");
+
+    browser->presetRowClicked(2, 12);
+    EXPECT_TRUE(processor->library.isFavourite(userBank, 2));
+    EXPECT_EQ(processor->currentIndex, 0);
+    browser->presetRowClicked(2, 30);
+    EXPECT_EQ(processor->currentIndex, 2);
+    EXPECT_EQ(processor->currentName, "Quiet");
+    EXPECT_TRUE(editor->getPresetNameButton().getButtonText().startsWith("Quiet"));
+}
+
+TEST_F(Browser, CategoryColumnRowsChooseTheCategory)
+{
+    browser->bankRowClicked(userBank + 2);
+    const auto column = browser->getCategoriesColumn();
+    browser->mouseDown(qmtest::mouseAt(*browser, static_cast<float>(column.getX() + 20),
+                                       static_cast<float>(column.getY() + 2 + 3 * 20 + 5), qmtest::pressed()));
+    EXPECT_EQ(browser->getSelectedCategory(), 2);
+    EXPECT_EQ(names(browser->getEntries()), (std::vector<juce::String> { "soft pad" }));
+    browser->categoryRowClicked(0);
+    EXPECT_EQ(browser->getSelectedCategory(), qmui::kAllCategories);
+    EXPECT_EQ(browser->getEntries().size(), 4u);
+}
+
+TEST_F(Browser, ShowingSelectsTheCurrentBankAndPreset)
+{
+    processor->selectPreset(userBank, 3);
+    editor->showBrowser();
+    EXPECT_EQ(browser->getSelectedBank(), userBank);
+    EXPECT_EQ(browser->getBankList().getSelectedRow(), userBank + 2);
+    EXPECT_EQ(browser->getPresetList().getSelectedRow(), 3);
+}
+
+TEST_F(Browser, SavingUnderATakenNameReplacesTheLastOfThatName)
+{
+    auto& presets = processor->library.banks[static_cast<size_t>(userBank)].presets;
+    presets.push_back(named("Hard Lead", "Lead"));
+    const size_t size = presets.size();
+    set(p::cutoff, 11.0f);
+    browser->finishSave("  Hard Lead ", 1, userBank);
+    EXPECT_EQ(presets.size(), size);
+    EXPECT_FLOAT_EQ(presets.back().values[p::cutoff], 11.0f);
+    EXPECT_NE(presets[1].values[p::cutoff], 11.0f);
+    EXPECT_EQ(processor->currentBank, userBank);
+    EXPECT_EQ(processor->currentIndex, static_cast<int>(size) - 1);
+    EXPECT_EQ(browser->getSelectedBank(), userBank);
+
+    // The file on disk holds the same.
+    std::vector<Preset> onDisk;
+    ASSERT_TRUE(readBankText(bank(userBank).bankFile.loadFileAsString(), onDisk));
+    EXPECT_EQ(onDisk.size(), size);
+    EXPECT_FLOAT_EQ(onDisk.back().values[p::cutoff], 11.0f);
+}
+
+TEST_F(Browser, SavingANewNameAppendsWithItsCategory)
+{
+    browser->finishSave("", 99, userBank);
+    const Preset& saved = bank(userBank).presets.back();
+    EXPECT_EQ(saved.name, "New Preset");
+    EXPECT_EQ(saved.category, "Transient") << "the category index is limited to the list";
+    EXPECT_EQ(processor->currentName, "New Preset");
+}
+
+TEST_F(Browser, SavingIntoANewBankNumbersIt)
+{
+    ASSERT_TRUE(processor->library.bankFolder().getChildFile("User Bank.qmbank").existsAsFile());
+    browser->finishSave("Fresh", 0, -1);
+    EXPECT_EQ(bank(processor->currentBank).name, "User Bank 2");
+    EXPECT_EQ(processor->currentIndex, 0);
+    browser->finishSave("Fresher", 0, -1);
+    EXPECT_EQ(bank(processor->currentBank).name, "User Bank 3");
+}
+
+TEST_F(Browser, DeletingTheOnlyPresetLeavesAnEmptyBank)
+{
+    const int lonely = processor->library.newBank("Lonely");
+    processor->library.banks[static_cast<size_t>(lonely)].presets = { named("Only", "Pad") };
+    browser->bankRowClicked(lonely + 2);
+    browser->getPresetList().selectRow(0);
+    browser->deleteSelected();
+    EXPECT_TRUE(bank(lonely).presets.empty());
+    EXPECT_EQ(bank(lonely).name, "Lonely");
+    EXPECT_TRUE(browser->getEntries().empty());
+    std::vector<Preset> onDisk;
+    readBankText(bank(lonely).bankFile.loadFileAsString(), onDisk);
+    EXPECT_TRUE(onDisk.empty());
+}
+
+TEST_F(Browser, FactoryPresetsStay)
+{
+    browser->bankRowClicked(2);
+    const size_t size = bank(0).presets.size();
+    browser->getPresetList().selectRow(1);
+    browser->deleteSelected();
+    EXPECT_EQ(bank(0).presets.size(), size);
+    EXPECT_EQ(browser->getLastMessage(), "Factory presets cannot be deleted.");
+}
+
+TEST_F(Browser, DeletingAPresetBeforeTheCurrentOneKeepsItsPosition)
+{
+    processor->selectPreset(userBank, 3);
+    EXPECT_TRUE(qmui::deletePreset(*processor, userBank, 1));
+    EXPECT_EQ(processor->currentIndex, 2);
+    EXPECT_EQ(bank(userBank).presets[2].name, processor->currentName);
+}
+
+TEST_F(Browser, BanksAreMadeRenamedAndDeleted)
+{
+    browser->newBankNamed("Evening");
+    const int evening = browser->getSelectedBank();
+    EXPECT_EQ(bank(evening).name, "Evening");
+    EXPECT_EQ(browser->getBankList().getSelectedRow(), evening + 2);
+
+    browser->renameSelectedBank("Night");
+    EXPECT_EQ(bank(evening).name, "Night");
+    EXPECT_TRUE(processor->library.bankFolder().getChildFile("Night.qmbank").existsAsFile());
+
+    const size_t before = processor->library.banks.size();
+    browser->deleteSelectedBank();
+    EXPECT_EQ(processor->library.banks.size(), before - 1);
+    EXPECT_FALSE(processor->library.bankFolder().getChildFile("Night.qmbank").exists());
+    EXPECT_EQ(browser->getSelectedBank(), qmui::kAllBanks);
+    EXPECT_EQ(processor->currentBank, 0);
+    EXPECT_EQ(processor->currentIndex, 0);
+}
+
+TEST_F(Browser, FactoryBanksCannotBeRenamedOrDeleted)
+{
+    browser->bankRowClicked(2);
+    const juce::String name = bank(0).name;
+    const size_t count = processor->library.banks.size();
+    browser->renameSelectedBank("Mine Now");
+    browser->deleteSelectedBank();
+    EXPECT_EQ(bank(0).name, name);
+    EXPECT_EQ(processor->library.banks.size(), count);
+}
+
+juce::File writeBankFile(const juce::File& file, const juce::String& bankName, std::vector<Preset> presets)
+{
+    Bank b;
+    b.name = bankName;
+    b.presets = std::move(presets);
+    replaceFileWithText(file, writeBankText(b));
+    return file;
+}
+
+TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
+{
+    const auto dir = home.folder().getChildFile("incoming");
+    dir.createDirectory();
+    const auto first = writeBankFile(dir.getChildFile("first.qmbank"), "Morning",
+                                     { named("Dew", "Pad"), named("Sun", "Lead") });
+    const auto second = writeBankFile(dir.getChildFile("second.qmbank"), "Dusk", { named("Shade", "Bass") });
+    const auto junk = dir.getChildFile("junk.xyz");
+    junk.replaceWithText("nothing that any importer knows about");
+
+    browser->setImporter(importFile);
+    const size_t banksBefore = processor->library.banks.size();
+    browser->finishImport({ first, junk, second });
+    ASSERT_EQ(processor->library.banks.size(), banksBefore + 2);
+    const Bank& morning = bank(static_cast<int>(banksBefore));
+    const Bank& dusk = bank(static_cast<int>(banksBefore) + 1);
+    EXPECT_EQ(morning.name, "Morning");
+    EXPECT_EQ(morning.presets.size(), 2u);
+    EXPECT_EQ(dusk.presets.at(0).name, "Shade");
+    EXPECT_TRUE(dusk.bankFile.existsAsFile());
+    EXPECT_EQ(browser->getLastMessage(),
+              "3 presets imported into bank \"Dusk\".\njunk.xyz: Unknown file format\n");
+    EXPECT_EQ(processor->currentBank, static_cast<int>(banksBefore) + 1);
+    EXPECT_EQ(processor->currentIndex, 0);
+    EXPECT_EQ(processor->currentName, "Shade");
+    EXPECT_EQ(browser->getSelectedBank(), static_cast<int>(banksBefore) + 1);
+}
+
+TEST_F(Browser, ImportingIntoAUserBankAppends)
+{
+    const auto file = writeBankFile(home.folder().getChildFile("more.qmbank"), "More", { named("Extra", "Keys") });
+    browser->setImporter(importFile);
+    browser->bankRowClicked(userBank + 2);
+    browser->getSearchField().setText("nothing matches", juce::dontSendNotification);
+    browser->finishImport({ file });
+    EXPECT_EQ(bank(userBank).presets.size(), 5u);
+    EXPECT_EQ(processor->currentIndex, 4);
+    EXPECT_EQ(processor->currentName, "Extra");
+    EXPECT_TRUE(browser->getSearchField().getText().isEmpty());
+    EXPECT_EQ(browser->getLastMessage(), "1 presets imported into bank \"Mine\".\n");
+}
+
+TEST_F(Browser, ImportingNothingSaysSo)
+{
+    const auto empty = home.folder().getChildFile("empty.qmbank");
+    empty.replaceWithText("");
+    browser->setImporter(importFile);
+    const size_t banksBefore = processor->library.banks.size();
+    browser->finishImport({ empty });
+    EXPECT_EQ(processor->library.banks.size(), banksBefore);
+    EXPECT_TRUE(browser->getLastMessage().startsWith("0 presets imported.\nempty.qmbank: "));
+}
+
+TEST_F(Browser, ImportButtonShowsOnceThereIsAnImporter)
+{
+    EXPECT_TRUE(browser->findButton("IMPORT")->isVisible());
+    browser->setImporter({});
+    EXPECT_FALSE(browser->findButton("IMPORT")->isVisible());
+}
+
+TEST_F(Browser, AnExportedFactoryBankImportsAgain)
+{
+    const Bank& factory = bank(0);
+    const auto target = home.folder().getChildFile("exported"); // the extension is added
+    ASSERT_TRUE(qmui::exportBank(factory, target));
+    const auto written = target.withFileExtension(".qmbank");
+    ASSERT_TRUE(written.existsAsFile());
+    EXPECT_TRUE(written.loadFileAsString().contains("\r\n"));
+
+    std::vector<Preset> presets;
+    juce::String bankName;
+    juce::String message;
+    EXPECT_EQ(importFile(written, presets, bankName, message), static_cast<int>(factory.presets.size()));
+    EXPECT_EQ(bankName, factory.name);
+    ASSERT_EQ(presets.size(), factory.presets.size());
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        EXPECT_EQ(presets[i].name, factory.presets[i].name);
+        EXPECT_EQ(presets[i].values, factory.presets[i].values) << presets[i].name;
+    }
+
+    browser->setImporter(importFile);
+    const size_t banksBefore = processor->library.banks.size();
+    browser->finishImport({ written });
+    EXPECT_EQ(processor->library.banks.size(), banksBefore + 1);
+    EXPECT_FALSE(bank(static_cast<int>(banksBefore)).isFactory);
+}
+
+TEST_F(Browser, ClickingOutsideThePanelHides)
+{
+    browser->setVisible(true);
+    browser->mouseDown(qmtest::mouseAt(*browser, 500.0f, 300.0f, qmtest::pressed()));
+    EXPECT_TRUE(browser->isVisible());
+    browser->mouseDown(qmtest::mouseAt(*browser, 40.0f, 40.0f, qmtest::pressed()));
+    EXPECT_FALSE(browser->isVisible());
+}
+
+} // namespace

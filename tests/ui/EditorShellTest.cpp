@@ -1,0 +1,413 @@
+// The editor window: its life beside a rendering audio thread, zoom and the
+// stored size, enable groups, the wavetable list, the header and the
+// transient section.
+#include "EditorTestSupport.h"
+
+#include "library/SoundLibrary.h"
+#include "ui/editor/WavetableList.h"
+#include "ui/editor/WindowZoom.h"
+#include "ui/views/CycleView.h"
+#include "wavetables/TableNames.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+namespace p = qm::param;
+using qmtest::EditorFixture;
+using qmui::EnableGroup;
+
+class EditorShell : public EditorFixture
+{
+};
+
+TEST_F(EditorShell, ComesAndGoesWhileAudioRendersOnAnotherThread)
+{
+    processor->keyboardState.noteOn(1, 60, 0.8f);
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 512);
+        juce::MidiBuffer midi;
+        while (running.load())
+        {
+            processor->processBlock(buffer, midi);
+            ++blocks;
+        }
+    });
+    for (int cycle = 0; cycle < 12; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window(processor->createEditor());
+        auto* shell = dynamic_cast<qmui::QuenmoraEditor*>(window.get());
+        ASSERT_NE(shell, nullptr);
+        for (int tick = 0; tick < 5; ++tick)
+            shell->updateFromProcessor();
+        shell->getBrowserOverlay().setVisible(cycle % 2 == 0); // destroyed with a page open, too
+    }
+    while (blocks.load() < 10)
+        std::this_thread::yield();
+    running = false;
+    audio.join();
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &look) << "the editor's look is gone with it";
+}
+
+TEST_F(EditorShell, OpensAtTheStoredSizeClampedToTheLimits)
+{
+    const struct
+    {
+        int percent;
+        int width, height;
+        float zoom;
+    } cases[] = { { 100, 1280, 840, 1.0f }, { 30, 640, 420, 0.5f }, { 300, 3200, 2100, 2.5f }, { 150, 1920, 1260, 1.5f } };
+    for (const auto& c : cases)
+    {
+        settings().setValue("uiZoom", c.percent);
+        auto& shell = openEditor();
+        EXPECT_EQ(shell.getWidth(), c.width) << c.percent;
+        EXPECT_EQ(shell.getHeight(), c.height) << c.percent;
+        EXPECT_FLOAT_EQ(shell.getZoom(), c.zoom);
+        EXPECT_FLOAT_EQ(shell.getBackdrop().getTransform().mat00, c.zoom);
+        EXPECT_EQ(settings().getIntValue("uiZoom"), c.percent) << "opening does not rewrite the setting";
+        editor.reset();
+    }
+}
+
+TEST_F(EditorShell, ResizingStoresTheZoomUnlessTheChangeIsTiny)
+{
+    auto& shell = openEditor();
+    shell.setSize(1920, 1260);
+    EXPECT_EQ(settings().getIntValue("uiZoom"), 150);
+    shell.setSize(1925, 1263); // 0.0026 more
+    EXPECT_EQ(settings().getIntValue("uiZoom"), 150);
+    EXPECT_FLOAT_EQ(shell.getZoom(), 1.5f);
+    shell.setSize(1000, 656);
+    EXPECT_EQ(settings().getIntValue("uiZoom"), 78);
+}
+
+TEST_F(EditorShell, SetZoomClampsAndSizesTheWindow)
+{
+    auto& shell = openEditor();
+    shell.setZoom(0.2f);
+    EXPECT_EQ(shell.getWidth(), 640);
+    EXPECT_EQ(shell.getHeight(), 420);
+    shell.setZoom(9.0f);
+    EXPECT_EQ(shell.getWidth(), 3200);
+    EXPECT_EQ(shell.getHeight(), 2100);
+    shell.setZoom(1.25f);
+    EXPECT_EQ(shell.getWidth(), 1600);
+    EXPECT_EQ(shell.getHeight(), 1050);
+    EXPECT_FLOAT_EQ(shell.getZoom(), 1.25f);
+}
+
+TEST(WindowZoom, WidthsAndPercents)
+{
+    EXPECT_FLOAT_EQ(qmui::zoomForWidth(320), 0.5f);
+    EXPECT_FLOAT_EQ(qmui::zoomForWidth(6400), 2.5f);
+    EXPECT_FLOAT_EQ(qmui::zoomForWidth(1920), 1.5f);
+    EXPECT_EQ(qmui::zoomPercent(0.755f), 76);
+    EXPECT_EQ(qmui::windowSizeForZoom(std::nanf("")).width, 640);
+}
+
+struct GroupCase
+{
+    EnableGroup group;
+    std::vector<std::pair<int, float>> settings;
+    bool enabled;
+};
+
+TEST_F(EditorShell, EnableGroupsFollowTheParameters)
+{
+    auto& shell = openEditor();
+    const std::vector<GroupCase> cases = {
+        { EnableGroup::analogOscillator, { { p::aoon, 0 } }, false },
+        { EnableGroup::analogOscillator, { { p::aoon, 1 } }, true },
+        { EnableGroup::chorus, { { p::chon, 1 } }, true },
+        { EnableGroup::chorus, { { p::chon, 0 } }, false },
+        { EnableGroup::delay, { { p::dlon, 1 } }, true },
+        { EnableGroup::reverb, { { p::rvon, 0 } }, false },
+        { EnableGroup::arpeggiator, { { p::arpon, 1 } }, true },
+        { EnableGroup::unison, { { p::keymode, 4 } }, true },
+        { EnableGroup::unison, { { p::keymode, 3 } }, false },
+        { EnableGroup::subWaves, { { p::model, 2 }, { p::submode, 1 } }, true },
+        { EnableGroup::subWaves, { { p::model, 2 }, { p::submode, 0 } }, false },
+        { EnableGroup::subWaves, { { p::model, 0 }, { p::submode, 2 } }, false },
+        { EnableGroup::glide, { { p::glide, 0.4f } }, false },
+        { EnableGroup::glide, { { p::glide, 30 } }, true },
+    };
+    for (const auto& c : cases)
+    {
+        for (const auto& s : c.settings)
+            set(s.first, s.second);
+        shell.updateFromProcessor();
+        const auto& members = shell.groupMembers(c.group);
+        ASSERT_FALSE(members.empty());
+        for (auto* m : members)
+        {
+            EXPECT_EQ(m->isEnabled(), c.enabled) << static_cast<int>(c.group);
+            EXPECT_FLOAT_EQ(m->getAlpha(), c.enabled ? 1.0f : 0.45f);
+        }
+    }
+}
+
+TEST_F(EditorShell, GroupsHoldTheControlsOfTheirSections)
+{
+    auto& shell = openEditor();
+    const std::pair<EnableGroup, size_t> sizes[] = {
+        { EnableGroup::analogOscillator, 11 }, { EnableGroup::chorus, 4 }, { EnableGroup::delay, 7 },
+        { EnableGroup::reverb, 5 },           { EnableGroup::arpeggiator, 5 }, { EnableGroup::unison, 2 },
+        { EnableGroup::subWaves, 3 },         { EnableGroup::glide, 1 },
+    };
+    for (const auto& s : sizes)
+        EXPECT_EQ(shell.groupMembers(s.first).size(), s.second) << static_cast<int>(s.first);
+}
+
+TEST_F(EditorShell, WavetableListFollowsTheModel)
+{
+    set(p::model, 1);
+    set(p::wt, 31);
+    auto& shell = openEditor();
+    auto& box = shell.getWavetableBox();
+    ASSERT_EQ(box.getNumItems(), 65);
+    EXPECT_EQ(box.getItemText(31), "31  " + juce::String(qm::tableName(1, 31)));
+    EXPECT_EQ(box.getItemText(32), "32  User (drawn)");
+    EXPECT_EQ(box.getItemText(64), "64  " + juce::String(qm::tableName(1, 64)));
+
+    set(p::model, 0);
+    shell.updateFromProcessor();
+    ASSERT_EQ(box.getNumItems(), 65);
+    const juce::String last20 = qm::tableName(0, 29);
+    EXPECT_EQ(box.getItemText(29), "29  " + last20);
+    EXPECT_EQ(box.getItemText(30), "30  (not in 2.0) " + last20);
+    EXPECT_EQ(box.getItemText(31), "31  (not in 2.0) " + last20);
+    EXPECT_EQ(box.getItemText(5), "05  " + juce::String(qm::tableName(0, 5)));
+    EXPECT_FLOAT_EQ(value(p::wt), 31.0f);
+    EXPECT_EQ(box.getSelectedItemIndex(), 31);
+
+    box.setSelectedItemIndex(40, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(value(p::wt), 40.0f);
+}
+
+TEST_F(EditorShell, WavetableStepsStopAtTheEnds)
+{
+    auto& shell = openEditor();
+    const struct
+    {
+        float from;
+        int delta;
+        float to;
+    } cases[] = { { 64, +1, 64 }, { 0, -1, 0 }, { 5, +1, 6 }, { 33, -1, 32 } };
+    for (const auto& c : cases)
+    {
+        set(p::wt, c.from);
+        shell.stepWavetable(c.delta);
+        EXPECT_FLOAT_EQ(value(p::wt), c.to) << c.from << " " << c.delta;
+    }
+}
+
+TEST_F(EditorShell, HeaderStepsPresetsAndMarksFavourites)
+{
+    processor->selectPreset(0, 0);
+    auto& shell = openEditor();
+    const auto& bank = processor->library.banks[0];
+    ASSERT_GE(bank.presets.size(), 2u);
+    EXPECT_EQ(shell.getPresetNameButton().getButtonText(),
+              bank.presets[0].name + "      [" + bank.presets[0].category + "  |  " + bank.name + "]");
+
+    shell.getNextPresetButton().onClick();
+    EXPECT_EQ(processor->currentIndex, 1);
+    EXPECT_TRUE(shell.getPresetNameButton().getButtonText().startsWith(bank.presets[1].name + "      ["));
+    shell.getPrevPresetButton().onClick();
+    EXPECT_EQ(processor->currentIndex, 0);
+
+    auto& star = shell.getFavouriteButton();
+    EXPECT_EQ(star.getButtonText(), "+");
+    star.onClick();
+    EXPECT_TRUE(processor->library.isFavourite(0, 0));
+    EXPECT_EQ(star.getButtonText(), "*");
+    EXPECT_TRUE(star.getToggleState());
+    star.onClick();
+    EXPECT_FALSE(processor->library.isFavourite(0, 0));
+    EXPECT_EQ(star.getButtonText(), "+");
+}
+
+TEST_F(EditorShell, HeaderFollowsAPresetChosenElsewhere)
+{
+    auto& shell = openEditor();
+    processor->selectPreset(1, 2);
+    shell.updateFromProcessor();
+    const auto& bank = processor->library.banks[1];
+    EXPECT_EQ(shell.getPresetNameButton().getButtonText(),
+              bank.presets[2].name + "      [" + bank.presets[2].category + "  |  " + bank.name + "]");
+}
+
+TEST_F(EditorShell, InvalidPositionShowsNoBankAndNoMark)
+{
+    auto& shell = openEditor();
+    processor->currentBank = 999;
+    processor->currentIndex = -4;
+    processor->currentName = "Lost";
+    processor->currentCategory = "Pad";
+    shell.refreshPresetDisplay();
+    EXPECT_EQ(shell.getPresetNameButton().getButtonText(), "Lost      [Pad  |  ]");
+    EXPECT_EQ(shell.getFavouriteButton().getButtonText(), "+");
+}
+
+TEST_F(EditorShell, SubCycleViewFollowsTheParametersWithNoVoice)
+{
+    set(p::submode, 1);
+    set(p::wavosc, 50);
+    set(p::wavsub, 20);
+    auto& shell = openEditor();
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getSubCycleView().getWave(), 63);
+    EXPECT_EQ(shell.getOscCycleView().getWave(), 50);
+}
+
+TEST_F(EditorShell, TooltipsSettingSetsTheDelay)
+{
+    auto& shell = openEditor();
+    EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipDelayMs);
+    settings().setValue("tooltips", false);
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipsOffDelayMs);
+}
+
+juce::File writeWav(const juce::File& file, int frames, int unityNote)
+{
+    file.getParentDirectory().createDirectory();
+    juce::StringPairArray meta;
+    meta.set("MidiUnityNote", juce::String(unityNote));
+    juce::WavAudioFormat wav;
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), 32000.0, 1, 16, meta, 0));
+    stream.release();
+    juce::AudioBuffer<float> audio(1, frames);
+    for (int i = 0; i < frames; ++i)
+        audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(0.05 * i)));
+    writer->writeFromAudioSampleBuffer(audio, 0, frames);
+    return file;
+}
+
+TEST_F(EditorShell, WithoutATransientTheSlidersRest)
+{
+    auto& shell = openEditor();
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getTransientLabel().getText(), "(none - wavetable mode)");
+    EXPECT_FALSE(shell.getRootSlider().isEnabled());
+    EXPECT_FALSE(shell.getRateSlider().isEnabled());
+    EXPECT_DOUBLE_EQ(shell.getRateSlider().getValue(), 22050.0);
+}
+
+TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
+{
+    auto& shell = openEditor();
+    processor->transientRoot = 40; // left from an earlier sound
+    processor->loopOn = true;
+    const auto wav = writeWav(home.folder().getChildFile("hit.wav"), 1000, 67);
+    ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
+    shell.updateFromProcessor();
+    const auto transient = processor->engine.getTransient();
+    ASSERT_NE(transient, nullptr);
+    EXPECT_EQ(shell.getTransientLabel().getText(), juce::String(transient->name));
+    EXPECT_EQ(processor->transientRoot, 67);
+    EXPECT_EQ(processor->transientRate, 32000);
+    EXPECT_FALSE(processor->loopOn);
+    EXPECT_TRUE(shell.getRootSlider().isEnabled());
+    EXPECT_DOUBLE_EQ(shell.getRootSlider().getValue(), 67.0);
+    EXPECT_DOUBLE_EQ(shell.getRateSlider().getValue(), 32000.0);
+    EXPECT_FALSE(shell.getLoopButton().getToggleState());
+
+    // LOOP on a sample without loop points loops its second half.
+    shell.getLoopButton().setToggleState(true, juce::dontSendNotification);
+    shell.getLoopButton().onClick();
+    EXPECT_EQ(processor->loopStart, 500);
+    EXPECT_EQ(processor->loopEnd, 1000);
+    const auto looped = processor->engine.getTransient();
+    EXPECT_TRUE(looped->loopOn);
+    EXPECT_EQ(looped->loopStart, 500);
+    EXPECT_EQ(looped->loopEnd, 1000);
+
+    // Off and on again keeps the loop it has.
+    shell.setLoop(false);
+    EXPECT_FALSE(processor->engine.getTransient()->loopOn);
+    processor->loopStart = 100;
+    shell.setLoop(true);
+    EXPECT_EQ(processor->engine.getTransient()->loopStart, 100);
+
+    processor->clearTransient();
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getTransientLabel().getText(), "(none - wavetable mode)");
+    EXPECT_FALSE(shell.getLoopButton().getToggleState());
+}
+
+TEST_F(EditorShell, TransientSlidersSetRootAndRate)
+{
+    auto& shell = openEditor();
+    const auto wav = writeWav(home.folder().getChildFile("tone.wav"), 2000, 60);
+    ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
+    shell.getRootSlider().setValue(72, juce::sendNotificationSync);
+    shell.getRateSlider().setValue(11025, juce::sendNotificationSync);
+    EXPECT_EQ(processor->transientRoot, 72);
+    EXPECT_EQ(processor->transientRate, 11025);
+    EXPECT_EQ(processor->engine.getTransient()->rootKey, 72);
+    EXPECT_EQ(processor->engine.getTransient()->sampleRate, 11025);
+    // The rate knob has 22050 at the middle of its travel.
+    EXPECT_NEAR(shell.getRateSlider().valueToProportionOfLength(22050.0), 0.5, 1e-6);
+}
+
+TEST_F(EditorShell, AMissingTransientReportsTheLoadersText)
+{
+    auto& shell = openEditor();
+    const auto error = shell.loadTransientReference(home.folder().getChildFile("absent.wav").getFullPathName());
+    EXPECT_TRUE(error.isNotEmpty());
+    EXPECT_EQ(processor->engine.getTransient(), nullptr);
+}
+
+TEST_F(EditorShell, OverlaysStartHiddenAndShowFromTheirButtons)
+{
+    auto& shell = openEditor();
+    juce::Component* pages[] = { &shell.getBrowserOverlay(), &shell.getOptionsOverlay(), &shell.getAboutOverlay(),
+                                 &shell.getDrawOverlay() };
+    for (auto* page : pages)
+    {
+        EXPECT_FALSE(page->isVisible());
+        EXPECT_EQ(page->getBounds(), juce::Rectangle<int>(0, 0, 1280, 840));
+        EXPECT_EQ(page->getParentComponent(), &shell.getBackdrop());
+    }
+    shell.getBrowseButton().onClick();
+    EXPECT_TRUE(shell.getBrowserOverlay().isVisible());
+    shell.getBrowserOverlay().setVisible(false);
+    shell.getPresetNameButton().onClick();
+    EXPECT_TRUE(shell.getBrowserOverlay().isVisible());
+    shell.showAbout();
+    EXPECT_TRUE(shell.getAboutOverlay().isVisible());
+    EXPECT_EQ(shell.getBackdrop().getChildren().getLast(), &shell.getAboutOverlay()) << "brought to the front";
+}
+
+TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)
+{
+    auto& shell = openEditor();
+    processor->userWave.fill(9);
+    shell.showDrawOverlay();
+    const auto& keys = shell.getDrawOverlay().getKeys();
+    EXPECT_TRUE(std::all_of(keys.begin(), keys.end(), [](int8_t v) { return v == 9; }));
+
+    set(p::wt, 5);
+    shell.getDrawOverlay().useUserTable();
+    shell.updateFromProcessor();
+    EXPECT_FLOAT_EQ(value(p::wt), 32.0f);
+    EXPECT_EQ(shell.getWavetableBox().getText(), "32  User (drawn)");
+}
+
+TEST_F(EditorShell, ProcessorMakesThisEditor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> window(processor->createEditor());
+    EXPECT_NE(dynamic_cast<qmui::QuenmoraEditor*>(window.get()), nullptr);
+    EXPECT_TRUE(processor->hasEditor());
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// A processor on a temporary user folder with the editor's look installed,
+// and the whole editor built on it when a test asks for it.
+#pragma once
+
+#include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
+#include "tests/support/ScopedHome.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/editor/QuenmoraEditor.h"
+#include "ui/look/Look.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qmtest {
+
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&look);
+        processor = std::make_unique<InitialSoundProcessor>();
+        processor->setPlayConfigDetails(0, 2, 44100.0, 512);
+        processor->prepareToPlay(44100.0, 512);
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
+
+    qmui::QuenmoraEditor& openEditor()
+    {
+        editor = std::make_unique<qmui::QuenmoraEditor>(*processor);
+        return *editor;
+    }
+
+    float value(int row) { return qmui::plainValue(processor->parameters, row); }
+    void set(int row, float plain)
+    {
+        qmui::setPlainValueAsGesture(*qmui::parameterOf(processor->parameters, row), plain);
+    }
+
+    juce::PropertiesFile& settings() { return processor->getSettings(); }
+
+    ScopedHome home; // before the processor: its library scans the user folder
+    qmui::Look look;
+    std::unique_ptr<QuenmoraProcessor> processor;
+    std::unique_ptr<qmui::QuenmoraEditor> editor;
+};
+
+} // namespace qmtest

@@ -1,0 +1,139 @@
+// The overlay base, the options page and the about page.
+#include "EditorTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "library/SoundLibrary.h"
+#include "ui/look/Palette.h"
+#include "ui/overlays/AboutOverlay.h"
+#include "ui/overlays/OptionsOverlay.h"
+
+namespace {
+
+using qmtest::EditorFixture;
+
+class Pages : public EditorFixture
+{
+};
+
+TEST_F(Pages, ClicksOutsideThePanelHideInsideDoNot)
+{
+    auto& shell = openEditor();
+    qmui::Overlay* pages[] = { &shell.getOptionsOverlay(), &shell.getAboutOverlay() };
+    for (auto* page : pages)
+    {
+        page->setVisible(true);
+        const auto panel = page->getPanel();
+        page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getCentreX()),
+                                        static_cast<float>(panel.getCentreY()), qmtest::pressed()));
+        EXPECT_TRUE(page->isVisible()) << page->getPageTitle();
+        page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getX() - 1),
+                                        static_cast<float>(panel.getY()), qmtest::pressed()));
+        EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
+        page->setVisible(true);
+        page->getCloseButton().onClick();
+        EXPECT_FALSE(page->isVisible());
+    }
+}
+
+TEST_F(Pages, PanelsAndCloseButtonsSitWhereDesigned)
+{
+    auto& shell = openEditor();
+    auto& options = shell.getOptionsOverlay();
+    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 270, 460, 300));
+    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 278, 26, 22));
+    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 324, 240, 26));
+    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 426, 240, 26));
+    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 470, 160, 30));
+
+    auto& about = shell.getAboutOverlay();
+    EXPECT_EQ(about.getPanel(), juce::Rectangle<int>(320, 170, 640, 500));
+    EXPECT_EQ(about.getCloseButton().getBounds(), juce::Rectangle<int>(926, 178, 26, 22));
+    EXPECT_EQ(about.getWebLink().getBounds(), juce::Rectangle<int>(340, 630, 600, 24));
+    EXPECT_EQ(about.getSupportLink().getBounds(), juce::Rectangle<int>(400, 481, 300, 20));
+}
+
+TEST_F(Pages, OverlayDimsTheEditorAndOutlinesItsPanel)
+{
+    auto& shell = openEditor();
+    auto& about = shell.getAboutOverlay();
+    about.setVisible(true);
+    const auto image = qmtest::render(about);
+    EXPECT_TRUE(qmtest::closeTo(image.getPixelAt(5, 5), juce::Colour(0xff020814), 12));
+    const auto panel = about.getPanel();
+    EXPECT_TRUE(qmtest::closeTo(image.getPixelAt(panel.getCentreX(), panel.getY()), qmui::Palette::accent, 60));
+}
+
+TEST_F(Pages, InterfaceSizeShowsTheScaleOrOneHundred)
+{
+    auto& shell = openEditor();
+    auto& options = shell.getOptionsOverlay();
+    shell.setZoom(1.25f);
+    options.showCurrentValues();
+    EXPECT_EQ(options.getSizeBox().getSelectedId(), 125);
+    shell.setZoom(0.8f);
+    options.showCurrentValues();
+    EXPECT_EQ(options.getSizeBox().getSelectedId(), 100);
+    EXPECT_EQ(options.getSizeBox().getNumItems(), 12);
+    EXPECT_EQ(options.getSizeBox().getItemText(0), "50 %");
+}
+
+TEST_F(Pages, ChoosingASizeZoomsAndStoresIt)
+{
+    auto& shell = openEditor();
+    shell.getOptionsOverlay().getSizeBox().setSelectedId(175, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getWidth(), 2240);
+    EXPECT_EQ(settings().getIntValue("uiZoom"), 175);
+}
+
+TEST_F(Pages, MidiChannelAndVelocityCurveAreStored)
+{
+    auto& shell = openEditor();
+    auto& options = shell.getOptionsOverlay();
+    options.getChannelBox().setSelectedId(17, juce::sendNotificationSync);
+    EXPECT_EQ(processor->midiChannel.load(), 16);
+    EXPECT_EQ(settings().getIntValue("midiChannel", -1), 16);
+    EXPECT_EQ(options.getChannelBox().getText(), "Channel 16");
+    options.getChannelBox().setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_EQ(processor->midiChannel.load(), 0);
+    EXPECT_EQ(settings().getIntValue("midiChannel", -1), 0);
+    EXPECT_EQ(options.getChannelBox().getText(), "Omni");
+
+    options.getVelocityBox().setSelectedId(3, juce::sendNotificationSync);
+    EXPECT_EQ(processor->velocityCurve, 2);
+    EXPECT_EQ(settings().getIntValue("velCurve", -1), 2);
+}
+
+TEST_F(Pages, TooltipsAreOnUntilSwitchedOff)
+{
+    ASSERT_FALSE(settings().containsKey("tooltips"));
+    auto& shell = openEditor();
+    auto& box = shell.getOptionsOverlay().getTooltipsBox();
+    EXPECT_EQ(box.getText(), "Tooltips on");
+    box.setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_FALSE(settings().getBoolValue("tooltips", true));
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipsOffDelayMs);
+}
+
+TEST_F(Pages, RescanForgetsABankDeletedOutside)
+{
+    auto& library = processor->library;
+    const int gone = library.newBank("Gone Soon");
+    const juce::File file = library.banks[static_cast<size_t>(gone)].bankFile;
+    ASSERT_TRUE(file.existsAsFile());
+    auto& shell = openEditor();
+    file.deleteFile();
+    shell.getOptionsOverlay().getRescanButton().onClick();
+    for (const auto& bank : library.banks)
+        EXPECT_NE(bank.name, "Gone Soon");
+}
+
+TEST_F(Pages, AboutNamesTheMakersPages)
+{
+    auto& shell = openEditor();
+    auto& about = shell.getAboutOverlay();
+    EXPECT_EQ(about.getWebLink().getURL().toString(false), "https://tallowin.example/quenmora");
+    EXPECT_EQ(about.getSupportLink().getURL().toString(false), "mailto:support@tallowin.example");
+}
+
+} // namespace
