@@ -35,6 +35,8 @@ file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.
 # Our warnings for our sources only; JUCE's modules keep JUCE's own flags.
 set_source_files_properties(${QUENMORA_APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUENMORA_WARNING_FLAGS}")
 
+# The fuzzing build needs only the processor library below.
+if(NOT QUENMORA_FUZZ)
 # --- The plug-in -----------------------------------------------------------
 juce_add_plugin(Quenmora
     PRODUCT_NAME "Quenmora"
@@ -76,6 +78,8 @@ add_custom_target(quenmora_stage ALL
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_Standalone>" "${QUENMORA_BIN_DIR}/Quenmora"
     VERBATIM)
 add_dependencies(quenmora_stage Quenmora_VST3 Quenmora_VST Quenmora_LV2 Quenmora_Standalone)
+
+endif()
 
 # --- The same processor as a library, for the command-line tool and tests ---
 # The JUCE modules are compiled once more here, without the plug-in wrapper

@@ -56,6 +56,15 @@ std::string helpText()
         "  wtb FILE.wtb\n"
         "      List the sample entries of a WTB disk image: name, two spaces, description.\n"
         "\n"
+        "  import FILE [--into N]\n"
+        "      Import presets from a bank or preset file (.qmbank, .qmpreset), a System\n"
+        "      Exclusive dump (.syx, also inside a .mid file) or a VST program or bank\n"
+        "      (.fxp, .fxb). Without --into the presets go to stdout as one bank in the\n"
+        "      bank text format, named after the file; with --into they are appended to\n"
+        "      user bank N, which is saved. The import's message goes to stderr. Exit\n"
+        "      code 0 when presets were imported, 1 when none were (or the bank could not\n"
+        "      be written), 2 when N is not a user bank.\n"
+        "\n"
         "  state-roundtrip [--preset BANK:PRESET] [--set ID=VALUE]...\n"
         "      Save the host state of a processor with that sound and restore it into a\n"
         "      new one; report whether parameters, user wavetable, names, bank and index\n"
@@ -87,6 +96,8 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
         return runTransientCommand(args, out, err);
     if (command == "wtb")
         return runWtb(args, out, err);
+    if (command == "import")
+        return runImport(args, out, err);
     if (command == "state-roundtrip")
         return runStateRoundtrip(args, out, err);
     if (command == "wavetable")

@@ -22,6 +22,7 @@ int runPresets(const std::vector<std::string>& args, std::ostream& out, std::ost
 int runBankText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTransientCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace qmcli

@@ -1,0 +1,18 @@
+// WTB disk images through the transient loader: the first sample entry, a
+// named entry (which falls back to searching when it is missing) and the
+// directory listing.
+#include "fuzz/FuzzSupport.h"
+#include "library/Transients.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const juce::File disk = qmfuzz::scratchFolder().getChildFile("disk.wtb");
+    qmfuzz::writeInput(disk, data, size);
+    juce::String error;
+    const auto first = openTransient(disk.getFullPathName(), error);
+    QMFUZZ_CHECK(first != nullptr || error.isNotEmpty());
+    const auto named = openTransient(disk.getFullPathName() + "#T1", error);
+    QMFUZZ_CHECK(named != nullptr || error.isNotEmpty());
+    wtbDirectory(disk);
+    return 0;
+}
