@@ -20,7 +20,7 @@ TEST_F(Screenshot, ListsEveryComponent)
 {
     const auto run = qmtest::runCli({ "screenshot", "--component", "list" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const char* name : { "gallery", "knob", "knob-small", "knob-bipolar", "knob-disabled", "choice", "toggle",
+    for (const char* name : { "editor", "gallery", "knob", "knob-small", "knob-bipolar", "knob-disabled", "choice", "toggle",
                               "segmented", "panel", "pitchwheel", "modwheel", "keyboard", "waveview", "osccycle",
                               "subcycle", "envview", "lfoview", "filterview", "matrix", "header" })
         EXPECT_TRUE(run.output.contains(juce::String(name) + "\t")) << name;
@@ -46,15 +46,70 @@ TEST_F(Screenshot, DrawsAtTheGivenZoom)
     }
 }
 
-TEST_F(Screenshot, WithoutAComponentDrawsTheGallery)
+TEST_F(Screenshot, GalleryPutsEveryComponentOnOneSheet)
 {
     const auto out = file("all.png");
-    const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName() });
+    const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--component", "gallery" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto image = load(out);
     ASSERT_TRUE(image.isValid());
     EXPECT_EQ(image.getWidth(), 1280);
     EXPECT_GT(image.getHeight(), 600);
+}
+
+TEST_F(Screenshot, WithoutAComponentDrawsTheWholeEditorAtItsZoom)
+{
+    const struct
+    {
+        const char* zoom;
+        int width, height;
+    } cases[] = { { "1", 1280, 840 }, { "0.5", 640, 420 }, { "2.5", 3200, 2100 } };
+    for (const auto& c : cases)
+    {
+        const auto out = file("editor.png");
+        const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--zoom", c.zoom });
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = load(out);
+        ASSERT_TRUE(image.isValid());
+        EXPECT_EQ(image.getWidth(), c.width);
+        EXPECT_EQ(image.getHeight(), c.height);
+    }
+}
+
+TEST_F(Screenshot, PagesDimTheEditorBehindTheirPanel)
+{
+    const auto plain = file("plain.png");
+    ASSERT_EQ(qmtest::runCli({ "screenshot", "--out", plain.getFullPathName() }).exitCode, 0);
+    for (const char* page : { "browser", "options", "about", "draw" })
+    {
+        const auto out = file("page.png");
+        const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--overlay", page,
+                                          "--preset", "1:3" });
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto image = load(out);
+        // A corner of the window lies outside every panel: darker than without the page.
+        EXPECT_LT(image.getPixelAt(1270, 830).getBrightness(), load(plain).getPixelAt(1270, 830).getBrightness())
+            << page;
+    }
+}
+
+TEST_F(Screenshot, PresetAndOverlayNeedTheirValues)
+{
+    const auto out = file("bad.png");
+    const juce::StringArray cases[] = {
+        { "screenshot", "--out", out.getFullPathName(), "--overlay", "mixer" },
+        { "screenshot", "--out", out.getFullPathName(), "--preset", "1" },
+        { "screenshot", "--out", out.getFullPathName(), "--preset", "-1:2" },
+        { "screenshot", "--out", out.getFullPathName(), "--preset", "0:99999" },
+        { "screenshot", "--out", out.getFullPathName(), "--component", "knob", "--overlay", "about" },
+    };
+    for (const auto& args : cases)
+    {
+        const auto run = qmtest::runCli(args);
+        EXPECT_EQ(run.exitCode, 2) << args.joinIntoString(" ");
+        EXPECT_TRUE(run.output.startsWith("quenmora screenshot: ")) << run.output;
+        EXPECT_FALSE(out.exists());
+    }
 }
 
 TEST_F(Screenshot, BadInputFailsWithOneLineAndNoFile)

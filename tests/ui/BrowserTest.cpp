@@ -84,7 +84,8 @@ TEST_F(Browser, SearchIsTrimmedAndIgnoresCase)
 TEST_F(Browser, SearchFieldRebuildsTheList)
 {
     browser->bankRowClicked(userBank + 2);
-    browser->getSearchField().setText("lead", juce::sendNotificationSync);
+    browser->getSearchField().setText("lead", false);
+    browser->getSearchField().onTextChange(); // what the field sends after a key press
     EXPECT_EQ(names(browser->getEntries()), (std::vector<juce::String> { "Hard Lead" }));
 }
 
@@ -288,7 +289,7 @@ TEST_F(Browser, ImportingIntoAUserBankAppends)
     const auto file = writeBankFile(home.folder().getChildFile("more.qmbank"), "More", { named("Extra", "Keys") });
     browser->setImporter(importFile);
     browser->bankRowClicked(userBank + 2);
-    browser->getSearchField().setText("nothing matches", juce::dontSendNotification);
+    browser->getSearchField().setText("nothing matches", false);
     browser->finishImport({ file });
     EXPECT_EQ(bank(userBank).presets.size(), 5u);
     EXPECT_EQ(processor->currentIndex, 4);

@@ -52,7 +52,8 @@ TEST_F(EditorShell, ComesAndGoesWhileAudioRendersOnAnotherThread)
         std::this_thread::yield();
     running = false;
     audio.join();
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &look) << "the editor's look is gone with it";
+    EXPECT_EQ(dynamic_cast<qmui::Look*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
+        << "the last editor took its look with it";
 }
 
 TEST_F(EditorShell, OpensAtTheStoredSizeClampedToTheLimits)
@@ -148,7 +149,7 @@ TEST_F(EditorShell, EnableGroupsFollowTheParameters)
         for (auto* m : members)
         {
             EXPECT_EQ(m->isEnabled(), c.enabled) << static_cast<int>(c.group);
-            EXPECT_FLOAT_EQ(m->getAlpha(), c.enabled ? 1.0f : 0.45f);
+            EXPECT_NEAR(m->getAlpha(), c.enabled ? 1.0f : 0.45f, 0.005f); // kept as a byte
         }
     }
 }

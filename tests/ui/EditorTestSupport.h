@@ -6,7 +6,11 @@
 #include "tests/support/InitialSoundProcessor.h"
 #include "tests/support/ScopedHome.h"
 #include "ui/controls/ParameterAccess.h"
+#include "ui/browser/BrowserOverlay.h"
+#include "ui/draw/DrawOverlay.h"
 #include "ui/editor/QuenmoraEditor.h"
+#include "ui/overlays/AboutOverlay.h"
+#include "ui/overlays/OptionsOverlay.h"
 #include "ui/look/Look.h"
 
 #include <gtest/gtest.h>

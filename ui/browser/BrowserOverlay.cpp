@@ -1,5 +1,6 @@
 #include "ui/browser/BrowserOverlay.h"
 
+#include "library/PresetImport.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "ui/editor/QuenmoraEditor.h"
 #include "ui/look/Palette.h"
@@ -98,7 +99,7 @@ BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
         addAndMakeVisible(*button);
         buttons.push_back(std::move(button));
     }
-    setImporter({});
+    setImporter(importFile);
 }
 
 BrowserOverlay::~BrowserOverlay()

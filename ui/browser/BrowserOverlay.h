@@ -63,7 +63,8 @@ public:
     void finishSave(const juce::String& name, int category, int bankItem);
     void finishImport(const juce::Array<juce::File>& files);
 
-    // Until an importer is given the IMPORT button stays hidden.
+    // Where imported presets come from (the library's importer unless a test
+    // gives another); without one the IMPORT button is hidden.
     void setImporter(PresetImporter importer);
 
     int getSelectedBank() const { return selectedBank; }
