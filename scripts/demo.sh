@@ -17,6 +17,29 @@ install_to build/plugins/Quenmora.vst3 "$HOME/.vst3"
 install_to build/plugins/Quenmora.so "$HOME/.vst"
 install_to build/plugins/Quenmora.lv2 "$HOME/.lv2"
 
+# The standalone app in ~/.local/bin, with a desktop menu entry and an icon
+# drawn from the emblem.
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+install_to build/bin/Quenmora "$HOME/.local/bin"
+mkdir -p "$data_home/applications" "$data_home/icons/hicolor/256x256/apps"
+build/bin/quenmora screenshot --component emblem --zoom 1.6 \
+    --out "$data_home/icons/hicolor/256x256/apps/quenmora.png"
+cat > "$data_home/applications/quenmora.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Quenmora
+GenericName=Wavetable Synthesizer
+Comment=Play the Quenmora wavetable synthesizer on its own
+Exec=$HOME/.local/bin/Quenmora
+Icon=quenmora
+Terminal=false
+Categories=AudioVideo;Audio;Midi;
+EOF
+if command -v update-desktop-database > /dev/null; then
+    update-desktop-database "$data_home/applications" || true
+fi
+echo "Installed the Quenmora app and its menu entry into $data_home/applications"
+
 # A short phrase on the "Electric P" wavetable with chorus and reverb: a minor
 # chord, then a melody over it.
 out="${1:-quenmora-demo.wav}"
