@@ -274,8 +274,9 @@ void QuenmoraEditor::setLoop(bool on)
 
 void QuenmoraEditor::loadTransient()
 {
-    fileChooser = std::make_unique<juce::FileChooser>("Load Transient", SoundLibrary::transientsFolder(),
-                                                      kTransientPatterns, true);
+    const juce::File folder = SoundLibrary::transientsFolder();
+    folder.createDirectory(); // so the dialog opens in it, not beside it
+    fileChooser = std::make_unique<juce::FileChooser>("Load Transient", folder, kTransientPatterns, true);
     juce::Component::SafePointer<QuenmoraEditor> self(this);
     fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                              [self](const juce::FileChooser& chooser) {
