@@ -360,6 +360,13 @@ TEST_F(EditorShell, TransientSlidersSetRootAndRate)
     EXPECT_NEAR(shell.getRateSlider().valueToProportionOfLength(22050.0), 0.5, 1e-6);
 }
 
+TEST(WtbEntries, ReferenceIsTheDiskAndTheEntrysFirstWord)
+{
+    const juce::File disk("/samples/Vol 1.wtb");
+    EXPECT_EQ(qmui::QuenmoraEditor::wtbEntryReference(disk, "T01  Soft Bell C3"), "/samples/Vol 1.wtb#T01");
+    EXPECT_EQ(qmui::QuenmoraEditor::wtbEntryReference(disk, "T12"), "/samples/Vol 1.wtb#T12");
+}
+
 TEST_F(EditorShell, AMissingTransientReportsTheLoadersText)
 {
     auto& shell = openEditor();

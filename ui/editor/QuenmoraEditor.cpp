@@ -307,13 +307,15 @@ void QuenmoraEditor::chooseWtbEntry(const juce::File& disk)
     for (int i = 0; i < entries.size(); ++i)
         menu.addItem(i + 1, entries[i]);
     juce::Component::SafePointer<QuenmoraEditor> self(this);
-    const juce::String path = disk.getFullPathName();
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, entries, path](int picked) {
-        if (self == nullptr || picked < 1 || picked > entries.size())
-            return;
-        const juce::String sound = entries[picked - 1].upToFirstOccurrenceOf(" ", false, false);
-        self->finishTransientLoad(path + "#" + sound);
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this), [self, entries, disk](int picked) {
+        if (self != nullptr && picked >= 1 && picked <= entries.size())
+            self->finishTransientLoad(wtbEntryReference(disk, entries[picked - 1]));
     });
+}
+
+juce::String QuenmoraEditor::wtbEntryReference(const juce::File& disk, const juce::String& entry)
+{
+    return disk.getFullPathName() + "#" + entry.upToFirstOccurrenceOf(" ", false, false);
 }
 
 void QuenmoraEditor::finishTransientLoad(const juce::String& ref)

@@ -70,6 +70,9 @@ public:
     void loadTransient(); // the file dialog
     // Resets the transient settings and loads a reference; an error text, empty on success.
     juce::String loadTransientReference(const juce::String& ref);
+    // The reference of an entry of a disk image's listing: the disk's path,
+    // "#" and the entry's text up to its first space.
+    static juce::String wtbEntryReference(const juce::File& disk, const juce::String& entry);
 
     // Parts the tests and the screenshot tool look at.
     Backdrop& getBackdrop() { return backdrop; }
