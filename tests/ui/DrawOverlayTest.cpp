@@ -209,13 +209,20 @@ TEST_F(DrawPage, ClicksInsideThePanelButOutsideTheAreaDrawNothing)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), page->key(0)));
 }
 
-TEST_F(DrawPage, ClickingOutsideHidesAndTheTimerStillHandsOn)
+TEST_F(DrawPage, TheTimerHandsOnWhatTheMouseDrew)
+{
+    page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qmtest::pressed()));
+    EXPECT_TRUE(page->isDirty());
+    page->commitPending(); // what the 15 Hz timer does
+    EXPECT_EQ(processor->userWave[3], 50);
+    EXPECT_FALSE(page->isDirty());
+}
+
+TEST_F(DrawPage, ClickingOutsideHidesAndHandsOnPendingChanges)
 {
     page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qmtest::pressed()));
     page->mouseDown(mouseAt(*page, 20.0f, 20.0f, qmtest::pressed()));
     EXPECT_FALSE(page->isVisible());
-    EXPECT_TRUE(page->isDirty());
-    page->commitPending(); // what the 15 Hz timer does
     EXPECT_EQ(processor->userWave[3], 50);
     EXPECT_FALSE(page->isDirty());
 }

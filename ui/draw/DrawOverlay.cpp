@@ -77,8 +77,6 @@ DrawOverlay::DrawOverlay(QuenmoraProcessor& owner) : Overlay("WAVE DRAW  -  USER
     use->onClick = [this] { useUserTable(); };
     addAndMakeVisible(*use);
     operationButtons.push_back(std::move(use));
-
-    startTimerHz(kTimerHz);
 }
 
 DrawOverlay::~DrawOverlay() { stopTimer(); }
@@ -116,6 +114,18 @@ void DrawOverlay::commitPending()
 }
 
 void DrawOverlay::timerCallback() { commitPending(); }
+
+// The timer runs only while the page is shown, so a closed page costs nothing.
+void DrawOverlay::visibilityChanged()
+{
+    if (isVisible())
+        startTimerHz(kTimerHz);
+    else
+    {
+        stopTimer();
+        commitPending();
+    }
+}
 
 void DrawOverlay::selectKey(int k)
 {

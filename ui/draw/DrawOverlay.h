@@ -1,6 +1,7 @@
 // The page on which the user draws the four key waves of the user wavetable
 // with the mouse and shapes them. Changes reach the processor and the engine
-// on mouse release, after each operation and on a 15 Hz timer.
+// on mouse release, after each operation, on a 15 Hz timer while the page is
+// shown and when it is hidden.
 #pragma once
 
 #include "ui/draw/KeyWaveEditing.h"
@@ -25,6 +26,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void visibilityChanged() override;
 
     // The edit buffer becomes the processor's user wavetable.
     void copyFromProcessor();
