@@ -6,6 +6,7 @@
 #include "ui/controls/Segmented.h"
 #include "ui/controls/Toggle.h"
 #include "ui/controls/Wheel.h"
+#include "ui/look/Palette.h"
 
 namespace {
 
@@ -147,6 +148,19 @@ TEST_F(Controls, ToggleLampAndFontSizes)
     EXPECT_FLOAT_EQ(look.getTextButtonFont(button, 32).getHeight(), 13.0f);
     EXPECT_FLOAT_EQ(look.getTextButtonFont(button, 20).getHeight(), 11.0f);
     EXPECT_TRUE(look.getTextButtonFont(button, 20).isBold());
+}
+
+TEST(SmallText, DimTextIsLiftedOnlyWhenItEndsUpTiny)
+{
+    juce::Image image(juce::Image::ARGB, 10, 10, true, juce::SoftwareImageType());
+    juce::Graphics normal(image);
+    EXPECT_EQ(qmui::Look::legibleTextColour(normal, 10.5f, qmui::Palette::textDim), qmui::Palette::textDim);
+    juce::Graphics half(image);
+    half.addTransform(juce::AffineTransform::scale(0.5f));
+    const juce::Colour lifted = qmui::Look::legibleTextColour(half, 10.5f, qmui::Palette::textDim);
+    EXPECT_GT(lifted.getBrightness(), qmui::Palette::textDim.getBrightness());
+    EXPECT_EQ(lifted.getAlpha(), 255);
+    EXPECT_EQ(qmui::Look::legibleTextColour(half, 16.0f, qmui::Palette::textDim), qmui::Palette::textDim);
 }
 
 } // namespace

@@ -95,8 +95,10 @@ void Knob::paint(juce::Graphics& g)
 {
     const int h = captionHeight();
     const juce::Rectangle<int> caption(0, getHeight() - h, getWidth(), std::max(0, h));
-    g.setColour(showsValue() ? Palette::accent : Palette::text.withAlpha(kIdleCaptionAlpha));
-    g.setFont(boldFont(small ? kSmallCaptionFont : kCaptionFont));
+    const float fontHeight = small ? kSmallCaptionFont : kCaptionFont;
+    g.setColour(showsValue() ? Palette::accent
+                             : Look::legibleTextColour(g, fontHeight, Palette::text.withAlpha(kIdleCaptionAlpha)));
+    g.setFont(boldFont(fontHeight));
     g.drawFittedText(captionText(), caption, juce::Justification::centred, 1, kCaptionMinScale);
 }
 

@@ -70,6 +70,10 @@ constexpr float kPointerLengthOfBody = 0.55f;
 constexpr float kPointerCorner = 1.2f;
 constexpr float kMinArcLength = 1.0e-4f;
 
+// Small text: how far a dim colour moves toward the text colour.
+constexpr float kSmallTextLift = 0.7f;
+constexpr float kDisabledLabelAlpha = 0.5f;
+
 void strokeArc(juce::Graphics& g, float cx, float cy, float radius, float from, float to)
 {
     juce::Path arc;
@@ -253,6 +257,30 @@ void Look::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int heig
     pointer.applyTransform(juce::AffineTransform::rotation(angle).translated(cx, cy));
     g.setColour(enabled ? kPointerColour : Palette::textDim);
     g.fillPath(pointer);
+}
+
+juce::Colour Look::legibleTextColour(juce::Graphics& g, float fontHeight, juce::Colour colour)
+{
+    const float pixels = fontHeight * g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (pixels >= kSmallTextPixels)
+        return colour;
+    return colour.interpolatedWith(Palette::text, kSmallTextLift).withAlpha(1.0f);
+}
+
+void Look::drawLabel(juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll(label.findColour(juce::Label::backgroundColourId));
+    if (label.isBeingEdited())
+        return;
+    const juce::Font font = getLabelFont(label);
+    const float alpha = label.isEnabled() ? 1.0f : kDisabledLabelAlpha;
+    g.setColour(legibleTextColour(g, font.getHeight(), label.findColour(juce::Label::textColourId))
+                    .withMultipliedAlpha(alpha));
+    g.setFont(font);
+    const auto area = getLabelBorderSize(label).subtractedFrom(label.getLocalBounds());
+    g.drawFittedText(label.getText(), area, label.getJustificationType(),
+                     std::max(1, static_cast<int>(static_cast<float>(area.getHeight()) / font.getHeight())),
+                     label.getMinimumHorizontalScale());
 }
 
 } // namespace qmui

@@ -22,6 +22,13 @@ public:
     void positionComboBoxText(juce::ComboBox& box, juce::Label& label) override;
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float position, float startAngle,
                           float endAngle, juce::Slider& slider) override;
+    void drawLabel(juce::Graphics& g, juce::Label& label) override;
+
+    // A text colour that stays readable when the text ends up only a few
+    // pixels high on screen (a small window): dim colours are lifted toward
+    // the normal text colour there, as antialiasing already pales them.
+    static juce::Colour legibleTextColour(juce::Graphics& g, float fontHeight, juce::Colour colour);
+    static constexpr float kSmallTextPixels = 7.0f;
 
     // The lamp of a toggle with these bounds, and the height of its text.
     static juce::Rectangle<float> toggleLampBounds(juce::Rectangle<int> bounds);
