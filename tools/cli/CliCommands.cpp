@@ -19,13 +19,29 @@ std::string helpText()
         "      joined by '|' or the unit.\n"
         "\n"
         "  render --out FILE.wav [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
-        "         [--note KEY:VEL:START_S:LENGTH_S]... [--midi FILE.mid] [--set ID=VALUE]...\n"
+        "         [--note KEY:VEL:START_S:LENGTH_S]... [--midi FILE.mid]\n"
+        "         [--preset BANK:PRESET | --preset-file FILE] [--set ID=VALUE]...\n"
         "      Render through the plug-in's processor exactly as a host would and write\n"
         "      a 24-bit stereo WAV. Defaults: --rate 44100 --block 512 --seconds 2\n"
         "      --tempo 120. --note plays KEY (0..127) at velocity VEL (1..127) from\n"
         "      START_S for LENGTH_S seconds; --midi adds the notes and controllers of a\n"
-        "      MIDI file; --set sets a parameter to a plain value (choice index, 0/1 for\n"
-        "      switches) before rendering. Errors leave no file behind.\n"
+        "      MIDI file; --preset loads preset PRESET of bank BANK (see presets),\n"
+        "      --preset-file the first preset of a .qmbank or .qmpreset file: every\n"
+        "      parameter and the user wavetable; --set then sets a parameter to a\n"
+        "      plain value (choice index, 0/1 for switches). Errors leave no file behind.\n"
+        "\n"
+        "  banks\n"
+        "      List the banks of the sound library, one tab-separated line each: bank\n"
+        "      index, factory or user, preset count, name. User banks are the .qmbank\n"
+        "      files in the documents folder / Quenmora / Banks of the current user.\n"
+        "\n"
+        "  presets [--bank N]\n"
+        "      List the presets of all banks or of bank N, one tab-separated line each:\n"
+        "      bank index, preset index, category, name.\n"
+        "\n"
+        "  bank-text N\n"
+        "      Print bank N in the bank text format, exactly as a bank file holds it\n"
+        "      (with \\n line ends).\n"
         "\n"
         "  " + std::string(qm::kWavetableHelp) + "\n"
         "  " + std::string(kScreenshotHelp) + "\n"
@@ -43,6 +59,12 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
         return runRender(args, out, err);
     if (command == "screenshot")
         return runScreenshot(args, out, err);
+    if (command == "banks")
+        return runBanks(args, out, err);
+    if (command == "presets")
+        return runPresets(args, out, err);
+    if (command == "bank-text")
+        return runBankText(args, out, err);
     if (command == "wavetable")
         return qm::runWavetableCommand(args, out, err);
     err << "quenmora: unknown command '" << command << "' (see quenmora --help)\n";

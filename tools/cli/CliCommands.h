@@ -17,5 +17,8 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
 
 int runParams(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runPresets(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runBankText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace qmcli

@@ -2,6 +2,7 @@
 
 #include "engine/params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
+#include "tools/cli/PresetLoading.h"
 #include "tools/cli/RenderOptions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -97,12 +98,26 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         err << "quenmora render: " << problem << '\n';
         return kExitUsage;
     }
+    Preset preset;
+    const bool withPreset = !options.preset.empty() || !options.presetFile.empty();
+    if (!options.preset.empty() && !findLibraryPreset(SoundLibrary(), options.preset, preset, problem))
+    {
+        err << "quenmora render: " << problem << '\n';
+        return kExitUsage;
+    }
+    if (!options.presetFile.empty() && !readFirstPreset(options.presetFile, preset, problem))
+    {
+        err << "quenmora render: " << problem << '\n';
+        return kExitUsage;
+    }
 
     QuenmoraProcessor processor;
     FixedTempoPlayHead playHead(options.tempo);
     processor.setPlayHead(&playHead);
     processor.setPlayConfigDetails(0, 2, options.rate, options.block);
     processor.prepareToPlay(options.rate, options.block);
+    if (withPreset)
+        loadPresetIntoProcessor(processor, preset);
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
 

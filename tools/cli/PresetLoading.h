@@ -1,0 +1,28 @@
+// Loading a stored sound into the processor for the command-line tool, the
+// way selecting a preset does: every parameter through the parameter tree
+// (and straight into the engine), the sound's name and category, its user
+// wavetable and transient settings, then fresh wave sets.
+#pragma once
+
+#include "library/Preset.h"
+#include "library/SoundLibrary.h"
+
+#include <string>
+
+class QuenmoraProcessor;
+
+namespace qmcli {
+
+void loadPresetIntoProcessor(QuenmoraProcessor& processor, const Preset& preset);
+
+// "N:M": preset M of bank N of the library. False with a one-line problem.
+bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem);
+
+// The first preset of a bank or preset file. False with a one-line problem.
+bool readFirstPreset(const std::string& path, Preset& preset, std::string& problem);
+
+// A bank index given on the command line; false when it is not a whole
+// number naming a bank of the library.
+bool parseBankIndex(const SoundLibrary& library, const std::string& text, int& bank);
+
+} // namespace qmcli
