@@ -20,5 +20,6 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runPresets(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runBankText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace qmcli
