@@ -166,7 +166,7 @@ TEST_F(CliLibrary, QaAppliesEveryRuleToABank)
     bankFolder().getChildFile("Checks.qmbank").replaceWithText(
         "QUENMORA 1\n[bank]\nname=Checks\n"
         "[preset]\nname=Plain\ncat=Synth\n"
-        "[preset]\nname=Held Organ\ncat=Organ\ne2s=63\ncutoff=50\n"
+        "[preset]\nname=Held Organ\ncat=Organ\nwavosc=45\ncutoff=55\ne2r=10\n"
         "[preset]\nname=Mute\ncat=Synth\ne2vca=0\n"
         "[preset]\nname=Too Hot\ncat=Lead\nvolume=18\nkeymode=3\ncutoff=63\ncutoff=63\nbits=2\n"
         "[preset]\nname=Whisper\ncat=Keys\nvolume=-30\nwavosc=9\n"
@@ -176,8 +176,10 @@ TEST_F(CliLibrary, QaAppliesEveryRuleToABank)
         "[preset]\nname=Plain Again\ncat=Synth\ncutoff=40.5\n");
     const auto result = run({ "qa", "--bank", "12" });
     EXPECT_EQ(result.exitCode, 1) << result.output;
-    auto list = lines(result.output);
-    list.removeIf([](const juce::String& line) { return line.startsWith("#"); });
+    juce::StringArray list;
+    for (const auto& line : lines(result.output))
+        if (!line.startsWith("#"))
+            list.add(line);
     ASSERT_EQ(list.size(), 9) << result.output;
     const auto verdict = [&](int index) { return list[index].fromLastOccurrenceOf("\t", false, false); };
     const auto fields = juce::StringArray::fromTokens(list[0], "\t", "");
@@ -192,7 +194,7 @@ TEST_F(CliLibrary, QaAppliesEveryRuleToABank)
     EXPECT_TRUE(verdict(5).contains("Arp without the arpeggiator")) << verdict(5);
     EXPECT_TRUE(verdict(6).contains("neither slow to rise nor long to fade")) << verdict(6);
     EXPECT_TRUE(verdict(7).contains("Pluck not decaying")) << verdict(7);
-    EXPECT_TRUE(verdict(8).contains("nearly equal to 0 Plain")) << verdict(8);
+    EXPECT_TRUE(verdict(8).startsWith("FAIL: parameters nearly equal") && verdict(8).endsWith("to 0 Plain")) << verdict(8);
     EXPECT_TRUE(result.output.contains("# bank 12 Checks: 9 checked, 7 failed"));
 
     EXPECT_EQ(run({ "qa", "--bank", "99" }).exitCode, 2);

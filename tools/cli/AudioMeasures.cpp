@@ -14,7 +14,8 @@ constexpr double kLoudnessWindow = 0.400;
 constexpr double kLoudnessHop = 0.050;
 constexpr double kAttackDrop = 0.7071;  // -3 dB
 constexpr double kSilenceDrop = 1.0e-3; // -60 dB
-constexpr double kHoldEndWindow = 0.100;
+constexpr double kHoldEndWindow = 0.500; // long enough to ride over chorus beats and tremolo
+constexpr double kOnsetSeconds = 0.300;
 constexpr int kFftSize = 4096;
 constexpr double kFirstBandHz = 40.0;
 
@@ -60,12 +61,12 @@ double meanSquare(const std::vector<float>& l, const std::vector<float>& r, size
     return end > start ? sum / static_cast<double>(end - start) : 0.0;
 }
 
-// Power spectrum of the held part, Hann windowed frames half overlapping.
-std::vector<double> heldSpectrum(const std::vector<float>& l, const std::vector<float>& r, size_t held)
+// Power spectrum of [from, to), Hann windowed frames half overlapping.
+std::vector<double> spectrum(const std::vector<float>& l, const std::vector<float>& r, size_t from, size_t to)
 {
     std::vector<double> power(kFftSize / 2, 0.0);
     std::vector<std::complex<double>> frame(kFftSize);
-    for (size_t start = 0; start + kFftSize <= held; start += kFftSize / 2)
+    for (size_t start = from; start + kFftSize <= to; start += kFftSize / 2)
     {
         for (int i = 0; i < kFftSize; ++i)
         {
@@ -78,6 +79,28 @@ std::vector<double> heldSpectrum(const std::vector<float>& l, const std::vector<
             power[k] += std::norm(frame[k]);
     }
     return power;
+}
+
+// Third-octave band levels of a power spectrum relative to its total; the
+// spectral centroid when asked for.
+void bandLevels(const std::vector<double>& power, double rate, std::array<double, kSpectrumBands>& bands,
+                double* centroid)
+{
+    bands.fill(0.0);
+    double total = 0.0, weighted = 0.0;
+    for (size_t k = 1; k < power.size(); ++k)
+    {
+        const double hz = static_cast<double>(k) * rate / kFftSize;
+        total += power[k];
+        weighted += hz * power[k];
+        const int band = static_cast<int>(std::floor(3.0 * std::log2(hz / kFirstBandHz)));
+        if (band >= 0 && band < kSpectrumBands)
+            bands[static_cast<size_t>(band)] += power[k];
+    }
+    if (centroid != nullptr)
+        *centroid = total > 0.0 ? weighted / total : 0.0;
+    for (auto& band : bands)
+        band = total > 0.0 && band > 0.0 ? std::max(-120.0, 10.0 * std::log10(band / total)) : -120.0;
 }
 
 } // namespace
@@ -126,25 +149,18 @@ NoteMeasures measureNote(const std::vector<float>& left, const std::vector<float
         }
         const auto held = std::min(n, static_cast<size_t>(holdSeconds * rate));
         const auto endWindow = static_cast<size_t>(kHoldEndWindow * rate);
-        const double endLevel = std::sqrt(meanSquare(left, right, held > endWindow ? held - endWindow : 0, endWindow));
-        m.holdEndDb = endLevel > 0.0 ? 20.0 * std::log10(endLevel / top) : -200.0;
+        double loudest = 0.0;
+        for (size_t start = 0; start + endWindow <= held; start += window)
+            loudest = std::max(loudest, meanSquare(left, right, start, endWindow));
+        const double end = meanSquare(left, right, held > endWindow ? held - endWindow : 0, endWindow);
+        m.holdEndDb = end > 0.0 && loudest > 0.0 ? 10.0 * std::log10(end / loudest) : -200.0;
     }
 
     const auto held = std::min(n, static_cast<size_t>(holdSeconds * rate));
-    const auto power = heldSpectrum(left, right, held);
-    double total = 0.0, weighted = 0.0;
-    for (size_t k = 1; k < power.size(); ++k)
-    {
-        const double hz = static_cast<double>(k) * rate / kFftSize;
-        total += power[k];
-        weighted += hz * power[k];
-        const int band = static_cast<int>(std::floor(3.0 * std::log2(hz / kFirstBandHz)));
-        if (band >= 0 && band < kSpectrumBands)
-            m.bandsDb[static_cast<size_t>(band)] += power[k];
-    }
-    m.centroidHz = total > 0.0 ? weighted / total : 0.0;
-    for (auto& band : m.bandsDb)
-        band = total > 0.0 && band > 0.0 ? std::max(-120.0, 10.0 * std::log10(band / total)) : -120.0;
+    const auto onset = std::min(held, static_cast<size_t>(kOnsetSeconds * rate));
+    bandLevels(spectrum(left, right, 0, onset), rate, m.onsetBandsDb, nullptr);
+    bandLevels(spectrum(left, right, onset > kFftSize / 2 ? onset - kFftSize / 2 : 0, held), rate, m.bandsDb,
+               &m.centroidHz);
     return m;
 }
 

@@ -20,8 +20,11 @@ struct NoteMeasures
     double silenceSeconds = 0.0; // note-on to the point after which all stays 60 dB below the loudest 10 ms;
                                  // the render's length when it never gets there
     bool reachesSilence = false;
-    double holdEndDb = 0.0;     // level of the last 100 ms of the held key, relative to the loudest 10 ms
-    std::array<double, kSpectrumBands> bandsDb {}; // band levels while held, relative to the total
+    double holdEndDb = 0.0;     // level of the last 500 ms of the held key, relative to the loudest 500 ms
+    // Band levels relative to each segment's total: the onset (first 0.3 s)
+    // and the rest of the held key.
+    std::array<double, kSpectrumBands> onsetBandsDb {};
+    std::array<double, kSpectrumBands> bandsDb {};
     bool silent = true;         // nothing above -80 dBFS
 };
 

@@ -82,33 +82,41 @@ bool near(double a, double b, double absolute, double relative)
     return std::fabs(a - b) <= std::max(absolute, relative * std::max(std::fabs(a), std::fabs(b)));
 }
 
-bool soundsAlike(const PresetCheck& a, const PresetCheck& b)
+// Mean difference of the bands where either spectrum has energy, in dB.
+double bandDifference(const std::array<double, kSpectrumBands>& x, const std::array<double, kSpectrumBands>& y)
+{
+    double difference = 0.0;
+    int bands = 0;
+    for (size_t band = 0; band < x.size(); ++band)
+        if (x[band] > kQuietBandDb || y[band] > kQuietBandDb)
+        {
+            difference += std::fabs(x[band] - y[band]);
+            ++bands;
+        }
+    return bands > 0 ? difference / bands : 0.0;
+}
+
+// The largest spectral difference over the notes and both segments, or a
+// negative value when loudness or envelope already tell the sounds apart.
+double soundDifference(const PresetCheck& a, const PresetCheck& b)
 {
     if (!near(a.loudnessDb, b.loudnessDb, kSameLoudnessDb, 0.0))
-        return false;
+        return -1.0;
+    double largest = 0.0;
     for (size_t k = 0; k < a.notes.size(); ++k)
     {
         const auto& x = a.notes[k];
         const auto& y = b.notes[k];
         if (x.silent != y.silent)
-            return false;
+            return -1.0;
         if (x.silent)
             continue;
         if (!near(x.attackSeconds, y.attackSeconds, 0.02, 0.2) || !near(x.silenceSeconds, y.silenceSeconds, 0.1, 0.2)
             || !near(x.holdEndDb, y.holdEndDb, 2.0, 0.0))
-            return false;
-        double difference = 0.0;
-        int bands = 0;
-        for (size_t band = 0; band < x.bandsDb.size(); ++band)
-            if (x.bandsDb[band] > kQuietBandDb || y.bandsDb[band] > kQuietBandDb)
-            {
-                difference += std::fabs(x.bandsDb[band] - y.bandsDb[band]);
-                ++bands;
-            }
-        if (bands > 0 && difference / bands > kSameSpectrumDb)
-            return false;
+            return -1.0;
+        largest = std::max({ largest, bandDifference(x.onsetBandsDb, y.onsetBandsDb), bandDifference(x.bandsDb, y.bandsDb) });
     }
-    return true;
+    return largest;
 }
 
 } // namespace
@@ -186,14 +194,20 @@ void checkBank(std::vector<PresetCheck>& checks, double& medianLoudnessDb)
     for (size_t j = 1; j < checks.size(); ++j)
         for (size_t i = 0; i < j; ++i)
         {
-            const bool sameParameters = parameterDistance(*checks[i].preset, *checks[j].preset) < kSameParameters;
-            if (sameParameters || soundsAlike(checks[i], checks[j]))
-            {
-                checks[j].problems.push_back(std::string(sameParameters ? "parameters" : "sound") + " nearly equal to "
-                                             + std::to_string(checks[i].index) + " "
-                                             + checks[i].preset->name.toStdString());
-                break;
-            }
+            const auto& earlier = checks[i];
+            char text[200];
+            const double parameters = parameterDistance(*earlier.preset, *checks[j].preset);
+            const double sound = soundDifference(earlier, checks[j]);
+            if (parameters < kSameParameters)
+                std::snprintf(text, sizeof(text), "parameters nearly equal (%.2f) to %d %s", parameters, earlier.index,
+                              earlier.preset->name.toRawUTF8());
+            else if (sound >= 0.0 && sound < kSameSpectrumDb)
+                std::snprintf(text, sizeof(text), "sound nearly equal (%.1f dB) to %d %s", sound, earlier.index,
+                              earlier.preset->name.toRawUTF8());
+            else
+                continue;
+            checks[j].problems.push_back(text);
+            break;
         }
 }
 

@@ -11,14 +11,15 @@
 //     Pad, Strings: slow to rise (C4 reaches -3 dB after 60 ms or later) or
 //       long to fade (C4 still sounds 0.5 s after the key went up);
 //     Pluck, Bell, Percussion: the C4 note decays while the key is held (its
-//       last 100 ms are at least 6 dB below its loudest moment);
-//     Organ: the C4 note holds (its last 100 ms within 6 dB of its loudest);
+//       last 500 ms are at least 6 dB below its loudest 500 ms);
+//     Organ: the C4 note holds (its last 500 ms within 6 dB of its loudest);
 //     Arp: the arpeggiator is on;
 // - it nearly duplicates an earlier preset of its bank: parameter vectors
 //   almost equal (sum of range-relative differences below 0.25, a changed
-//   switch or choice counting 1) or rendered sounds almost equal (every band
-//   of the three notes' spectra within 1.5 dB on average and the same
-//   loudness, attack and decay within small margins).
+//   switch or choice counting 1) or rendered sounds almost equal (the
+//   third-octave spectra of all three notes, at the onset and while held,
+//   within 1.5 dB on average, and the same loudness, attack and decay within
+//   small margins).
 #pragma once
 
 #include "library/Preset.h"

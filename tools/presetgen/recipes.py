@@ -193,14 +193,14 @@ def bass_synth(p, r, s):
 
 
 def bass_sub(p, r, s):
-    """Sub bass: a dark, round low end from the mellow start of a sweep table,
-    almost no filter movement, long enough to hold a note."""
+    """Sub bass: a round low end from the mellow start of a sweep table, a
+    short knock of the filter envelope on top, long enough to hold a note."""
     osc(p, r, s, w("Mellow Saw", 3, "Saw Sweep", 2, "Resonant", 2, "Add Harm", 3, "Square Sweep", 2, "Feedback", 1),
-        w("Harm Build", 2, "Odd Build", 2, "Sub Octave", 2, "Tri>Saw", 1), (0, 6), (0, 6), (12, 20))
+        w("Harm Build", 2, "Odd Build", 2, "Sub Octave", 2, "Tri>Saw", 1), (0, 10), (0, 10), (12, 20))
     p.amp(0, r.i(24, 30), r.i(50, 60), r.i(6, 12), vel=r.i(20, 40))
-    p.filt(r.i(24, 30), r.i(0, 8), key=r.i(5, 15))
-    p.fenv(0, r.i(14, 20), r.i(20, 40), r.i(8, 12), r.i(6, 14))
-    sub_layer(p, r, s, ["1oct", "0"], (20, 35))
+    p.filt(r.i(22, 32), r.i(0, 18), key=r.i(5, 15))
+    p.fenv(0, r.i(10, 18), r.i(10, 40), r.i(8, 12), r.i(6, 22))
+    sub_layer(p, r, s, ["1oct", "0", "7semi"], (15, 35))
     wheel(p, r, (4, 8))
     if s.modern and r.chance(0.6):
         analog(p, r, r.pick(["triangle", "square"]), (25, 45), octave=-1, sub=(20, 50))
@@ -1162,7 +1162,7 @@ def too_close(patch, made):
         if a["wt"] != b["wt"]:
             return False
         if a.category == b.category:
-            return abs(a["wavosc"] - b["wavosc"]) < 8
+            return abs(a["wavosc"] - b["wavosc"]) < 10
         return (abs(a["wavosc"] - b["wavosc"]) < 6 and a["keymode"] == b["keymode"]
                 and abs(a["e2a"] - b["e2a"]) < 10 and abs(a["e2d"] - b["e2d"]) < 8 and abs(a["e2s"] - b["e2s"]) < 12)
     return any(alike(patch, other) for other in made)
