@@ -21,5 +21,8 @@ int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int runPresets(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runBankText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTransientCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace qmcli

@@ -1,8 +1,6 @@
 #include "PresetLoading.h"
 
-#include "engine/ParamSlots.h"
 #include "library/PresetText.h"
-#include "plugin/QuenmoraProcessor.h"
 
 namespace qmcli {
 
@@ -17,40 +15,6 @@ bool parseIndex(const std::string& text, int& value)
 }
 
 } // namespace
-
-void loadPresetIntoProcessor(QuenmoraProcessor& processor, const Preset& preset)
-{
-    for (int i = 0; i < qm::kNumParams; ++i)
-    {
-        const float value = preset.values[static_cast<size_t>(i)];
-        if (auto* parameter = processor.parameters.getParameter(qm::paramDefs[i].id))
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-            parameter->endChangeGesture();
-        }
-        qm::storeSlot(processor.engine.params[i], value);
-    }
-    processor.currentName = preset.name;
-    processor.currentCategory = preset.category;
-    if (preset.hasUserWave)
-    {
-        std::copy(preset.userWave.begin(), preset.userWave.end(), processor.userWave.begin());
-        processor.hasUserWave = true;
-        processor.engine.setUserWave(processor.userWave.data());
-    }
-    else
-        processor.hasUserWave = false;
-    // The transient's settings travel with the sound; the sample itself is
-    // opened by the processor's transient loading, which this tool leaves out.
-    processor.transientRef = preset.transientRef;
-    processor.transientRate = preset.transientRate;
-    processor.transientRoot = preset.transientRoot;
-    processor.loopStart = preset.loopStart;
-    processor.loopEnd = preset.loopEnd;
-    processor.loopOn = preset.loopOn;
-    processor.engine.rebuildWaveSets();
-}
 
 bool parseBankIndex(const SoundLibrary& library, const std::string& text, int& bank)
 {

@@ -1,7 +1,5 @@
-// Loading a stored sound into the processor for the command-line tool, the
-// way selecting a preset does: every parameter through the parameter tree
-// (and straight into the engine), the sound's name and category, its user
-// wavetable and transient settings, then fresh wave sets.
+// Finding the stored sound a command line names: a library preset or the
+// first preset of a file.
 #pragma once
 
 #include "library/Preset.h"
@@ -9,11 +7,7 @@
 
 #include <string>
 
-class QuenmoraProcessor;
-
 namespace qmcli {
-
-void loadPresetIntoProcessor(QuenmoraProcessor& processor, const Preset& preset);
 
 // "N:M": preset M of bank N of the library. False with a one-line problem.
 bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem);

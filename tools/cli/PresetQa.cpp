@@ -38,7 +38,7 @@ void renderNote(const Preset& preset, int key, std::vector<float>& left, std::ve
     QuenmoraProcessor processor;
     processor.setPlayConfigDetails(0, 2, kQaRate, kBlock);
     processor.prepareToPlay(kQaRate, kBlock);
-    loadPresetIntoProcessor(processor, preset);
+    processor.loadPreset(preset);
 
     const int total = static_cast<int>(kQaSeconds * kQaRate);
     const int release = static_cast<int>(kQaHoldSeconds * kQaRate);

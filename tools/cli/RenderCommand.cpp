@@ -116,8 +116,23 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     processor.setPlayHead(&playHead);
     processor.setPlayConfigDetails(0, 2, options.rate, options.block);
     processor.prepareToPlay(options.rate, options.block);
-    if (withPreset)
-        loadPresetIntoProcessor(processor, preset);
+    // Without a preset the render starts from the initial sound (every
+    // parameter at its default), whatever sound a new instance would play.
+    processor.loadPreset(withPreset ? preset : Preset());
+    if (!options.transient.empty())
+    {
+        // As the editor's LOAD button: fresh transient settings, then the sample.
+        processor.transientRate = 0;
+        processor.transientRoot = 0;
+        processor.loopStart = processor.loopEnd = 0;
+        processor.loopOn = false;
+        const juce::String error = processor.loadTransient(juce::String(options.transient));
+        if (error.isNotEmpty())
+        {
+            err << "quenmora render: " << error.toStdString() << '\n';
+            return kExitUsage;
+        }
+    }
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
 

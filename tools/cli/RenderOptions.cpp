@@ -130,6 +130,8 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
             options.preset = value, ok = !value.empty();
         else if (option == "--preset-file")
             options.presetFile = value, ok = !value.empty();
+        else if (option == "--transient")
+            options.transient = value, ok = !value.empty();
         else if (option == "--set")
         {
             ParameterSetting setting;

@@ -33,6 +33,7 @@ struct RenderOptions
     std::string midiFile;
     std::string preset;     // "BANK:PRESET" of the sound library, or empty
     std::string presetFile; // a bank or preset file whose first preset is loaded, or empty
+    std::string transient;  // a transient reference loaded after the preset, or empty
     std::vector<ParameterSetting> settings; // applied after the preset
 };
 
