@@ -153,16 +153,20 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
         return nullptr;
     }
 
-    const int frames = static_cast<int>(std::clamp<juce::int64>(reader->lengthInSamples, 0, kMaxAudioFrames));
+    // A damaged header may claim far more frames (or channels) than the file
+    // holds; every frame takes at least one byte, and only the first channel
+    // is ever read.
+    const juce::int64 maxFrames = std::min<juce::int64>(kMaxAudioFrames, file.getSize());
+    const int frames = static_cast<int>(std::clamp<juce::int64>(reader->lengthInSamples, 0, maxFrames));
     std::vector<int16_t>& samples = t->levels[0];
     samples.resize(static_cast<size_t>(frames));
     constexpr int kPiece = 65536;
-    juce::AudioBuffer<float> buffer(static_cast<int>(reader->numChannels), kPiece);
+    juce::AudioBuffer<float> buffer(1, kPiece);
     for (int done = 0; done < frames; done += kPiece)
     {
         const int n = std::min(kPiece, frames - done);
         buffer.clear();
-        reader->read(&buffer, 0, n, done, true, reader->numChannels > 1);
+        reader->read(&buffer, 0, n, done, true, false);
         const float* first = buffer.getReadPointer(0);
         for (int i = 0; i < n; ++i)
         {
