@@ -26,6 +26,8 @@ constexpr int kSectorBytes = 512;
 constexpr int kMinDirectoryFile = 16384;
 
 constexpr int kMaxAudioFrames = 2880000;
+constexpr unsigned int kMaxAudioChannels = 256;
+constexpr unsigned int kMaxAudioBits = 32;
 constexpr int kDefaultRate = 22050;
 constexpr int kDefaultRoot = 60;
 
@@ -147,7 +149,11 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
     std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-    if (reader == nullptr || reader->numChannels < 1)
+    // The readers work through a file in pieces of a few kilobytes and never
+    // get past a frame wider than a piece: headers with absurd sample sizes
+    // or channel counts would keep them reading forever.
+    if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > kMaxAudioChannels
+        || reader->bitsPerSample < 1 || reader->bitsPerSample > kMaxAudioBits)
     {
         error = "Unsupported audio file";
         return nullptr;
