@@ -1,6 +1,7 @@
 #include "library/Transients.h"
 
 #include "engine/TransientPlayer.h"
+#include "library/AudioChunkCheck.h"
 #include "library/SoundLibrary.h"
 #include "library/TidyName.h"
 
@@ -148,7 +149,7 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
     juce::AudioFormatManager formats;
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    std::unique_ptr<juce::AudioFormatReader> reader(audioChunksFitFile(file) ? formats.createReaderFor(file) : nullptr);
     // The readers work through a file in pieces of a few kilobytes and never
     // get past a frame wider than a piece: headers with absurd sample sizes
     // or channel counts would keep them reading forever.
