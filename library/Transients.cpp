@@ -177,7 +177,9 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
         const float* first = buffer.getReadPointer(0);
         for (int i = 0; i < n; ++i)
         {
-            const double scaled = std::round(32767.0 * static_cast<double>(first[i])); // halves away from zero
+            // Float files may hold NaNs (silence here); infinities clip below.
+            const double x = std::isnan(first[i]) ? 0.0 : static_cast<double>(first[i]);
+            const double scaled = std::round(32767.0 * x); // halves away from zero
             samples[static_cast<size_t>(done + i)] = static_cast<int16_t>(std::clamp(scaled, -32767.0, 32767.0));
         }
     }

@@ -61,6 +61,20 @@ const char* const kAiffWithHugeSampleSize =
     "12990aa40205f947f0f3e98ee38fdf55dd22dd1bdf3fe36ce961f0bdf90c01c90a6b1266193d1e8221e22326223a1f2e1a3213940bbf"
     "03f66d952ffa6df203ea77e443dfc8dd";
 
+// A WAV whose "smpl" chunk claims 2.5 GB: the framework's reader allocated
+// that much for it.
+const char* const kWavWithHugeSamplerChunk =
+    "52494646f801000057415645666d742010000000010001002256000044ac00000200100064617461900100000000b60cec182224e82dda"
+    "35a63b113ff83f533e313abe333a2bfd207015080944fca6efaee3d8d891cf39c81ac368c040c0a2c276c78cce9ad745e21feeaffa7507"
+    "f0139f1f0b2acb328339f13de73f513f343cb136ff2e6e255f1a430e9501d8f48ce830dd36d306cbf2c439c101c056c12bc558cb9ed3aa"
+    "dd13e967f52602d00ee31ae425612ffc36653c653fdf3fcc3d433972329d29201f6613e5061ffa94edc5e12ad730ce33c779c234c079c0"
+    "47c381c8f1cf4bd931e432f0d5fc9709f8157921a42b12346d3a733efc3ff73e703b8b35832daa236618280c6fffbcf28fe666dbb3d1d8"
+    "c926c4d7c00dc0cfc10cc698cc31d57fdf19eb88f74d04e610d31c9a27cd300d38123da73fb33f343d45381831f5273b1d5611c004fbf7"
+    "87ebe3df88d5decc3dc6ebc112c0c5c0fec39bc963d108db25e64af2fcfeb60bfa174a23312d4b35453be23efe3f8c3e9c3a5534f92bdc"
+    "2165160a0a49fda3f099e4a8d93ed0bbc86cc388c02bc05ac2fec6e8cdd1d65fe125edabf97206f712bb1e45292a320f39ae3dd73f753f"
+    "8a3c3737736d706c3c000096d8d1881956000000000000000000000027b1000035000000000000433972329d29201f6613e5061ffa666d"
+    "7420100000000100000a000000be0000000000000000000000";
+
 // The same trap in a WAV: a frame of 3000 channels.
 Input wavWithManyChannels()
 {
@@ -81,7 +95,9 @@ TEST(FuzzRegression, AudioFiles)
         const char* fileName;
         Input bytes;
     };
-    const Case cases[] = { { "huge.aif", fromHex(kAiffWithHugeSampleSize) }, { "wide.wav", wavWithManyChannels() } };
+    const Case cases[] = { { "huge.aif", fromHex(kAiffWithHugeSampleSize) },
+                           { "wide.wav", wavWithManyChannels() },
+                           { "sampler.wav", fromHex(kWavWithHugeSamplerChunk) } };
     for (const Case& c : cases)
     {
         const juce::File file = home.folder().getChildFile(c.fileName);

@@ -39,10 +39,10 @@ TEST(Utf8Text, WellFormedTextStaysAndEveryBadByteIsReplaced)
 
 TEST(Utf8Text, BankTextNamesWithBrokenSequencesAreReadSafely)
 {
-    // The framework accepts this text (it checks lead bytes only); cut into
-    // lines, the name ends in a lone lead byte.
+    // Text taken as it is (as the framework does for a state chunk): cut
+    // into lines, the name ends in a lone lead byte.
     const char raw[] = "[preset]\nname=Pad \xe0\nab\ncat=\xf0\x9f\n";
-    const juce::String text = juce::String::createStringFromData(raw, static_cast<int>(sizeof(raw) - 1));
+    const juce::String text = juce::String::fromUTF8(raw, static_cast<int>(sizeof(raw) - 1));
     std::vector<Preset> presets;
     ASSERT_TRUE(readBankText(text, presets));
     ASSERT_EQ(presets.size(), 1u);
