@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
 #include <string>
 
 namespace {
@@ -106,6 +109,55 @@ TEST(FuzzRegression, AudioFiles)
         EXPECT_EQ(openTransient(file.getFullPathName(), error), nullptr) << c.fileName;
         EXPECT_EQ(error, "Unsupported audio file") << c.fileName;
     }
+}
+
+// A stereo float WAV (its data run into later bytes) whose samples include
+// NaNs, which were converted to integers as they were.
+const char* const kFloatWavWithNaNs =
+    "524946467c02000057415645666d7420100000000300020022560000cc04020006001800646174615829d75897e4deebdd01dd44df30e4"
+    "1eea3a7c2fce1b32c71b32c77878c27878c2cb32c026262626262626262626262626262626262626262626262626262626262626262626"
+    "2626262626262626262626262626262626262626262626262626262626262626cb32c04601524d000001be51000052494601464f5d524d"
+    "7e00000001be41494646434f4d4d0000f61d95ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffffffffffffff215c231122974566d7d81ff790ffff548deb";
+
+Input floatWav(const std::vector<float>& samples)
+{
+    const auto le32 = [](uint32_t v) {
+        return Input { static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24) };
+    };
+    const auto le16 = [](uint32_t v) { return Input { static_cast<char>(v & 0xFF), static_cast<char>(v >> 8) }; };
+    Input data;
+    for (const float f : samples)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, 4);
+        data += le32(bits);
+    }
+    const Input fmt = le16(3) + le16(1) + le32(22050) + le32(22050 * 4) + le16(4) + le16(32);
+    const Input chunks = "fmt " + le32(16) + fmt + "data" + le32(static_cast<uint32_t>(data.size())) + data;
+    return "RIFF" + le32(static_cast<uint32_t>(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+TEST(FuzzRegression, FloatSamplesThatAreNoNumbers)
+{
+    qmtest::ScopedHome home;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const juce::File file = home.folder().getChildFile("float.wav");
+    const Input wav = floatWav({ nan, inf, -inf, 0.5f, -nan });
+    ASSERT_TRUE(file.replaceWithData(wav.data(), wav.size()));
+    juce::String error;
+    const auto t = openTransient(file.getFullPathName(), error);
+    ASSERT_NE(t, nullptr) << error;
+    EXPECT_EQ(t->levels[0], (std::vector<int16_t> { 0, 32767, -32767, 16384, 0 }));
+
+    const Input found = fromHex(kFloatWavWithNaNs);
+    ASSERT_TRUE(file.replaceWithData(found.data(), found.size()));
+    const auto fromFuzzer = openTransient(file.getFullPathName(), error);
+    ASSERT_NE(fromFuzzer, nullptr) << error;
+    for (const int16_t s : fromFuzzer->levels[0])
+        EXPECT_TRUE(s >= -32767 && s <= 32767);
 }
 
 } // namespace
