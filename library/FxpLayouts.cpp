@@ -99,7 +99,7 @@ constexpr Row kChunkRows[] = {
 void setValue(Preset& preset, Slot slot, double value)
 {
     const qm::ParamDef& d = qm::paramDefs[slot];
-    preset.values[slot] = static_cast<float>(std::clamp(value, static_cast<double>(d.min), static_cast<double>(d.max)));
+    preset.values[static_cast<size_t>(slot)] = static_cast<float>(std::clamp(value, static_cast<double>(d.min), static_cast<double>(d.max)));
 }
 
 template <size_t kValues, size_t kRows>

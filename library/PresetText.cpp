@@ -1,5 +1,7 @@
 #include "library/PresetText.h"
 
+#include "library/Utf8Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -109,10 +111,9 @@ int hexValue(juce::juce_wchar c)
     return 0; // anything else counts as a zero digit
 }
 
-juce::String fromUtf8(std::string_view text)
-{
-    return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
-}
+// Values may come from damaged files: malformed UTF-8 is replaced, never
+// handed to a string as it is.
+juce::String fromUtf8(std::string_view text) { return decodeUtf8(text); }
 
 void readUserWave(std::string_view value, Preset& preset)
 {

@@ -1,6 +1,7 @@
 #include "library/Transients.h"
 
 #include "engine/TransientPlayer.h"
+#include "library/AudioChunkCheck.h"
 #include "library/SoundLibrary.h"
 #include "library/TidyName.h"
 
@@ -26,6 +27,8 @@ constexpr int kSectorBytes = 512;
 constexpr int kMinDirectoryFile = 16384;
 
 constexpr int kMaxAudioFrames = 2880000;
+constexpr unsigned int kMaxAudioChannels = 256;
+constexpr unsigned int kMaxAudioBits = 32;
 constexpr int kDefaultRate = 22050;
 constexpr int kDefaultRoot = 60;
 
@@ -146,27 +149,37 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
     juce::AudioFormatManager formats;
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
-    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
-    if (reader == nullptr || reader->numChannels < 1)
+    std::unique_ptr<juce::AudioFormatReader> reader(audioChunksFitFile(file) ? formats.createReaderFor(file) : nullptr);
+    // The readers work through a file in pieces of a few kilobytes and never
+    // get past a frame wider than a piece: headers with absurd sample sizes
+    // or channel counts would keep them reading forever.
+    if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > kMaxAudioChannels
+        || reader->bitsPerSample < 1 || reader->bitsPerSample > kMaxAudioBits)
     {
         error = "Unsupported audio file";
         return nullptr;
     }
 
-    const int frames = static_cast<int>(std::clamp<juce::int64>(reader->lengthInSamples, 0, kMaxAudioFrames));
+    // A damaged header may claim far more frames (or channels) than the file
+    // holds; every frame takes at least one byte, and only the first channel
+    // is ever read.
+    const juce::int64 maxFrames = std::min<juce::int64>(kMaxAudioFrames, file.getSize());
+    const int frames = static_cast<int>(std::clamp<juce::int64>(reader->lengthInSamples, 0, maxFrames));
     std::vector<int16_t>& samples = t->levels[0];
     samples.resize(static_cast<size_t>(frames));
     constexpr int kPiece = 65536;
-    juce::AudioBuffer<float> buffer(static_cast<int>(reader->numChannels), kPiece);
+    juce::AudioBuffer<float> buffer(1, kPiece);
     for (int done = 0; done < frames; done += kPiece)
     {
         const int n = std::min(kPiece, frames - done);
         buffer.clear();
-        reader->read(&buffer, 0, n, done, true, reader->numChannels > 1);
+        reader->read(&buffer, 0, n, done, true, false);
         const float* first = buffer.getReadPointer(0);
         for (int i = 0; i < n; ++i)
         {
-            const double scaled = std::round(32767.0 * static_cast<double>(first[i])); // halves away from zero
+            // Float files may hold NaNs (silence here); infinities clip below.
+            const double x = std::isnan(first[i]) ? 0.0 : static_cast<double>(first[i]);
+            const double scaled = std::round(32767.0 * x); // halves away from zero
             samples[static_cast<size_t>(done + i)] = static_cast<int16_t>(std::clamp(scaled, -32767.0, 32767.0));
         }
     }

@@ -5,6 +5,7 @@
 #include "library/Transients.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
+#include "plugin/StateChunkXml.h"
 #include "ui/editor/QuenmoraEditor.h"
 #include "wavetables/WaveInterpolation.h"
 
@@ -160,7 +161,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = readStateChunkXml(data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName(kStateTag) || !xml->hasAttribute("preset"))
         return;
     std::vector<Preset> presets;

@@ -15,8 +15,20 @@ namespace qmtest {
 
 using Bytes = std::vector<uint8_t>;
 
-inline void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
-inline void appendText(Bytes& to, const std::string& text) { to.insert(to.end(), text.begin(), text.end()); }
+// Byte by byte: GCC's bounds warnings misread range inserts into short vectors.
+inline void append(Bytes& to, const Bytes& more)
+{
+    to.reserve(to.size() + more.size());
+    for (const uint8_t b : more)
+        to.push_back(b);
+}
+
+inline void appendText(Bytes& to, const std::string& text)
+{
+    to.reserve(to.size() + text.size());
+    for (const char c : text)
+        to.push_back(static_cast<uint8_t>(c));
+}
 
 inline void appendBe32(Bytes& to, uint32_t v)
 {

@@ -67,8 +67,12 @@ TEST_F(SysexImportTest, OneBlockGivesTwoNamedPresetsWithTheirSemitoneSteps)
     {
         EXPECT_EQ(p.category, "Synth");
         for (int i = 0; i < qm::kNumParams; ++i)
+        {
             if (i < qm::param::semi1 || i > qm::param::semi8)
+            {
                 EXPECT_EQ(p.values[static_cast<size_t>(i)], expected[static_cast<size_t>(i)]) << qm::paramDefs[i].id;
+            }
+        }
         EXPECT_FALSE(p.hasUserWave);
         EXPECT_TRUE(p.transientRef.isEmpty());
     }

@@ -166,7 +166,7 @@ TEST(VstPresetImport, ChunkTransientReference)
 TEST(VstPresetImport, ChunkWithoutAUsableReferenceHasNoTransient)
 {
     const std::array<float, 6> floats { 0, 0.5f, 0, 1, 10, 20 };
-    for (const std::string ref : { std::string("noextension"), std::string("a.bc"), std::string("bad\x01.wav") })
+    for (const std::string& ref : { std::string("noextension"), std::string("a.bc"), std::string("bad\x01.wav") })
     {
         ChunkTransient t { ref, floats };
         const Preset p = readOne(fxpOpaque("Plain", chunkValues({}), &t));

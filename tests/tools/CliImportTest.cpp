@@ -109,7 +109,7 @@ TEST_F(CliImport, RefusesFactoryBanksAndBadIndicesWithoutWriting)
     const juce::File bankFile = library.banks.back().bankFile;
     const juce::String before = bankFile.loadFileAsString();
     const juce::String file = dump().getFullPathName();
-    for (const juce::String into : { juce::String("0"), juce::String(static_cast<int>(library.banks.size())),
+    for (const juce::String& into : { juce::String("0"), juce::String(static_cast<int>(library.banks.size())),
                                      juce::String("-1"), juce::String("x") })
     {
         const auto r = run({ "import", file, "--into", into });
