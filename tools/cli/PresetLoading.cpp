@@ -21,10 +21,10 @@ bool parseBankIndex(const SoundLibrary& library, const std::string& text, int& b
     return parseIndex(text, bank) && bank < static_cast<int>(library.banks.size());
 }
 
-bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem)
+bool findLibraryPosition(const SoundLibrary& library, const std::string& spec, int& bank, int& index,
+                         std::string& problem)
 {
     const auto colon = spec.find(':');
-    int bank = -1, index = -1;
     if (colon == std::string::npos || !parseIndex(spec.substr(0, colon), bank) || !parseIndex(spec.substr(colon + 1), index))
     {
         problem = "bad preset '" + spec + "' (BANK:PRESET, see quenmora banks and quenmora presets)";
@@ -36,6 +36,14 @@ bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Pre
         problem = "no preset " + spec + " (see quenmora presets)";
         return false;
     }
+    return true;
+}
+
+bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem)
+{
+    int bank = -1, index = -1;
+    if (!findLibraryPosition(library, spec, bank, index, problem))
+        return false;
     preset = library.banks[static_cast<size_t>(bank)].presets[static_cast<size_t>(index)];
     return true;
 }

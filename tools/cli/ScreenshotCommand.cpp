@@ -2,6 +2,7 @@
 
 #include "plugin/QuenmoraProcessor.h"
 #include "tools/cli/CliCommands.h"
+#include "tools/cli/PresetLoading.h"
 #include "tools/cli/RenderOptions.h"
 #include "tools/cli/ScreenshotCatalogue.h"
 #include "ui/editor/QuenmoraEditor.h"
@@ -47,8 +48,7 @@ struct Options
     std::string component = kEditorName;
     float zoom = 1.0f;
     std::string overlay;
-    int presetBank = -1;
-    int presetIndex = -1;
+    std::string preset; // BANK:INDEX of the library
     std::vector<ParameterSetting> settings;
     int playKey = -1;
     std::optional<juce::Point<float>> mouse;
@@ -103,15 +103,7 @@ std::string parse(const std::vector<std::string>& args, Options& options)
             options.overlay = value;
         }
         else if (option == "--preset")
-        {
-            juce::Point<float> point;
-            const std::string asPoint = juce::String(value).replaceCharacter(':', ',').toStdString();
-            if (value.find(':') == std::string::npos || !parsePoint(asPoint, point) || point.x < 0.0f || point.y < 0.0f
-                || point.x != std::floor(point.x) || point.y != std::floor(point.y))
-                return "--preset must be BANK:INDEX, not '" + value + "'";
-            options.presetBank = static_cast<int>(point.x);
-            options.presetIndex = static_cast<int>(point.y);
-        }
+            options.preset = value;
         else if (option == "--set")
         {
             ParameterSetting setting;
@@ -225,17 +217,17 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     QuenmoraProcessor processor;
     processor.setPlayConfigDetails(0, 2, kRate, kBlock);
     processor.prepareToPlay(kRate, kBlock);
-    if (options.presetBank >= 0)
+    if (!options.preset.empty())
     {
-        const auto& banks = processor.library.banks;
-        if (options.presetBank >= static_cast<int>(banks.size())
-            || options.presetIndex >= static_cast<int>(banks[static_cast<size_t>(options.presetBank)].presets.size()))
+        int bank = -1;
+        int index = -1;
+        std::string presetProblem;
+        if (!findLibraryPosition(processor.library, options.preset, bank, index, presetProblem))
         {
-            err << "quenmora screenshot: there is no preset " << options.presetBank << ':' << options.presetIndex
-                << " (see quenmora banks and quenmora presets)\n";
+            err << "quenmora screenshot: " << presetProblem << '\n';
             return kExitUsage;
         }
-        processor.selectPreset(options.presetBank, options.presetIndex);
+        processor.selectPreset(bank, index); // the header shows where it came from
     }
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
