@@ -24,7 +24,9 @@ struct VoiceRenderBuffers
     HalfBandDecimator decimatorLeft;
     HalfBandDecimator decimatorRight;
     std::array<int64_t, kMaxInternalChunk> oscillatorMix {}; // one voice, before the final >> 15
-    std::array<VoiceOutputLane, kVoicesPerOutputPass> lanes {}; // voices filtered side by side
+    // The oscillator mix of each voice of the group in the output pass.
+    alignas(64) int32_t groupInput[kMaxGroupVoices][kMaxInternalChunk] {};
+    VoiceGroup group;
     std::array<int32_t, kMaxInternalChunk> analogScratch {};
 
     void reset()
