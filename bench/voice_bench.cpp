@@ -1,7 +1,8 @@
 // Cost of the voices per voice and host sample at 44.1 kHz (voices at 88.2 kHz,
 // decimated): blocks of 512 samples through the engine with every voice held
-// in its sustain, effects off. Arguments: voices, sound (see kSounds). The
-// counter "voice_sample" is the time per voice and sample.
+// in its sustain, effects off. Arguments: voices, sound (see Sound), kernel
+// (0 scalar, 1 SSE2, 2 AVX2; skipped where the processor lacks it). The
+// counter "voice_sample" is the time per voice and host sample.
 #include "engine/Engine.h"
 #include "engine/params/ParamDefs.h"
 
@@ -62,6 +63,11 @@ void voiceRender(benchmark::State& state)
 {
     const int voices = static_cast<int>(state.range(0));
     qm::Engine engine;
+    if (!engine.setVoiceKernel(static_cast<qm::VoiceKernel>(state.range(2))))
+    {
+        state.SkipWithError("kernel not available on this processor");
+        return;
+    }
     auto& p = engine.params;
     setSound(p, static_cast<int>(state.range(1)));
     p[param::poly] = 16;
@@ -90,10 +96,11 @@ void voiceRender(benchmark::State& state)
 
 void voiceCases(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({ "voices", "sound" });
+    b->ArgNames({ "voices", "sound", "kernel" });
     for (int sound = 0; sound < kSoundCount; ++sound)
         for (int voices : { 1, 16, 64 })
-            b->Args({ voices, sound });
+            for (int kernel = 0; kernel < qm::kVoiceKernels; ++kernel)
+                b->Args({ voices, sound, kernel });
 }
 
 // On a shared machine a single run says little; run with

@@ -110,7 +110,36 @@ FilterLanes filterLanesFor(const FilterConstants& f, bool feedback, int count)
     }
 }
 
+constexpr int32_t kStageRange = 33554432;
+// The largest filter settings (model "2.0" at full emphasis and drive).
+constexpr int32_t kMaxFeedback = 284995;
+constexpr int32_t kMaxInputGain = 65536 + (kMaxFeedback >> 3);
+constexpr int32_t kMaxDrive = 63 * 40 + 256;
+
+bool within(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
 } // namespace
+
+bool lanesFitSimdKernels(const VoiceLane* lanes, int count, const FilterConstants& filter)
+{
+    if (!within(filter.drive, 256, kMaxDrive) || !within(filter.inputGain, 65536, kMaxInputGain))
+        return false;
+    for (int k = 0; k < count; ++k)
+    {
+        const VoiceLane& l = lanes[k];
+        const FilterState& f = *l.filter;
+        for (int32_t s : { f.stage1, f.stage2, f.stage3, f.stage4 })
+            if (!within(s, -kStageRange, kStageRange))
+                return false;
+        if (!within(l.coef0, 0, (1 << 24) - 1) || !within(l.coef1, 0, (1 << 24) - 1))
+            return false;
+        if (!within(l.gain0, 0, 65535) || !within(l.gain1, 0, 65535))
+            return false;
+        if (!within(l.gainLeft, 0, 32767) || !within(l.gainRight, 0, 32767) || !within(l.feedback, 0, kMaxFeedback))
+            return false;
+    }
+    return true;
+}
 
 void renderLanesScalar(const VoiceLane* lanes, int count, const OutputPass& pass)
 {

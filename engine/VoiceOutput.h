@@ -21,7 +21,9 @@ constexpr int kScalarPassVoices = 4;
 // One voice's part in the pass.
 struct VoiceLane
 {
-    const int32_t* input = nullptr; // the chunk's oscillator mix
+    // The chunk's oscillator mix; readable (not used) up to the next multiple
+    // of 8 samples past the chunk.
+    const int32_t* input = nullptr;
     FilterState* filter = nullptr;  // the stages, taken at the start and written back at the end
     // The coefficient and the gain ramp from their previous values (coef0,
     // gain0) to the new ones over 2^rampShift samples.
@@ -47,8 +49,17 @@ struct OutputPass
     int32_t* right = nullptr;
 };
 
-// Runs lanes [first, first + count) of a group through the scalar pass.
+// Runs `count` lanes through the scalar pass.
 void renderLanesScalar(const VoiceLane* lanes, int count, const OutputPass& pass);
+
+// Whether the lanes and the filter settings lie within the ranges that the
+// render loop never leaves, for which the SIMD kernels are exact with 32-bit
+// lanes: stages within +-2^25 (each new stage value lies between its old
+// value and its input, so they stay there), coefficients below 2^24, gains
+// and pan gains within their formats, filter settings up to their largest
+// values. The inputs (the oscillator mix) must stay within +-2^18, which the
+// oscillators cannot exceed. Anything else takes the scalar pass.
+bool lanesFitSimdKernels(const VoiceLane* lanes, int count, const FilterConstants& filter);
 
 // Wrapping add: the sum of many loud voices may exceed 32 bits; it wraps
 // like the converter would rather than being undefined.

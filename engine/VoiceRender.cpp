@@ -17,11 +17,59 @@ void publishDisplay(DisplayValues& display, const Voice& v)
     display.env2Level.store(v.env2.level >> 15, std::memory_order_relaxed);
 }
 
+// The scalar kernel's oscillators: a 64-bit sum of the weighted oscillators
+// and the analog oscillator, shifted into the voice's input.
+void scalarOscillators(Voice& v, const VoiceChunkSetup& k, const OscillatorTaps& wave, const OscillatorTaps* sub,
+                       VoiceRenderBuffers& buffers, int32_t* input)
+{
+    const int n = k.internalCount;
+    int64_t* mix = buffers.oscillatorMix.data();
+    std::fill_n(mix, n, 0);
+    if (k.transient != nullptr)
+    {
+        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
+                                                            k.internalRate);
+        runTransient(v, sample, k.weights.wave, mix, n);
+        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
+    }
+    else
+        runOscillator(wave, v.oscPhase, v.oscInc, k.weights.wave, mix, n);
+    if (sub != nullptr)
+        runOscillator(*sub, v.subPhase, v.subInc, k.weights.sub, mix, n);
+    renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
+    for (int i = 0; i < n; ++i)
+        input[i] = static_cast<int32_t>(mix[i] >> 15);
+}
+
+// The SIMD kernels' oscillators: wave and sub write the 32-bit input
+// directly (OscillatorMix); the transient stays scalar.
+void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, const OscillatorTaps& wave,
+                       const OscillatorTaps* sub, VoiceRenderBuffers& buffers, int32_t* input)
+{
+    const int n = k.internalCount;
+    if (k.transient != nullptr)
+    {
+        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
+                                                            k.internalRate);
+        runTransient(v, sample, k.weights.wave, input, n);
+        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
+        if (sub == nullptr)
+            for (int i = 0; i < n; ++i)
+                input[i] >>= 15;
+    }
+    else
+        runOscillatorKernel(kernel, wave, v.oscPhase, v.oscInc, k.weights.wave, input, n,
+                            sub != nullptr ? OscillatorMix::first : OscillatorMix::only);
+    if (sub != nullptr)
+        runOscillatorKernel(kernel, *sub, v.subPhase, v.subInc, k.weights.sub, input, n, OscillatorMix::last);
+    addAnalog(v, k.analog, input, buffers.analogScratch.data(), n);
+}
+
 // Control update and oscillators of one voice into `input`; fills its lane
 // of the output pass. False when the voice ended in its update: it
 // contributes nothing to the chunk.
-bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers, int32_t* input,
-                  DisplayValues& display, VoiceLane& lane)
+bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceRenderBuffers& buffers,
+                  int32_t* input, DisplayValues& display, VoiceLane& lane)
 {
     const int32_t a0 = v.ampLevel;
     int32_t c0 = v.filter.cutoffCoef;
@@ -44,37 +92,24 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
         LevelChoice { v.oscLevel, v.oscLevelFade });
     publishDisplay(display, v);
 
-    const int n = k.internalCount;
-    int64_t* mix = buffers.oscillatorMix.data();
-    std::fill_n(mix, n, 0);
-    if (k.transient != nullptr)
-    {
-        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
-                                                            k.internalRate);
-        runTransient(v, sample, k.weights.wave, mix, n);
-        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
-    }
-    else
-        runOscillator(wave, v.oscPhase, v.oscInc, k.weights.wave, mix, n);
+    OscillatorTaps sub;
     if (k.weights.subRuns)
-    {
-        const OscillatorTaps sub = oscillatorTaps(
-            selectWaveRows(v.subPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
-            LevelChoice { v.subLevel, v.subLevelFade });
-        runOscillator(sub, v.subPhase, v.subInc, k.weights.sub, mix, n);
-    }
+        sub = oscillatorTaps(selectWaveRows(v.subPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
+                             LevelChoice { v.subLevel, v.subLevelFade });
     else
-        v.subPhase += static_cast<uint32_t>(n) * v.subInc; // the phase runs on unheard
-    renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
-    for (int i = 0; i < n; ++i)
-        input[i] = static_cast<int32_t>(mix[i] >> 15);
+        v.subPhase += static_cast<uint32_t>(k.internalCount) * v.subInc; // the phase runs on unheard
+    const OscillatorTaps* subTaps = k.weights.subRuns ? &sub : nullptr;
+    if (kernel == VoiceKernel::scalar)
+        scalarOscillators(v, k, wave, subTaps, buffers, input);
+    else
+        kernelOscillators(kernel, v, k, wave, subTaps, buffers, input);
     return true;
 }
 
 // Filters the group's voices and adds them to the internal mix.
-void finishGroup(VoiceGroup& group, const OutputPass& pass)
+void finishGroup(VoiceKernel kernel, VoiceGroup& group, const OutputPass& pass)
 {
-    renderLanesScalar(group.lanes, group.count, pass);
+    renderVoiceGroup(kernel, group.lanes, group.count, pass);
     group.count = 0;
 }
 
@@ -147,18 +182,19 @@ void Engine::renderVoices(int offset, int count)
     // Voices go through the output pass in groups.
     VoiceGroup& group = voiceBuffers.group;
     group.count = 0;
+    const int groupSize = groupVoices(voiceKernel);
     for (auto& v : allocator.voices())
     {
         if (!v.active)
             continue;
         const int slot = group.count;
-        if (!prepareVoice(v, k, voiceBuffers, voiceBuffers.groupInput[slot], display, group.lanes[slot]))
+        if (!prepareVoice(v, k, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display, group.lanes[slot]))
             continue;
-        if (++group.count == kScalarPassVoices)
-            finishGroup(group, pass);
+        if (++group.count == groupSize)
+            finishGroup(voiceKernel, group, pass);
     }
     if (group.count > 0)
-        finishGroup(group, pass);
+        finishGroup(voiceKernel, group, pass);
 
     if (oversampling > 1)
     {

@@ -7,6 +7,7 @@
 #include "engine/HalfBandDecimator.h"
 #include "engine/Oscillator.h"
 #include "engine/TransientPlayer.h"
+#include "engine/VoiceKernel.h"
 #include "engine/VoiceOutput.h"
 
 #include <array>
