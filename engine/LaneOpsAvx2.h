@@ -38,6 +38,10 @@ struct Avx2
     static Reg shrBy(Reg a, __m128i count) { return _mm256_srl_epi32(a, count); }
     static Reg shlBy(Reg a, __m128i count) { return _mm256_sll_epi32(a, count); }
 
+    // Lane indices for several tables: the register itself.
+    using Indices = Reg;
+    static Indices indices(Reg index) { return index; }
+
     // The 32-bit words at table + index (two neighbouring 16-bit samples).
     static Reg gatherWords(const int16_t* table, Reg index)
     {
@@ -60,9 +64,12 @@ struct Avx2
         return _mm256_blend_epi32(even, odd, 0xAA);
     }
 
-    // The products are exact: nothing to take off.
+    // The products are exact: nothing to take off, no bias.
     template <int S>
     static Reg mulShiftOffset(Reg) { return _mm256_setzero_si256(); }
+    static Reg prebias(Reg x) { return x; }
+    template <int S>
+    static Reg mulShiftPrebiased(Reg x, Reg c, Reg cOdd) { return mulShift<S>(x, c, cOdd); }
 
     static Reg clamp(Reg v, int32_t limit)
     {

@@ -50,14 +50,26 @@ struct Sse2
     static Reg shrBy(Reg a, __m128i count) { return _mm_srl_epi32(a, count); }
     static Reg shlBy(Reg a, __m128i count) { return _mm_sll_epi32(a, count); }
 
-    // The 32-bit words at table + index (two neighbouring 16-bit samples).
-    static Reg gatherWords(const int16_t* table, Reg index)
+    // Lane indices taken out of a register once, for several tables.
+    struct Indices
     {
-        alignas(16) int32_t k[kLanes];
-        _mm_store_si128(reinterpret_cast<Reg*>(k), index);
+        int64_t k[kLanes];
+    };
+
+    static Indices indices(Reg index)
+    {
+        const int64_t low = _mm_cvtsi128_si64(index);
+        const int64_t high = _mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index));
+        return Indices { { low & 0xFFFFFFFF, static_cast<int64_t>(static_cast<uint64_t>(low) >> 32), high & 0xFFFFFFFF,
+                           static_cast<int64_t>(static_cast<uint64_t>(high) >> 32) } };
+    }
+
+    // The 32-bit words at table + index (two neighbouring 16-bit samples).
+    static Reg gatherWords(const int16_t* table, const Indices& index)
+    {
         int32_t w[kLanes];
         for (int j = 0; j < kLanes; ++j)
-            std::memcpy(&w[j], table + k[j], sizeof w[j]);
+            std::memcpy(&w[j], table + index.k[j], sizeof w[j]);
         return _mm_setr_epi32(w[0], w[1], w[2], w[3]);
     }
     template <int S> static Reg shl(Reg a) { return _mm_slli_epi32(a, S); }
@@ -69,16 +81,22 @@ struct Sse2
     // unsigned product.
     static Reg odd(Reg c) { return _mm_srli_epi64(c, 32); }
 
-    // Low 32 bits of ((x + 2^31) * c) >> S per lane.
+    // x + 2^31 (modulo 2^32): a - prebias(b) is the biased a - b.
+    static Reg prebias(Reg x) { return _mm_xor_si128(x, _mm_set1_epi32(INT32_MIN)); }
+
+    // Low 32 bits of (xb * c) >> S per lane, xb biased (x + 2^31).
     template <int S>
-    static Reg mulShift(Reg x, Reg c, Reg cOdd)
+    static Reg mulShiftPrebiased(Reg xb, Reg c, Reg cOdd)
     {
-        const Reg biased = _mm_xor_si128(x, _mm_set1_epi32(INT32_MIN));
-        const Reg even = _mm_srli_epi64(_mm_mul_epu32(biased, c), S);
-        const Reg odd = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(biased, 32), cOdd), 32 - S);
+        const Reg even = _mm_srli_epi64(_mm_mul_epu32(xb, c), S);
+        const Reg odd = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(xb, 32), cOdd), 32 - S);
         const Reg lowHalves = _mm_set_epi32(0, -1, 0, -1);
         return _mm_or_si128(_mm_and_si128(even, lowHalves), _mm_andnot_si128(lowHalves, odd));
     }
+
+    // Low 32 bits of ((x + 2^31) * c) >> S per lane.
+    template <int S>
+    static Reg mulShift(Reg x, Reg c, Reg cOdd) { return mulShiftPrebiased<S>(prebias(x), c, cOdd); }
 
     template <int S>
     static Reg mulShiftOffset(Reg c) { return _mm_slli_epi32(c, 31 - S); }

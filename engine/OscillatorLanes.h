@@ -35,7 +35,8 @@ inline typename V::Reg fracWeights(typename V::Reg p, __m128i fracShift)
 
 // Table sample at index, interpolated toward the next (16-bit range).
 template <class V>
-inline typename V::Reg interpolateLanes(const int16_t* table, typename V::Reg index, typename V::Reg weights)
+inline typename V::Reg interpolateLanes(const int16_t* table, const typename V::Indices& index,
+                                        typename V::Reg weights)
 {
     const auto words = V::gatherWords(table, index);
     const auto a = V::template sar<16>(V::template shl<16>(words));
@@ -89,9 +90,9 @@ void oscillatorLanes(const OscillatorTaps& taps, uint32_t& phase, uint32_t incre
 
     for (int i = 0; i < n; i += L)
     {
-        const Reg index = V::shrBy(p, plainIndexShift);
+        const auto index = V::indices(V::shrBy(p, plainIndexShift));
         const Reg frac = fracWeights<V>(p, plainFracShift);
-        const Reg richIndex = SameLength ? index : V::shrBy(p, richIndexShift);
+        const auto richIndex = SameLength ? index : V::indices(V::shrBy(p, richIndexShift));
         const Reg richFrac = SameLength ? frac : fracWeights<V>(p, richFracShift);
         auto read = [&](const int16_t* plainTable, const int16_t* richTable) {
             const Reg a = interpolateLanes<V>(plainTable, index, frac);

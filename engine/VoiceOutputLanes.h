@@ -104,12 +104,14 @@ void prepareInputs(const int32_t* const* rows, const LaneValues<V>& g, const Out
     }
 }
 
-// One stage: s += ((in - s) * coef) >> 24, given sLess = s - offset(coef).
+// One stage: s += ((in - s) * coef) >> 24. What depends on s alone (its
+// bias, the product's offset taken off) is ready before `in` is.
 template <class V>
-inline typename V::Reg stage(typename V::Reg in, typename V::Reg s, typename V::Reg sLess, typename V::Reg coef,
-                             typename V::Reg coefOdd)
+inline typename V::Reg stage(typename V::Reg in, typename V::Reg s, typename V::Reg coef, typename V::Reg coefOdd,
+                             typename V::Reg coefOffset)
 {
-    return V::add(sLess, V::template mulShift<24>(V::sub(in, s), coef, coefOdd));
+    const auto sLess = V::sub(s, coefOffset);
+    return V::add(sLess, V::template mulShiftPrebiased<24>(V::sub(in, V::prebias(s)), coef, coefOdd));
 }
 
 // The fused pass over the chunk: ramps, filter, amplifier and pan, summed over
@@ -182,12 +184,12 @@ void runChain(LaneValues<V>& g, const LaneInputs& inputs, const OutputPass& pass
             coefRamp[r] = V::add(coefRamp[r], g.coefStep[r]);
             const Reg coefOdd = V::odd(coef);
             const Reg coefOffset = V::template mulShiftOffset<24>(coef);
-            s1[r] = stage<V>(y[r], s1[r], V::sub(s1[r], coefOffset), coef, coefOdd);
-            s2[r] = stage<V>(s1[r], s2[r], V::sub(s2[r], coefOffset), coef, coefOdd);
+            s1[r] = stage<V>(y[r], s1[r], coef, coefOdd, coefOffset);
+            s2[r] = stage<V>(s1[r], s2[r], coef, coefOdd, coefOffset);
             if (Slope24)
             {
-                s3[r] = stage<V>(s2[r], s3[r], V::sub(s3[r], coefOffset), coef, coefOdd);
-                s4[r] = stage<V>(s3[r], s4[r], V::sub(s4[r], coefOffset), coef, coefOdd);
+                s3[r] = stage<V>(s2[r], s3[r], coef, coefOdd, coefOffset);
+                s4[r] = stage<V>(s3[r], s4[r], coef, coefOdd, coefOffset);
             }
             const Reg out = Slope24 ? s4[r] : s2[r];
 
