@@ -12,6 +12,7 @@ constexpr int kSmallestSimdGroup = 3;
 bool processorHas(VoiceKernel kernel)
 {
 #if QUENMORA_X86_KERNELS
+    __builtin_cpu_init(); // the answer may be wanted before static constructors ran
     switch (kernel)
     {
         case VoiceKernel::scalar: return true;
