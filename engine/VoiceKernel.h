@@ -42,7 +42,8 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
 enum class OscillatorMix : int { first, last, only };
 
 // One oscillator for n samples (the mix holds room for n rounded up to 8),
-// advancing the phase. The SIMD kernels read taps whose neighbour wave has
+// advancing the phase. The weights of the oscillators that share a mix are
+// at least 0 and sum to at most 32767. The SIMD kernels read taps whose neighbour wave has
 // the lengths of the wave itself (oscillatorFitsKernels); other taps, and
 // the scalar kernel, take the scalar loop.
 void runOscillatorKernel(VoiceKernel kernel, const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,

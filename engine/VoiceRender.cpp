@@ -99,7 +99,11 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceR
     else
         v.subPhase += static_cast<uint32_t>(k.internalCount) * v.subInc; // the phase runs on unheard
     const OscillatorTaps* subTaps = k.weights.subRuns ? &sub : nullptr;
-    if (kernel == VoiceKernel::scalar)
+    // The 32-bit mix of the kernels holds weights up to 32767 (as the
+    // controls give them).
+    const bool weightsFit = k.weights.wave >= 0 && k.weights.wave <= 32767 && k.weights.sub >= 0
+                            && k.weights.wave + k.weights.sub <= 32767;
+    if (kernel == VoiceKernel::scalar || !weightsFit)
         scalarOscillators(v, k, wave, subTaps, buffers, input);
     else
         kernelOscillators(kernel, v, k, wave, subTaps, buffers, input);

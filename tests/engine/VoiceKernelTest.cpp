@@ -364,6 +364,8 @@ std::vector<Sound> sounds()
             { param::keyvca, -40 }, { param::velvcf, 30 }, { param::drift, 60 }, { param::lfovcf, 80 },
             { param::submode, 3 }, { param::detune, 5 }, { param::keywav, 30 }, { param::vintage, 0 } } },
         { "host at 96 kHz", { { param::emph, 30 }, { param::vintage, 0 }, { param::e1wav, 20 } }, 96000.0 },
+        { "sub alone, direct", { { param::oscmix, 100 }, { param::submode, 2 }, { param::wavsub, 40 } } },
+        { "mix beyond the control's range", { { param::oscmix, 150 }, { param::emph, 10 } } },
         { "transient", { { param::wavosc, 2 }, { param::e1wav, 10 }, { param::emph, 20 } }, 44100.0, true },
         { "transient clean, sub off", { { param::bits, 2 }, { param::submode, 0 } }, 44100.0, true },
     };
