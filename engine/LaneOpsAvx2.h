@@ -47,6 +47,7 @@ struct Avx2
     {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 2);
     }
+
     template <int S> static Reg shl(Reg a) { return _mm256_slli_epi32(a, S); }
     template <int S> static Reg sar(Reg a) { return _mm256_srai_epi32(a, S); }
     static __m128i shiftCount(int s) { return _mm_cvtsi32_si128(s); }

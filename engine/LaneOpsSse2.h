@@ -72,6 +72,7 @@ struct Sse2
             std::memcpy(&w[j], table + index.k[j], sizeof w[j]);
         return _mm_setr_epi32(w[0], w[1], w[2], w[3]);
     }
+
     template <int S> static Reg shl(Reg a) { return _mm_slli_epi32(a, S); }
     template <int S> static Reg sar(Reg a) { return _mm_srai_epi32(a, S); }
     static __m128i shiftCount(int s) { return _mm_cvtsi32_si128(s); }
