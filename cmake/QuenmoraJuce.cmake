@@ -31,7 +31,7 @@ set(QUENMORA_JUCE_MODULES
     juce::juce_gui_basics
     juce::juce_data_structures)
 
-file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp ui/*.cpp)
+file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp ui/*.cpp)
 # Our warnings for our sources only; JUCE's modules keep JUCE's own flags.
 set_source_files_properties(${QUENMORA_APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUENMORA_WARNING_FLAGS}")
 

@@ -1,15 +1,24 @@
 #include "plugin/QuenmoraProcessor.h"
 
 #include "engine/ParamSlots.h"
+#include "library/PresetText.h"
+#include "library/Transients.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
 #include "wavetables/WaveInterpolation.h"
+
+#include <algorithm>
 
 namespace {
 constexpr double kDefaultTempo = 120.0;
 constexpr double kTailSeconds = 4.0;
 constexpr int kMinPrepareBlock = 32;
 constexpr int kWheelChannel = 1;
+
+constexpr int kStateVersion = 1;
+const char* const kStateTag = "Quenmora";
+constexpr int kSettingsSaveDelayMs = 3000;
+constexpr int kDefaultTransientRoot = 60;
 } // namespace
 
 QuenmoraProcessor::QuenmoraProcessor()
@@ -23,6 +32,18 @@ QuenmoraProcessor::QuenmoraProcessor()
         rawValues[static_cast<size_t>(i)] = parameters.getRawParameterValue(id);
         parameters.addParameterListener(id, this);
         qm::storeSlot(engine.params[i], rawValues[static_cast<size_t>(i)]->load());
+    }
+
+    auto& preferences = getSettings();
+    midiChannel = std::clamp(preferences.getIntValue("midiChannel", 0), 0, 16);
+    velocityCurve = std::clamp(preferences.getIntValue("velCurve", 1), 0, 2);
+
+    // A fresh instance plays the first factory sound.
+    if (!library.banks.empty() && !library.banks.front().presets.empty())
+    {
+        currentBank = 0;
+        currentIndex = 0;
+        loadPreset(library.banks.front().presets.front());
     }
 }
 
@@ -124,24 +145,218 @@ void QuenmoraProcessor::setCurrentProgram(int) {}
 const juce::String QuenmoraProcessor::getProgramName(int) { return currentName; }
 void QuenmoraProcessor::changeProgramName(int, const juce::String&) {}
 
+// The host keeps the whole sound as one preset in the bank text format, with
+// the library position it came from.
 void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    // The parameter tree as XML until presets define the stored form.
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary(*xml, destData);
+    juce::XmlElement state(kStateTag);
+    state.setAttribute("version", kStateVersion);
+    state.setAttribute("preset", writePresetText(makeCurrentPreset()));
+    state.setAttribute("bank", currentBank);
+    state.setAttribute("index", currentIndex);
+    copyXmlToBinary(state, destData);
 }
 
+// Anything but a complete state of ours leaves the sound as it is.
 void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
-    if (auto xml = getXmlFromBinary(data, sizeInBytes))
-        if (xml->hasTagName(parameters.state.getType()))
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || !xml->hasTagName(kStateTag) || !xml->hasAttribute("preset"))
+        return;
+    std::vector<Preset> presets;
+    if (!readBankText(xml->getStringAttribute("preset"), presets) || presets.empty())
+        return;
+    currentBank = xml->getIntAttribute("bank", 0);
+    currentIndex = xml->getIntAttribute("index", 0);
+    loadPreset(presets.front());
+}
+
+juce::PropertiesFile& QuenmoraProcessor::getSettings()
+{
+    if (settings == nullptr)
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = "Quenmora";
+        options.filenameSuffix = ".settings";
+        options.folderName = "Quenmora";
+        options.osxLibrarySubFolder = "Application Support";
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = kSettingsSaveDelayMs;
+        options.processLock = nullptr;
+        settings = std::make_unique<juce::PropertiesFile>(SoundLibrary::userFolder().getChildFile("Quenmora.settings"),
+                                                          options);
+    }
+    return *settings;
+}
+
+void QuenmoraProcessor::selectPreset(int bank, int index)
+{
+    if (bank < 0 || bank >= static_cast<int>(library.banks.size()))
+        return;
+    const auto& presets = library.banks[static_cast<size_t>(bank)].presets;
+    if (index < 0 || index >= static_cast<int>(presets.size()))
+        return;
+    currentIndex = index;
+    currentBank = bank;
+    loadPreset(presets[static_cast<size_t>(index)]);
+}
+
+void QuenmoraProcessor::stepPreset(int delta)
+{
+    const int banks = static_cast<int>(library.banks.size());
+    if (banks == 0)
+        return;
+    auto size = [this](int bank) { return static_cast<int>(library.banks[static_cast<size_t>(bank)].presets.size()); };
+    int r = currentIndex + delta;
+    int c = std::clamp(currentBank, 0, banks - 1);
+    for (int attempt = 0; attempt <= banks; ++attempt)
+    {
+        const int m = size(c);
+        if (m > 0 && r >= 0)
         {
-            parameters.replaceState(juce::ValueTree::fromXml(*xml));
-            snapshotParameters();
-            engine.rebuildWaveSets();
+            if (r < m)
+            {
+                selectPreset(c, r);
+                return;
+            }
+            r = 0;
+            c = (c + 1) % banks;
         }
+        else if (delta < 0 && r < m)
+        {
+            c = (c + banks - 1) % banks;
+            r = size(c) - 1;
+        }
+        else
+        {
+            r = 0;
+            c = (c + 1) % banks;
+        }
+    }
+}
+
+void QuenmoraProcessor::loadPreset(const Preset& preset)
+{
+    for (int i = 0; i < qm::kNumParams; ++i)
+    {
+        const float value = preset.values[static_cast<size_t>(i)];
+        if (auto* parameter = parameters.getParameter(qm::paramDefs[i].id))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+            parameter->endChangeGesture();
+        }
+        qm::storeSlot(engine.params[i], value);
+    }
+    currentName = preset.name;
+    currentCategory = preset.category;
+
+    if (preset.hasUserWave)
+    {
+        std::copy(preset.userWave.begin(), preset.userWave.end(), userWave.begin());
+        hasUserWave = true;
+        engine.setUserWave(userWave.data());
+    }
+    else
+        hasUserWave = false; // the bytes stay for the next drawing
+
+    if (preset.transientRef.isNotEmpty())
+    {
+        transientRoot = preset.transientRoot;
+        transientRate = preset.transientRate;
+        loopStart = preset.loopStart;
+        loopEnd = preset.loopEnd;
+        loopOn = preset.loopOn;
+        loadTransient(preset.transientRef); // a missing sample loads the sound without it
+    }
+    else
+        clearTransient();
+
+    engine.rebuildWaveSets();
+}
+
+Preset QuenmoraProcessor::makeCurrentPreset() const
+{
+    Preset p;
+    for (int i = 0; i < qm::kNumParams; ++i)
+        p.values[static_cast<size_t>(i)] = rawValues[static_cast<size_t>(i)]->load();
+    p.name = currentName;
+    p.category = currentCategory;
+    p.hasUserWave = hasUserWave || static_cast<int>(p.values[qm::param::wt]) == qm::kUserTable;
+    std::copy(userWave.begin(), userWave.end(), p.userWave.begin());
+    p.transientRef = transientRef;
+    p.transientRate = transientRate;
+    p.transientRoot = transientRoot;
+    p.loopStart = loopStart;
+    p.loopEnd = loopEnd;
+    p.loopOn = loopOn;
+    return p;
+}
+
+juce::String QuenmoraProcessor::loadTransient(const juce::String& ref)
+{
+    juce::String error;
+    auto transient = openTransient(ref, error);
+    if (transient == nullptr)
+    {
+        clearTransient();
+        return error;
+    }
+    transientRef = juce::String(transient->ref);
+
+    // The sound's settings win over the sample's own where it has them.
+    const int n = transient->length();
+    if (transientRate <= 0)
+        transientRate = transient->sampleRate;
+    else
+        transient->sampleRate = transientRate;
+    if (transientRoot > 0)
+        transient->rootKey = transientRoot;
+    else
+        transientRoot = transient->rootKey; // the sample's own root key, kept with the sound
+    if (loopStart < loopEnd)
+    {
+        transient->loopStart = std::clamp(loopStart, 0, std::max(0, n - 2));
+        transient->loopEnd = std::clamp(loopEnd, transient->loopStart + 1, std::max(transient->loopStart + 1, n));
+        transient->loopOn = loopOn;
+    }
+    else
+    {
+        loopStart = transient->loopStart;
+        loopEnd = transient->loopEnd;
+        loopOn = transient->loopOn;
+    }
+    engine.setTransient(std::move(transient));
+    return {};
+}
+
+void QuenmoraProcessor::clearTransient()
+{
+    transientRef = {};
+    loopOn = false;
+    transientRoot = kDefaultTransientRoot;
+    transientRate = 0;
+    loopStart = 0;
+    loopEnd = 0;
+    engine.setTransient(nullptr);
+}
+
+void QuenmoraProcessor::applyTransientSettings()
+{
+    const auto current = engine.getTransient();
+    if (current == nullptr)
+        return;
+    auto updated = std::make_shared<qm::Transient>(*current);
+    const int h = updated->length();
+    updated->rootKey = transientRoot;
+    if (transientRate > 0)
+        updated->sampleRate = transientRate;
+    updated->loopStart = std::clamp(loopStart, 0, std::max(0, h - 2));
+    updated->loopEnd = loopEnd < 0 ? 0 : std::min(loopEnd, h);
+    updated->loopOn = loopOn && loopStart < loopEnd;
+    engine.setTransient(std::move(updated));
 }
 
 bool QuenmoraProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -4,6 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/params/ParamDefs.h"
+#include "library/Preset.h"
+#include "library/SoundLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -44,9 +46,27 @@ public:
 
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
+    // Whole sounds in and out of the processor (message thread).
+    void selectPreset(int bank, int index); // out-of-range indexes do nothing
+    void stepPreset(int delta);             // +1 or -1 through all non-empty banks as one ring
+    void loadPreset(const Preset& preset);
+    Preset makeCurrentPreset() const;
+
+    // The sound's transient sample: an error text, empty on success (the
+    // processor is then left without a transient).
+    juce::String loadTransient(const juce::String& ref);
+    void clearTransient();
+    // Re-publishes the loaded sample with the transient settings below.
+    void applyTransientSettings();
+
+    // The user's preferences, shared by every instance on the machine;
+    // created on first use, saved 3 s after a change and when deleted.
+    juce::PropertiesFile& getSettings();
+
     // Members shared with the editor and the command-line tool.
     juce::AudioProcessorValueTreeState parameters;
     qm::Engine engine;
+    SoundLibrary library; // destroyed before the engine
     juce::MidiKeyboardState keyboardState;
 
     std::atomic<int> modWheelValue { 0 };
@@ -78,6 +98,7 @@ private:
     double hostTempo();
 
     std::array<std::atomic<float>*, qm::kNumParams> rawValues {};
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::vector<float> monoScratch; // right channel for hosts with one output
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)

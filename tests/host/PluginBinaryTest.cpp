@@ -4,11 +4,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "engine/params/ParamDefs.h"
+#include "plugin/ParameterLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -58,13 +62,23 @@ protected:
 
     // The processor's own parameters: automatable, without the bypass that a
     // wrapper adds (the VST3 build also lists hidden MIDI controller slots).
-    static int ownParameterCount(juce::AudioPluginInstance& p)
+    static std::vector<juce::AudioProcessorParameter*> ownParameters(juce::AudioPluginInstance& p)
     {
-        int count = 0;
+        std::vector<juce::AudioProcessorParameter*> own;
         for (auto* parameter : p.getParameters())
             if (parameter->isAutomatable() && !parameter->getName(64).equalsIgnoreCase("Bypass"))
-                ++count;
-        return count;
+                own.push_back(parameter);
+        return own;
+    }
+    static int ownParameterCount(juce::AudioPluginInstance& p) { return static_cast<int>(ownParameters(p).size()); }
+
+    // Our table's row of a hosted parameter (hosts may list them in another order).
+    static int rowNamed(const juce::String& name)
+    {
+        for (int i = 0; i < qm::kNumParams; ++i)
+            if (name == qm::paramDefs[i].name)
+                return i;
+        return -1;
     }
 
     std::unique_ptr<juce::AudioPluginFormat> format;
@@ -122,13 +136,6 @@ TEST_P(PluginBinaryTest, PlaysANoteAtOddRatesAndBlockSizes)
     }
 }
 
-juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName(64) == name)
-            return parameter;
-    return nullptr;
-}
 
 // One block, as a host runs between edits: some formats apply parameter
 // changes on the audio thread.
@@ -141,15 +148,32 @@ void runOneBlock(juce::AudioPluginInstance& plugin)
     plugin.processBlock(buffer, midi);
 }
 
+// Every parameter set to a value of its own, saved, and restored into a new
+// instance: each comes back exactly (the values chosen are ones the preset
+// text, with its three decimals, holds exactly).
 TEST_P(PluginBinaryTest, RestoresSavedState)
 {
     auto first = load(44100.0, 512);
     ASSERT_NE(first, nullptr);
-    auto* cutoff = findParameter(*first, "Cutoff");
-    auto* volume = findParameter(*first, "Volume");
-    ASSERT_TRUE(cutoff != nullptr && volume != nullptr);
-    cutoff->setValueNotifyingHost(0.25f);
-    volume->setValueNotifyingHost(0.75f);
+    const auto parameters = ownParameters(*first);
+    ASSERT_EQ(parameters.size(), static_cast<size_t>(kExpectedParameters));
+    // Plain values the preset text holds exactly: whole steps, or two decimals.
+    juce::Random random(20261214);
+    std::vector<float> chosen;
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        const int index = rowNamed(parameters[i]->getName(64));
+        ASSERT_GE(index, 0) << parameters[i]->getName(64);
+        const auto& row = qm::paramDefs[index];
+        const juce::NormalisableRange<float> range(row.min, row.max, 0.0f, qm::parameterSkew(index));
+        const float span = row.max - row.min;
+        const float plain = row.kind == qm::ParamKind::continuous
+                                ? row.min + std::round(random.nextFloat() * span * 100.0f) / 100.0f
+                                : row.min + std::round(random.nextFloat() * span);
+        const float value = range.convertTo0to1(std::clamp(plain, row.min, row.max));
+        parameters[i]->setValueNotifyingHost(value);
+        chosen.push_back(value);
+    }
     runOneBlock(*first);
 
     juce::MemoryBlock state;
@@ -160,8 +184,10 @@ TEST_P(PluginBinaryTest, RestoresSavedState)
     ASSERT_NE(second, nullptr);
     second->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     runOneBlock(*second);
-    EXPECT_NEAR(findParameter(*second, "Cutoff")->getValue(), 0.25f, 1.0e-4f);
-    EXPECT_NEAR(findParameter(*second, "Volume")->getValue(), 0.75f, 1.0e-4f);
+    const auto restored = ownParameters(*second);
+    ASSERT_EQ(restored.size(), parameters.size());
+    for (size_t i = 0; i < restored.size(); ++i)
+        EXPECT_NEAR(restored[i]->getValue(), chosen[i], 1.0e-5f) << restored[i]->getName(64);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, PluginBinaryTest, ::testing::ValuesIn(binaryCases()),

@@ -1,5 +1,6 @@
 #include "engine/params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ class ProcessorFixture : public ::testing::Test
 protected:
     juce::RangedAudioParameter& parameter(const char* id) { return *processor.parameters.getParameter(id); }
 
-    QuenmoraProcessor processor;
+    qmtest::InitialSoundProcessor processor;
 };
 
 using ParameterTree = ProcessorFixture;

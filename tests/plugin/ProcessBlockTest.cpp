@@ -1,4 +1,5 @@
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
 #include "tests/support/EngineProbe.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -15,7 +16,7 @@ protected:
         processor.prepareToPlay(44100.0, 512);
     }
 
-    QuenmoraProcessor processor;
+    qmtest::InitialSoundProcessor processor;
 };
 
 TEST_F(ProcessBlock, StereoBlocksDoNotAllocate)
@@ -77,7 +78,7 @@ TEST_F(ProcessBlock, MonoHostsGetTheLeftChannel)
 {
     processor.parameters.getParameter("spread")->setValueNotifyingHost(1.0f); // left and right differ
 
-    QuenmoraProcessor stereoProcessor;
+    qmtest::InitialSoundProcessor stereoProcessor;
     stereoProcessor.setPlayConfigDetails(0, 2, 44100.0, 512);
     stereoProcessor.prepareToPlay(44100.0, 512);
     stereoProcessor.parameters.getParameter("spread")->setValueNotifyingHost(1.0f);

@@ -7,6 +7,7 @@
 //     QUENMORA_PRINT_GOLDEN=1 ./quenmora_plugin_tests --gtest_filter='ProcessorGolden*'
 // and paste the printed lines over kExpected below.
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
 #include "tests/support/GoldenRecord.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ juce::AudioBuffer<float> perform(const Performance& p)
     constexpr double kRate = 48000.0;
     constexpr int kBlock = 300;
     constexpr int kTotal = 48000;
-    QuenmoraProcessor processor;
+    qmtest::InitialSoundProcessor processor;
     processor.setPlayConfigDetails(0, 2, kRate, kBlock);
     processor.prepareToPlay(kRate, kBlock);
     for (const auto& [id, value] : p.settings)

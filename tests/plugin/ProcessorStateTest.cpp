@@ -2,6 +2,7 @@
 // sound: host state chunks (good and bad) and the parameters that need new
 // wave sets.
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
         return values;
     }
 
-    QuenmoraProcessor processor;
+    qmtest::InitialSoundProcessor processor;
 };
 
 // A chunk that is not ours, is cut short or is noise leaves the sound as it

@@ -1,6 +1,7 @@
 // Rendering through the processor as a host would: note timing within a block
 // and the effects measured from the audio.
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         return out;
     }
 
-    QuenmoraProcessor processor;
+    qmtest::InitialSoundProcessor processor;
 };
 
 TEST_F(RenderThroughProcessor, NoteStartsAtItsSamplePosition)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "plugin/QuenmoraProcessor.h"
+#include "tests/support/InitialSoundProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/look/Look.h"
 #include "ui/snapshot/ComponentSnapshot.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
-        processor = std::make_unique<QuenmoraProcessor>();
+        processor = std::make_unique<qmtest::InitialSoundProcessor>();
         processor->setPlayConfigDetails(0, 2, 44100.0, 512);
         processor->prepareToPlay(44100.0, 512);
     }

@@ -19,13 +19,58 @@ std::string helpText()
         "      joined by '|' or the unit.\n"
         "\n"
         "  render --out FILE.wav [--rate HZ] [--block N] [--seconds S] [--tempo BPM]\n"
-        "         [--note KEY:VEL:START_S:LENGTH_S]... [--midi FILE.mid] [--set ID=VALUE]...\n"
+        "         [--note KEY:VEL:START_S:LENGTH_S]... [--midi FILE.mid]\n"
+        "         [--preset BANK:PRESET | --preset-file FILE] [--transient REF]\n"
+        "         [--set ID=VALUE]...\n"
         "      Render through the plug-in's processor exactly as a host would and write\n"
         "      a 24-bit stereo WAV. Defaults: --rate 44100 --block 512 --seconds 2\n"
         "      --tempo 120. --note plays KEY (0..127) at velocity VEL (1..127) from\n"
         "      START_S for LENGTH_S seconds; --midi adds the notes and controllers of a\n"
-        "      MIDI file; --set sets a parameter to a plain value (choice index, 0/1 for\n"
-        "      switches) before rendering. Errors leave no file behind.\n"
+        "      MIDI file; --preset loads preset PRESET of bank BANK (see presets),\n"
+        "      --preset-file the first preset of a .qmbank or .qmpreset file: every\n"
+        "      parameter and the user wavetable; --transient then loads a transient\n"
+        "      sample as the editor's LOAD button does; --set sets a parameter to a\n"
+        "      plain value (choice index, 0/1 for switches). Without --preset the render\n"
+        "      starts from the initial sound. Errors leave no file behind.\n"
+        "\n"
+        "  banks\n"
+        "      List the banks of the sound library, one tab-separated line each: bank\n"
+        "      index, factory or user, preset count, name. User banks are the .qmbank\n"
+        "      files in the documents folder / Quenmora / Banks of the current user.\n"
+        "\n"
+        "  presets [--bank N]\n"
+        "      List the presets of all banks or of bank N, one tab-separated line each:\n"
+        "      bank index, preset index, category, name.\n"
+        "\n"
+        "  bank-text N\n"
+        "      Print bank N in the bank text format, exactly as a bank file holds it\n"
+        "      (with \\n line ends).\n"
+        "\n"
+        "  qa [--bank N] [--sample K] [--jobs J] [--detail]\n"
+        "      Render every factory preset (or those of bank N; with --sample only K\n"
+        "      per bank, evenly spread) through the processor: C2, C4 and C6 at velocity\n"
+        "      100, each held 2 s and released for 1.5 s. One tab-separated line per preset: bank,\n"
+        "      index, category, name, peak, RMS of the loudest 400 ms in dBFS, spectral\n"
+        "      centroid (Hz), attack (ms) and time to silence (s) of C4, and the verdict.\n"
+        "      A preset fails when it is silent, peaks above 0.99, sits more than 12 dB\n"
+        "      from its bank's median, contradicts its category or nearly duplicates\n"
+        "      another preset of its bank. Exit code 1 when any preset fails. --jobs\n"
+        "      renders on J threads; --detail adds each note's\n"
+        "      key:peak:rms:centroid:attack:silence:hold-end-dB.\n"
+        "  transient REF [--folder DIR]\n"
+        "      Load a transient sample (a WAV or AIFF file, or DISK.wtb#ENTRY) as a\n"
+        "      sound would, DIR being an extra search folder, and print its fields one\n"
+        "      per line: name=, ref=, rate=, root=, loop=START,END,ON, samples=,\n"
+        "      levels= and crc32= (of level 0 as 16-bit little-endian samples). On\n"
+        "      failure the loader's message and exit code 1.\n"
+        "\n"
+        "  wtb FILE.wtb\n"
+        "      List the sample entries of a WTB disk image: name, two spaces, description.\n"
+        "\n"
+        "  state-roundtrip [--preset BANK:PRESET] [--set ID=VALUE]...\n"
+        "      Save the host state of a processor with that sound and restore it into a\n"
+        "      new one; report whether parameters, user wavetable, names, bank and index\n"
+        "      and transient came back. Exit code 0 when they all did.\n"
         "\n"
         "  " + std::string(qm::kWavetableHelp) + "\n"
         "  " + std::string(kScreenshotHelp) + "\n"
@@ -43,6 +88,20 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
         return runRender(args, out, err);
     if (command == "screenshot")
         return runScreenshot(args, out, err);
+    if (command == "banks")
+        return runBanks(args, out, err);
+    if (command == "presets")
+        return runPresets(args, out, err);
+    if (command == "bank-text")
+        return runBankText(args, out, err);
+    if (command == "qa")
+        return runQa(args, out, err);
+    if (command == "transient")
+        return runTransientCommand(args, out, err);
+    if (command == "wtb")
+        return runWtb(args, out, err);
+    if (command == "state-roundtrip")
+        return runStateRoundtrip(args, out, err);
     if (command == "wavetable")
         return qm::runWavetableCommand(args, out, err);
     err << "quenmora: unknown command '" << command << "' (see quenmora --help)\n";

@@ -17,5 +17,12 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
 
 int runParams(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runPresets(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runBankText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runTransientCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace qmcli

@@ -2,6 +2,7 @@
 
 #include "engine/params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
+#include "tools/cli/PresetLoading.h"
 #include "tools/cli/RenderOptions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -97,12 +98,41 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         err << "quenmora render: " << problem << '\n';
         return kExitUsage;
     }
+    Preset preset;
+    const bool withPreset = !options.preset.empty() || !options.presetFile.empty();
+    if (!options.preset.empty() && !findLibraryPreset(SoundLibrary(), options.preset, preset, problem))
+    {
+        err << "quenmora render: " << problem << '\n';
+        return kExitUsage;
+    }
+    if (!options.presetFile.empty() && !readFirstPreset(options.presetFile, preset, problem))
+    {
+        err << "quenmora render: " << problem << '\n';
+        return kExitUsage;
+    }
 
     QuenmoraProcessor processor;
     FixedTempoPlayHead playHead(options.tempo);
     processor.setPlayHead(&playHead);
     processor.setPlayConfigDetails(0, 2, options.rate, options.block);
     processor.prepareToPlay(options.rate, options.block);
+    // Without a preset the render starts from the initial sound (every
+    // parameter at its default), whatever sound a new instance would play.
+    processor.loadPreset(withPreset ? preset : Preset());
+    if (!options.transient.empty())
+    {
+        // As the editor's LOAD button: fresh transient settings, then the sample.
+        processor.transientRate = 0;
+        processor.transientRoot = 0;
+        processor.loopStart = processor.loopEnd = 0;
+        processor.loopOn = false;
+        const juce::String error = processor.loadTransient(juce::String(options.transient));
+        if (error.isNotEmpty())
+        {
+            err << "quenmora render: " << error.toStdString() << '\n';
+            return kExitUsage;
+        }
+    }
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
 

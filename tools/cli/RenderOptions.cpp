@@ -126,6 +126,12 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
         }
         else if (option == "--midi")
             options.midiFile = value, ok = !value.empty();
+        else if (option == "--preset")
+            options.preset = value, ok = !value.empty();
+        else if (option == "--preset-file")
+            options.presetFile = value, ok = !value.empty();
+        else if (option == "--transient")
+            options.transient = value, ok = !value.empty();
         else if (option == "--set")
         {
             ParameterSetting setting;
@@ -147,6 +153,11 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
     if (options.out.empty())
     {
         problem = "--out FILE.wav is required";
+        return false;
+    }
+    if (!options.preset.empty() && !options.presetFile.empty())
+    {
+        problem = "--preset and --preset-file exclude each other";
         return false;
     }
     return true;

@@ -31,7 +31,10 @@ struct RenderOptions
     double tempo = 120.0;
     std::vector<NoteSpec> notes;
     std::string midiFile;
-    std::vector<ParameterSetting> settings;
+    std::string preset;     // "BANK:PRESET" of the sound library, or empty
+    std::string presetFile; // a bank or preset file whose first preset is loaded, or empty
+    std::string transient;  // a transient reference loaded after the preset, or empty
+    std::vector<ParameterSetting> settings; // applied after the preset
 };
 
 struct TimedMidiEvent

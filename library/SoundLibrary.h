@@ -1,0 +1,61 @@
+// The banks the user browses and plays: the factory banks, then the user's
+// banks stored as ".qmbank" files in the user folder, and the favourites.
+// Banks and presets are addressed by index; an index outside the lists makes
+// an operation do nothing and return false.
+#pragma once
+
+#include "library/Preset.h"
+
+#include <juce_core/juce_core.h>
+
+#include <set>
+#include <vector>
+
+class SoundLibrary
+{
+public:
+    SoundLibrary(); // scans at once
+
+    // Rebuilds the bank list (factory banks, then the user's bank files sorted
+    // by path regardless of case; "User Bank" is created when there are none)
+    // and reads the favourites.
+    void rescan();
+
+    // documents folder / "Quenmora", as the platform reports it; not created.
+    static juce::File userFolder();
+    static juce::File bankFolder();       // user folder / "Banks"
+    static juce::File favouritesFile();   // user folder / "favourites.txt"
+    static juce::File transientsFolder(); // user folder / "Transients"
+
+    // The name made into a legal file name (characters that some systems
+    // forbid removed, at most 128 characters).
+    static juce::String legalBankName(const juce::String& name);
+
+    // Creates and saves an empty user bank; "New Bank" when the name is empty,
+    // numbered " 2", " 3", ... when the file exists. Returns its index.
+    int newBank(const juce::String& wantedName);
+    // Refused for factory banks, empty names and names whose file exists. The
+    // bank is written under its new name before the old file goes.
+    bool renameBank(int bankIndex, const juce::String& newName);
+    bool deleteBank(int bankIndex);
+    // Writes a user bank's file through a temporary file; false when refused
+    // or when the write failed (the previous file then stays as it was).
+    bool saveBank(int bankIndex);
+
+    void toggleFavourite(int bankIndex, int presetIndex);
+    bool isFavourite(int bankIndex, int presetIndex) const;
+    bool saveFavourites() const;
+
+    // The categories the library offers, in the order the browser lists them.
+    static const juce::StringArray& categories();
+
+    std::vector<Bank> banks;
+    std::set<juce::String> favourites; // bank name, tab, preset name
+
+private:
+    bool isValidBank(int bankIndex) const;
+    bool isUserBank(int bankIndex) const;
+    juce::String favouriteKey(int bankIndex, int presetIndex) const; // empty when out of range
+    static Bank readUserBank(const juce::File& file);
+    void readFavourites();
+};

@@ -1,0 +1,264 @@
+// The processor's preset and transient operations, its host state and its
+// settings file, each on a temporary user folder.
+#include "library/PresetText.h"
+#include "library/SoundLibrary.h"
+#include "plugin/QuenmoraProcessor.h"
+#include "tests/support/ScopedHome.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+float plainValue(QuenmoraProcessor& p, const char* id)
+{
+    auto* parameter = p.parameters.getParameter(id);
+    return parameter->convertFrom0to1(parameter->getValue());
+}
+
+void setPlain(QuenmoraProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.parameters.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
+}
+
+juce::File writeSine(const juce::File& file, int frames, double hz, int unityNote)
+{
+    file.getParentDirectory().createDirectory();
+    juce::StringPairArray meta;
+    meta.set("MidiUnityNote", juce::String(unityNote));
+    juce::WavAudioFormat wav;
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), 44100.0, 1, 16, meta, 0));
+    stream.release();
+    juce::AudioBuffer<float> audio(1, frames);
+    for (int i = 0; i < frames; ++i)
+        audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * i / 44100.0)));
+    writer->writeFromAudioSampleBuffer(audio, 0, frames);
+    return file;
+}
+
+class PresetOperations : public ::testing::Test
+{
+protected:
+    // The user folder must be in place before the processor scans it.
+    qmtest::ScopedHome home;
+    QuenmoraProcessor processor;
+};
+
+TEST_F(PresetOperations, ANewInstancePlaysTheFirstFactorySound)
+{
+    ASSERT_FALSE(processor.library.banks.empty());
+    const Preset& first = processor.library.banks[0].presets.at(0);
+    EXPECT_EQ(processor.currentBank, 0);
+    EXPECT_EQ(processor.currentIndex, 0);
+    EXPECT_EQ(processor.currentName, first.name);
+    for (int i = 0; i < qm::kNumParams; ++i)
+        EXPECT_EQ(formatParamValue(plainValue(processor, qm::paramDefs[i].id)),
+                  formatParamValue(first.values[static_cast<size_t>(i)]))
+            << qm::paramDefs[i].id;
+}
+
+TEST_F(PresetOperations, SelectIgnoresIndexesOutsideTheLibrary)
+{
+    processor.selectPreset(0, 1);
+    for (auto [bank, index] : { std::pair { -1, 0 }, std::pair { 0, -1 }, std::pair { 9999, 0 }, std::pair { 0, 99999 } })
+    {
+        processor.selectPreset(bank, index);
+        EXPECT_EQ(processor.currentBank, 0);
+        EXPECT_EQ(processor.currentIndex, 1);
+    }
+}
+
+// Stepping runs through all presets of all banks as one ring and skips the
+// empty ones (the default user bank is empty).
+TEST_F(PresetOperations, StepPresetRingsThroughNonEmptyBanks)
+{
+    const auto& banks = processor.library.banks;
+    int lastBank = -1;
+    for (int b = 0; b < static_cast<int>(banks.size()); ++b)
+        if (!banks[static_cast<size_t>(b)].presets.empty())
+            lastBank = b;
+    ASSERT_GE(lastBank, 0);
+    const int lastIndex = static_cast<int>(banks[static_cast<size_t>(lastBank)].presets.size()) - 1;
+
+    processor.selectPreset(0, 0);
+    processor.stepPreset(-1);
+    EXPECT_EQ(processor.currentBank, lastBank);
+    EXPECT_EQ(processor.currentIndex, lastIndex);
+    processor.stepPreset(+1);
+    EXPECT_EQ(processor.currentBank, 0);
+    EXPECT_EQ(processor.currentIndex, 0);
+    processor.stepPreset(+1);
+    EXPECT_EQ(processor.currentIndex, 1);
+
+    const int firstBankSize = static_cast<int>(banks[0].presets.size());
+    processor.selectPreset(0, firstBankSize - 1);
+    processor.stepPreset(+1);
+    EXPECT_NE(processor.currentBank, 0);
+    EXPECT_EQ(processor.currentIndex, 0);
+}
+
+TEST_F(PresetOperations, UserWavetableBelongsToTheSoundWhenPlayed)
+{
+    Preset drawn;
+    drawn.name = "Drawn";
+    drawn.hasUserWave = true;
+    for (size_t i = 0; i < drawn.userWave.size(); ++i)
+        drawn.userWave[i] = static_cast<int8_t>(static_cast<int>(i % 200) - 100);
+    processor.loadPreset(drawn);
+    EXPECT_TRUE(processor.hasUserWave);
+    EXPECT_EQ(processor.userWave[7], drawn.userWave[7]);
+
+    // A sound without its own table keeps the bytes but not the claim.
+    Preset plain;
+    processor.loadPreset(plain);
+    EXPECT_FALSE(processor.hasUserWave);
+    EXPECT_EQ(processor.userWave[7], drawn.userWave[7]);
+    EXPECT_FALSE(processor.makeCurrentPreset().hasUserWave);
+
+    // Playing the user table makes it part of the sound.
+    setPlain(processor, "wt", 32.0f);
+    EXPECT_TRUE(processor.makeCurrentPreset().hasUserWave);
+}
+
+TEST_F(PresetOperations, AMissingTransientLoadsTheSoundWithoutIt)
+{
+    Preset p;
+    p.name = "Lost Sample";
+    p.values[qm::param::cutoff] = 12.0f;
+    p.transientRef = "WTB Library/Nowhere.wav";
+    p.transientRoot = 64;
+    processor.loadPreset(p);
+    EXPECT_EQ(processor.currentName, "Lost Sample");
+    EXPECT_FLOAT_EQ(plainValue(processor, "cutoff"), 12.0f);
+    EXPECT_TRUE(processor.transientRef.isEmpty());
+    EXPECT_EQ(processor.transientRoot, 60);
+    EXPECT_EQ(processor.engine.getTransient(), nullptr);
+}
+
+TEST_F(PresetOperations, LoadingATransientReconcilesItsSettings)
+{
+    const auto file = writeSine(SoundLibrary::transientsFolder().getChildFile("Tone.wav"), 3000, 441.0, 67);
+    EXPECT_TRUE(processor.loadTransient(file.getFullPathName()).isEmpty());
+    EXPECT_EQ(processor.transientRef, file.getFullPathName());
+    EXPECT_EQ(processor.transientRate, 44100) << "the sample's own rate";
+    ASSERT_NE(processor.engine.getTransient(), nullptr);
+    EXPECT_EQ(processor.engine.getTransient()->rootKey, 60) << "the sound's root key wins";
+
+    processor.transientRoot = 0; // as a fresh load: the sample's own root key
+    processor.loopStart = 2000;
+    processor.loopEnd = 9000;
+    processor.loopOn = true;
+    EXPECT_TRUE(processor.loadTransient(file.getFullPathName()).isEmpty());
+    const auto t = processor.engine.getTransient();
+    EXPECT_EQ(t->rootKey, 67);
+    EXPECT_EQ(processor.transientRoot, 67);
+    EXPECT_EQ(t->loopStart, 2000);
+    EXPECT_EQ(t->loopEnd, 3000) << "limited to the sample";
+    EXPECT_TRUE(t->loopOn);
+
+    processor.transientRoot = 50;
+    processor.loopOn = false;
+    processor.applyTransientSettings();
+    EXPECT_EQ(processor.engine.getTransient()->rootKey, 50);
+    EXPECT_FALSE(processor.engine.getTransient()->loopOn);
+    EXPECT_EQ(processor.engine.getTransient()->levels[0], t->levels[0]);
+
+    EXPECT_EQ(processor.loadTransient("gone.wav"), "Transient not found: gone.wav");
+    EXPECT_EQ(processor.engine.getTransient(), nullptr);
+    EXPECT_TRUE(processor.transientRef.isEmpty());
+}
+
+// --- host state ----------------------------------------------------------------
+
+TEST_F(PresetOperations, StateRestoresAnEditedPresetWithItsPosition)
+{
+    processor.selectPreset(0, 1);
+    setPlain(processor, "cutoff", 40.12345f);
+    setPlain(processor, "wt", 32.0f);
+    processor.userWave[100] = 77;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+
+    QuenmoraProcessor restored;
+    restored.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_EQ(restored.currentBank, 0);
+    EXPECT_EQ(restored.currentIndex, 1);
+    EXPECT_EQ(restored.currentName, processor.currentName);
+    EXPECT_NEAR(plainValue(restored, "cutoff"), 40.123f, 1e-4) << "three decimals, as the text keeps it";
+    EXPECT_EQ(plainValue(restored, "wt"), 32.0f);
+    EXPECT_TRUE(restored.hasUserWave);
+    EXPECT_EQ(restored.userWave, processor.userWave);
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "Quenmora");
+    EXPECT_EQ(xml->getIntAttribute("version"), 1);
+    EXPECT_TRUE(xml->getStringAttribute("preset").contains("[preset]"));
+}
+
+TEST_F(PresetOperations, StateWithABankThatIsGoneIsAcceptedAndSteppingClamps)
+{
+    juce::XmlElement state("Quenmora");
+    state.setAttribute("version", 1);
+    Preset p;
+    p.name = "From Elsewhere";
+    state.setAttribute("preset", writePresetText(p));
+    state.setAttribute("bank", 500);
+    state.setAttribute("index", 3);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary(state, chunk);
+    processor.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    EXPECT_EQ(processor.currentBank, 500);
+    EXPECT_EQ(processor.currentName, "From Elsewhere");
+    processor.stepPreset(+1);
+    EXPECT_LT(processor.currentBank, static_cast<int>(processor.library.banks.size()));
+}
+
+TEST_F(PresetOperations, ChunksWithoutAPresetLeaveTheSound)
+{
+    processor.selectPreset(0, 2);
+    const juce::String name = processor.currentName;
+    for (const char* attributes : { "", "preset=\"\"", "preset=\"no sections here\"" })
+    {
+        const auto xml = juce::parseXML(juce::String("<Quenmora version=\"1\" ") + attributes + "/>");
+        ASSERT_NE(xml, nullptr);
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary(*xml, chunk);
+        processor.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+        EXPECT_EQ(processor.currentName, name) << attributes;
+        EXPECT_EQ(processor.currentIndex, 2);
+    }
+}
+
+// --- settings ------------------------------------------------------------------
+
+TEST_F(PresetOperations, SettingsStartAtTheirDefaultsAndReachNewInstances)
+{
+    auto& settings = processor.getSettings();
+    EXPECT_EQ(settings.getFile(), SoundLibrary::userFolder().getChildFile("Quenmora.settings"));
+    EXPECT_EQ(processor.midiChannel.load(), 0);
+    EXPECT_EQ(processor.velocityCurve, 1);
+    EXPECT_TRUE(settings.getBoolValue("tooltips", true));
+    EXPECT_EQ(settings.getIntValue("uiZoom", 100), 100);
+
+    settings.setValue("midiChannel", 7);
+    settings.setValue("velCurve", 2);
+    ASSERT_TRUE(settings.saveIfNeeded());
+    QuenmoraProcessor later;
+    EXPECT_EQ(later.midiChannel.load(), 7);
+    EXPECT_EQ(later.velocityCurve, 2);
+    EXPECT_EQ(processor.midiChannel.load(), 0) << "a running instance keeps its own";
+
+    settings.setValue("midiChannel", 99); // out of range in the file
+    ASSERT_TRUE(settings.saveIfNeeded());
+    QuenmoraProcessor clamped;
+    EXPECT_EQ(clamped.midiChannel.load(), 16);
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// Finding the stored sound a command line names: a library preset or the
+// first preset of a file.
+#pragma once
+
+#include "library/Preset.h"
+#include "library/SoundLibrary.h"
+
+#include <string>
+
+namespace qmcli {
+
+// "N:M": preset M of bank N of the library. False with a one-line problem.
+bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem);
+
+// The first preset of a bank or preset file. False with a one-line problem.
+bool readFirstPreset(const std::string& path, Preset& preset, std::string& problem);
+
+// A bank index given on the command line; false when it is not a whole
+// number naming a bank of the library.
+bool parseBankIndex(const SoundLibrary& library, const std::string& text, int& bank);
+
+} // namespace qmcli
