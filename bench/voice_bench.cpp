@@ -1,9 +1,8 @@
 // Cost of the voices per voice and host sample at 44.1 kHz (voices at 88.2 kHz,
 // decimated): blocks of 512 samples through the engine with every voice held
-// in its sustain, effects off. Arguments: voices, resolution (0 "8-bit",
-// 2 "Clean"), analog filter (0/1), analog oscillator (0/1), wave motion (0:
-// vintage whole waves, 1: Env1>Waves with vintage off, so neighbouring waves
-// are blended). The counter "voice_sample" is the time per voice and sample.
+// in its sustain, effects off. Arguments: voices, sound (see Sound), kernel
+// (0 scalar, 1 SSE2, 2 AVX2; skipped where the processor lacks it). The
+// counter "voice_sample" is the time per voice and host sample.
 #include "engine/Engine.h"
 #include "engine/params/ParamDefs.h"
 
@@ -17,23 +16,62 @@ namespace {
 constexpr int kBlock = 512;
 constexpr double kRate = 44100.0;
 
+namespace param = qm::param;
+
+enum Sound : int
+{
+    defaultSound, // every control at its default: analog filter, no emphasis, vintage whole waves
+    resonant,     // emphasis and drive: the feedback path is busy
+    motion,       // vintage off, Env1 and the LFO move the wave positions: neighbouring waves blended
+    analogOsc,    // the analog oscillator with sub and noise on top of the default sound
+    digital12dB,  // the clean digital filter at 12 dB with emphasis
+    kSoundCount
+};
+
+void setSound(float* p, int sound)
+{
+    switch (sound)
+    {
+        case resonant:
+            p[param::emph] = 50;
+            p[param::drive] = 20;
+            p[param::cutoff] = 28;
+            break;
+        case motion:
+            p[param::vintage] = 0;
+            p[param::bits] = 2;
+            p[param::e1wav] = 20;
+            p[param::e1s] = 40;
+            p[param::lfowav] = 30;
+            break;
+        case analogOsc:
+            p[param::aoon] = 1;
+            p[param::aosub] = 40;
+            p[param::aonoise] = 10;
+            break;
+        case digital12dB:
+            p[param::anafilt] = 0;
+            p[param::slope] = 1;
+            p[param::emph] = 40;
+            p[param::cutoff] = 30;
+            break;
+        default: break;
+    }
+}
+
 void voiceRender(benchmark::State& state)
 {
     const int voices = static_cast<int>(state.range(0));
     qm::Engine engine;
-    auto& p = engine.params;
-    p[qm::param::bits] = static_cast<float>(state.range(1));
-    p[qm::param::anafilt] = static_cast<float>(state.range(2));
-    p[qm::param::aoon] = static_cast<float>(state.range(3));
-    if (state.range(4) != 0)
+    if (!engine.setVoiceKernel(static_cast<qm::VoiceKernel>(state.range(2))))
     {
-        p[qm::param::vintage] = 0;
-        p[qm::param::e1wav] = 20;
-        p[qm::param::e1s] = 40;
+        state.SkipWithError("kernel not available on this processor");
+        return;
     }
-    p[qm::param::e2s] = 63;
-    p[qm::param::poly] = 16;
-    p[qm::param::keymode] = voices > 16 ? 2 : 0; // "Quad" reaches 64 voices
+    auto& p = engine.params;
+    setSound(p, static_cast<int>(state.range(1)));
+    p[param::poly] = 16;
+    p[param::keymode] = voices > 16 ? 2 : 0; // "Quad" reaches 64 voices
     engine.prepare(kRate, kBlock);
 
     const int notes = voices > 16 ? voices / 4 : voices;
@@ -58,20 +96,15 @@ void voiceRender(benchmark::State& state)
 
 void voiceCases(benchmark::internal::Benchmark* b)
 {
-    b->ArgNames({ "voices", "bits", "anafilt", "aoon", "motion" });
-    for (int voices : { 1, 16, 64 })
-        for (int bits : { 0, 2 })
-            for (int anafilt : { 1, 0 })
-                b->Args({ voices, bits, anafilt, 0, 0 });
-    for (int voices : { 1, 16, 64 })
-    {
-        b->Args({ voices, 0, 1, 1, 0 }); // with the analog oscillator
-        b->Args({ voices, 0, 1, 0, 1 }); // with moving wave positions
-    }
+    b->ArgNames({ "voices", "sound", "kernel" });
+    for (int sound = 0; sound < kSoundCount; ++sound)
+        for (int voices : { 1, 16, 64 })
+            for (int kernel = 0; kernel < qm::kVoiceKernels; ++kernel)
+                b->Args({ voices, sound, kernel });
 }
 
-// On a shared machine the fastest of several runs is the cost of the code;
-// run with --benchmark_repetitions=5 to get it.
+// On a shared machine a single run says little; run with
+// --benchmark_repetitions=5 and compare the medians (or the fastest runs).
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(voiceRender)->Apply(voiceCases)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);

@@ -138,10 +138,14 @@ AnalogConstants analogConstants(const float* params, int internalRate)
     return k;
 }
 
-void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t* scratch, int n)
+namespace {
+
+// The oscillator's n samples into scratch; false (and nothing done) when it
+// is off.
+bool renderScratch(Voice& voice, const AnalogConstants& k, int32_t* scratch, int n)
 {
     if (!k.on)
-        return;
+        return false;
     kWaveformPasses[static_cast<int>(k.wave)](voice, k.level, scratch, n);
     if (k.subLevel > 0)
     {
@@ -152,8 +156,25 @@ void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t*
         addNoise(voice, k.noiseLevel, scratch, n);
     if (k.lowCut > 0)
         applyLowCut(voice, k.lowCut, scratch, n);
+    return true;
+}
+
+} // namespace
+
+void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t* scratch, int n)
+{
+    if (!renderScratch(voice, k, scratch, n))
+        return;
     for (int i = 0; i < n; ++i)
         acc[i] += static_cast<int64_t>(scratch[i]) * 32768; // the mix is shifted down by 15 once
+}
+
+void addAnalog(Voice& voice, const AnalogConstants& k, int32_t* mix, int32_t* scratch, int n)
+{
+    if (!renderScratch(voice, k, scratch, n))
+        return;
+    for (int i = 0; i < n; ++i)
+        mix[i] += scratch[i];
 }
 
 int32_t analogSample(Voice& voice, const AnalogConstants& k)

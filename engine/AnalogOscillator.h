@@ -49,6 +49,10 @@ AnalogConstants analogConstants(const float* params, int internalRate);
 // scratch holds at least n values. Does nothing when the oscillator is off.
 void renderAnalog(Voice& voice, const AnalogConstants& k, int64_t* acc, int32_t* scratch, int n);
 
+// The same added to a mix after its shift: (acc + 2^15 * a) >> 15 is
+// (acc >> 15) + a.
+void addAnalog(Voice& voice, const AnalogConstants& k, int32_t* mix, int32_t* scratch, int n);
+
 // One sample of the oscillator's contribution (0 when off).
 int32_t analogSample(Voice& voice, const AnalogConstants& k);
 

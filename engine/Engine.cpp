@@ -57,6 +57,14 @@ void Engine::prepare(double sampleRate, int maxBlock)
     rebuildWaveSets();
 }
 
+bool Engine::setVoiceKernel(VoiceKernel kernel)
+{
+    if (!voiceKernelAvailable(kernel))
+        return false;
+    voiceKernel = kernel;
+    return true;
+}
+
 void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
 {
     if (n <= 0 || mixLeft.empty())

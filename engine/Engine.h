@@ -80,6 +80,13 @@ public:
     // than the writer use loadSlot/storeSlot (ParamSlots.h).
     float params[kNumParams];
 
+    // The kernel of the voices' per-sample work: the fastest this processor
+    // runs unless set. All kernels give the same output; tests and
+    // benchmarks choose one. False (and no change) when it is unavailable.
+    // Not while rendering.
+    bool setVoiceKernel(VoiceKernel kernel);
+    VoiceKernel getVoiceKernel() const { return voiceKernel; }
+
     // Values the audio thread publishes for the editor.
     DisplayValues display;
     int getActiveVoices() const { return activeVoices.load(std::memory_order_relaxed); }
@@ -124,6 +131,7 @@ private:
     VoiceAllocator allocator { params, tables };
 
     VoiceRenderBuffers voiceBuffers;
+    VoiceKernel voiceKernel = preferredVoiceKernel();
     Arpeggiator arpeggiator;
 
     // Controllers

@@ -133,4 +133,10 @@ void runTransient(Voice& v, const TransientChunk& c, int32_t weight, int64_t* mi
         mix[i] += static_cast<int64_t>(weight) * ((transientSample(v, c) * 3) >> 2);
 }
 
+void runTransient(Voice& v, const TransientChunk& c, int32_t weight, int32_t* products, int n)
+{
+    for (int i = 0; i < n; ++i)
+        products[i] = weight * ((transientSample(v, c) * 3) >> 2);
+}
+
 } // namespace qm

@@ -45,4 +45,7 @@ int32_t transientSample(Voice& voice, const TransientChunk& chunk);
 // n samples, each (s * 3) >> 2 weighted by `weight` (Q15) and added to mix.
 void runTransient(Voice& voice, const TransientChunk& chunk, int32_t weight, int64_t* mix, int n);
 
+// The same products written to a 32-bit mix (they fit: |s| < 2^15).
+void runTransient(Voice& voice, const TransientChunk& chunk, int32_t weight, int32_t* products, int n);
+
 } // namespace qm

@@ -1,8 +1,10 @@
-// The last stage of a voice's chunk: the filter, the amplifier and the pan
-// into the internal mix. Split into short passes so that the filter loop
-// (a long chain of dependent multiplies per sample) holds nothing but its
-// own state and can run four voices side by side for the processor to
-// overlap; more lanes than four no longer fit the registers.
+// The last stage of a voice's chunk, run for a group of voices at once: the
+// coefficient and gain ramps, the filter, the amplifier and the pan into the
+// internal mix. The filter is a long chain of dependent multiplies per
+// sample; running voices side by side lets the processor overlap their
+// chains. The scalar pass here takes four voices at a time (more no longer
+// fit the registers); the SIMD kernels (VoiceKernel.h) put 8 or 16 voices in
+// vector lanes.
 #pragma once
 
 #include "engine/Filter.h"
@@ -13,30 +15,57 @@
 
 namespace qm {
 
-constexpr int kVoicesPerOutputPass = 4;
+constexpr int kMaxGroupVoices = 16;
+constexpr int kScalarPassVoices = 4;
 
-// One voice's samples through the stages of the pass.
-struct VoiceOutputLane
+// One voice's part in the pass.
+struct VoiceLane
 {
-    int32_t input[kMaxInternalChunk];  // oscillator mix
-    int32_t coef[kMaxInternalChunk];   // cutoff coefficient, ramped
-    int32_t gain[kMaxInternalChunk];   // amplifier, ramped
-    int32_t output[kMaxInternalChunk]; // filtered and amplified
+    // The chunk's oscillator mix; readable (not used) up to the next multiple
+    // of 8 samples past the chunk.
+    const int32_t* input = nullptr;
+    FilterState* filter = nullptr;  // the stages, taken at the start and written back at the end
+    // The coefficient and the gain ramp from their previous values (coef0,
+    // gain0) to the new ones over 2^rampShift samples.
+    int32_t coef0 = 0, coef1 = 0;
+    int32_t gain0 = 0, gain1 = 0;
+    int32_t feedback = 0;                // the chunk's feedback amount
+    int32_t gainLeft = 0, gainRight = 0; // Q15, voice gain and pan
 };
 
-// oscillators holds the mix times 2^15. The coefficient and the gain ramp
-// from their previous (c0, a0) to their new values (c1, a1) over 2^rampShift
-// samples.
-void fillLane(VoiceOutputLane& lane, const int64_t* oscillators, int32_t c0, int32_t c1, int32_t a0, int32_t a1,
-              int n, int rampShift);
+struct VoiceGroup
+{
+    VoiceLane lanes[kMaxGroupVoices];
+    int count = 0;
+};
 
-// Filters and amplifies `count` (1 to kVoicesPerOutputPass) lanes; voices[k] holds the stages
-// of lane k, feedback[k] its feedback amount.
-using FilterPass = void (*)(Voice* const* voices, const int32_t* feedback, VoiceOutputLane* lanes, int n,
-                            const FilterConstants& f);
-FilterPass filterPass(const FilterConstants& f, int count);
+// What every lane of a pass shares.
+struct OutputPass
+{
+    FilterConstants filter;
+    int n = 0;         // internal samples
+    int rampShift = 6; // ramps span 64 (oversampled) or 32 samples
+    int32_t* left = nullptr;  // the internal mix the voices are added to
+    int32_t* right = nullptr;
+};
 
-// Adds a lane's output to the internal mix with the voice's gains (Q15).
-void panLane(const VoiceOutputLane& lane, int32_t gainLeft, int32_t gainRight, int32_t* left, int32_t* right, int n);
+// Runs `count` lanes through the scalar pass.
+void renderLanesScalar(const VoiceLane* lanes, int count, const OutputPass& pass);
+
+// Whether the lanes and the filter settings lie within the ranges that the
+// render loop never leaves, for which the SIMD kernels are exact with 32-bit
+// lanes: stages within +-2^25 (each new stage value lies between its old
+// value and its input, so they stay there), coefficients below 2^24, gains
+// and pan gains within their formats, filter settings up to their largest
+// values. The inputs (the oscillator mix) must stay within +-2^18, which the
+// oscillators cannot exceed. Anything else takes the scalar pass.
+bool lanesFitSimdKernels(const VoiceLane* lanes, int count, const FilterConstants& filter);
+
+// Wrapping add: the sum of many loud voices may exceed 32 bits; it wraps
+// like the converter would rather than being undefined.
+inline int32_t addWrapping(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 } // namespace qm

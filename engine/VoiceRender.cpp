@@ -8,14 +8,6 @@ namespace qm {
 
 namespace {
 
-// What the output pass needs of a voice beyond its lane.
-struct VoiceOutputJob
-{
-    Voice* voice = nullptr;
-    int32_t feedback = 0;
-    int32_t gainLeft = 0, gainRight = 0;
-};
-
 void publishDisplay(DisplayValues& display, const Voice& v)
 {
     display.oscPos.store(v.oscPos, std::memory_order_relaxed);
@@ -25,28 +17,11 @@ void publishDisplay(DisplayValues& display, const Voice& v)
     display.env2Level.store(v.env2.level >> 15, std::memory_order_relaxed);
 }
 
-// Control update and oscillators of one voice into its lane; fills the job
-// for the output pass. False when the voice ended in its update: it
-// contributes nothing to the chunk.
-bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers, VoiceOutputLane& lane,
-                  DisplayValues& display, VoiceOutputJob& job)
+// The scalar kernel's oscillators: a 64-bit sum of the weighted oscillators
+// and the analog oscillator, shifted into the voice's input.
+void scalarOscillators(Voice& v, const VoiceChunkSetup& k, const OscillatorTaps& wave, const OscillatorTaps* sub,
+                       VoiceRenderBuffers& buffers, int32_t* input)
 {
-    const int32_t a0 = v.ampLevel;
-    int32_t c0 = v.filter.cutoffCoef;
-    if (!controlUpdate(v, k.controls))
-        return false;
-    if (c0 < 0)
-        c0 = v.filter.cutoffCoef;
-    job.voice = &v;
-    job.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.filter.cutoffCoef));
-    job.gainLeft = mulQ15(k.gain, v.panLeft);
-    job.gainRight = mulQ15(k.gain, v.panRight);
-
-    const OscillatorTaps wave = oscillatorTaps(
-        selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
-        LevelChoice { v.oscLevel, v.oscLevelFade });
-    publishDisplay(display, v);
-
     const int n = k.internalCount;
     int64_t* mix = buffers.oscillatorMix.data();
     std::fill_n(mix, n, 0);
@@ -59,36 +34,87 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceRenderBuffers& buffer
     }
     else
         runOscillator(wave, v.oscPhase, v.oscInc, k.weights.wave, mix, n);
-    if (k.weights.subRuns)
+    if (sub != nullptr)
+        runOscillator(*sub, v.subPhase, v.subInc, k.weights.sub, mix, n);
+    renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
+    for (int i = 0; i < n; ++i)
+        input[i] = static_cast<int32_t>(mix[i] >> 15);
+}
+
+// The SIMD kernels' oscillators: wave and sub write the 32-bit input
+// directly (OscillatorMix); the transient stays scalar.
+void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, const OscillatorTaps& wave,
+                       const OscillatorTaps* sub, VoiceRenderBuffers& buffers, int32_t* input)
+{
+    const int n = k.internalCount;
+    if (k.transient != nullptr)
     {
-        const OscillatorTaps sub = oscillatorTaps(
-            selectWaveRows(v.subPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
-            LevelChoice { v.subLevel, v.subLevelFade });
-        runOscillator(sub, v.subPhase, v.subInc, k.weights.sub, mix, n);
+        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
+                                                            k.internalRate);
+        runTransient(v, sample, k.weights.wave, input, n);
+        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
+        if (sub == nullptr)
+            for (int i = 0; i < n; ++i)
+                input[i] >>= 15;
     }
     else
-        v.subPhase += static_cast<uint32_t>(n) * v.subInc; // the phase runs on unheard
-    renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
+        runOscillatorKernel(kernel, wave, v.oscPhase, v.oscInc, k.weights.wave, input, n,
+                            sub != nullptr ? OscillatorMix::first : OscillatorMix::only);
+    if (sub != nullptr)
+        runOscillatorKernel(kernel, *sub, v.subPhase, v.subInc, k.weights.sub, input, n, OscillatorMix::last);
+    addAnalog(v, k.analog, input, buffers.analogScratch.data(), n);
+}
 
-    fillLane(lane, mix, c0, v.filter.cutoffCoef, a0, v.ampLevel, n, k.rampShift);
+// Control update and oscillators of one voice into `input`; fills its lane
+// of the output pass. False when the voice ended in its update: it
+// contributes nothing to the chunk.
+bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceRenderBuffers& buffers,
+                  int32_t* input, DisplayValues& display, VoiceLane& lane)
+{
+    const int32_t a0 = v.ampLevel;
+    int32_t c0 = v.filter.cutoffCoef;
+    if (!controlUpdate(v, k.controls))
+        return false;
+    if (c0 < 0)
+        c0 = v.filter.cutoffCoef;
+    lane.input = input;
+    lane.filter = &v.filter;
+    lane.coef0 = c0;
+    lane.coef1 = v.filter.cutoffCoef;
+    lane.gain0 = a0;
+    lane.gain1 = v.ampLevel;
+    lane.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.filter.cutoffCoef));
+    lane.gainLeft = mulQ15(k.gain, v.panLeft);
+    lane.gainRight = mulQ15(k.gain, v.panRight);
+
+    const OscillatorTaps wave = oscillatorTaps(
+        selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
+        LevelChoice { v.oscLevel, v.oscLevelFade });
+    publishDisplay(display, v);
+
+    OscillatorTaps sub;
+    if (k.weights.subRuns)
+        sub = oscillatorTaps(selectWaveRows(v.subPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
+                             LevelChoice { v.subLevel, v.subLevelFade });
+    else
+        v.subPhase += static_cast<uint32_t>(k.internalCount) * v.subInc; // the phase runs on unheard
+    const OscillatorTaps* subTaps = k.weights.subRuns ? &sub : nullptr;
+    // The 32-bit mix of the kernels holds weights up to 32767 (as the
+    // controls give them).
+    const bool weightsFit = k.weights.wave >= 0 && k.weights.wave <= 32767 && k.weights.sub >= 0
+                            && k.weights.wave + k.weights.sub <= 32767;
+    if (kernel == VoiceKernel::scalar || !weightsFit)
+        scalarOscillators(v, k, wave, subTaps, buffers, input);
+    else
+        kernelOscillators(kernel, v, k, wave, subTaps, buffers, input);
     return true;
 }
 
-// Filters the prepared lanes and adds them to the internal mix.
-void finishVoices(const VoiceOutputJob* jobs, int count, const VoiceChunkSetup& k, VoiceRenderBuffers& buffers)
+// Filters the group's voices and adds them to the internal mix.
+void finishGroup(VoiceKernel kernel, VoiceGroup& group, const OutputPass& pass)
 {
-    Voice* voices[kVoicesPerOutputPass];
-    int32_t feedback[kVoicesPerOutputPass];
-    for (int j = 0; j < count; ++j)
-    {
-        voices[j] = jobs[j].voice;
-        feedback[j] = jobs[j].feedback;
-    }
-    const int n = k.internalCount;
-    filterPass(k.filter, count)(voices, feedback, buffers.lanes.data(), n, k.filter);
-    for (int j = 0; j < count; ++j)
-        panLane(buffers.lanes[static_cast<size_t>(j)], jobs[j].gainLeft, jobs[j].gainRight,
-                buffers.mixLeft.data(), buffers.mixRight.data(), n);
+    renderVoiceGroup(kernel, group.lanes, group.count, pass);
+    group.count = 0;
 }
 
 } // namespace
@@ -151,23 +177,28 @@ void Engine::renderVoices(int offset, int count)
     int32_t* internalRight = voiceBuffers.mixRight.data();
     std::fill_n(internalLeft, n, 0);
     std::fill_n(internalRight, n, 0);
+    OutputPass pass;
+    pass.filter = k.filter;
+    pass.n = n;
+    pass.rampShift = k.rampShift;
+    pass.left = internalLeft;
+    pass.right = internalRight;
     // Voices go through the output pass in groups.
-    VoiceOutputJob jobs[kVoicesPerOutputPass];
-    int pending = 0;
+    VoiceGroup& group = voiceBuffers.group;
+    group.count = 0;
+    const int groupSize = groupVoices(voiceKernel);
     for (auto& v : allocator.voices())
     {
         if (!v.active)
             continue;
-        if (!prepareVoice(v, k, voiceBuffers, voiceBuffers.lanes[static_cast<size_t>(pending)], display, jobs[pending]))
+        const int slot = group.count;
+        if (!prepareVoice(v, k, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display, group.lanes[slot]))
             continue;
-        if (++pending == kVoicesPerOutputPass)
-        {
-            finishVoices(jobs, pending, k, voiceBuffers);
-            pending = 0;
-        }
+        if (++group.count == groupSize)
+            finishGroup(voiceKernel, group, pass);
     }
-    if (pending > 0)
-        finishVoices(jobs, pending, k, voiceBuffers);
+    if (group.count > 0)
+        finishGroup(voiceKernel, group, pass);
 
     if (oversampling > 1)
     {

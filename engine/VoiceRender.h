@@ -7,6 +7,7 @@
 #include "engine/HalfBandDecimator.h"
 #include "engine/Oscillator.h"
 #include "engine/TransientPlayer.h"
+#include "engine/VoiceKernel.h"
 #include "engine/VoiceOutput.h"
 
 #include <array>
@@ -24,7 +25,9 @@ struct VoiceRenderBuffers
     HalfBandDecimator decimatorLeft;
     HalfBandDecimator decimatorRight;
     std::array<int64_t, kMaxInternalChunk> oscillatorMix {}; // one voice, before the final >> 15
-    std::array<VoiceOutputLane, kVoicesPerOutputPass> lanes {}; // voices filtered side by side
+    // The oscillator mix of each voice of the group in the output pass.
+    alignas(64) int32_t groupInput[kMaxGroupVoices][kMaxInternalChunk] {};
+    VoiceGroup group;
     std::array<int32_t, kMaxInternalChunk> analogScratch {};
 
     void reset()

@@ -1,0 +1,47 @@
+// The filter's tanh saturator in a form without branches: the tanh table as
+// (value, step to the next value) pairs, one 32-bit load per lookup, with an
+// entry at each end that holds the saturated value and a step of 0. Any
+// input then reads a clamped index and comes out exactly as the saturator
+// with its range tests (saturate() in Filter.h) gives it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qm {
+
+// Laid out as one little-endian 32-bit word: value in the low half.
+struct SaturatorPair
+{
+    int16_t value;
+    int16_t step; // next value - value; 0 in the two end entries
+};
+
+constexpr int kSaturatorPairs = 4097;
+constexpr int kSaturatorCentre = 2048;
+constexpr int32_t kSaturatorIndexLimit = 2048; // (v >> 12) is clamped to +-this
+
+// Entry i reads tanhTable() at i for 1 <= i <= 4095; entries 0 and 4096 are
+// the saturated ends (-32767 and 32767). Built once per process.
+const SaturatorPair* saturatorPairs();
+
+// The pair interpolation: (value * 256 + step * r) >> 8, the tanh of a Q20
+// input in Q15 (r the 8 bits below the index). Times 32 gives Q20.
+inline int32_t saturatorValue(SaturatorPair pair, int32_t r)
+{
+    return (pair.value * 256 + pair.step * r) >> 8;
+}
+
+// tanh of a Q20 value in Q20, equal to saturate(v, tanhTable()) for every v.
+inline int32_t saturateBranchFree(int64_t v, const SaturatorPair* pairs)
+{
+    const int64_t i = std::clamp<int64_t>(v >> 12, -kSaturatorIndexLimit, kSaturatorIndexLimit) + kSaturatorCentre;
+    const int32_t r = static_cast<int32_t>(v >> 4) & 255;
+    return saturatorValue(pairs[i], r) * 32;
+}
+
+// Start-up check that the pairs reproduce the saturator with range tests at
+// the edges of its range and through its middle.
+bool saturatorPairsMatchTable();
+
+} // namespace qm
