@@ -1,16 +1,11 @@
 // Every input the fuzz programs (fuzz/) ever stopped on, run through the
 // same entry points with the same checks, so a fault they found stays found.
-#include "library/MidiFileSysex.h"
-#include "library/PresetText.h"
-#include "library/SysexImport.h"
 #include "library/Transients.h"
-#include "library/VstPresetImport.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
