@@ -46,6 +46,17 @@ std::string helpText()
         "      Print bank N in the bank text format, exactly as a bank file holds it\n"
         "      (with \\n line ends).\n"
         "\n"
+        "  qa [--bank N] [--sample K] [--jobs J] [--detail]\n"
+        "      Render every factory preset (or those of bank N; with --sample only K\n"
+        "      per bank, evenly spread) through the processor: C2, C4 and C6 at velocity\n"
+        "      100, each held 2 s and released for 1.5 s. One tab-separated line per preset: bank,\n"
+        "      index, category, name, peak, RMS of the loudest 400 ms in dBFS, spectral\n"
+        "      centroid (Hz), attack (ms) and time to silence (s) of C4, and the verdict.\n"
+        "      A preset fails when it is silent, peaks above 0.99, sits more than 12 dB\n"
+        "      from its bank's median, contradicts its category or nearly duplicates\n"
+        "      another preset of its bank. Exit code 1 when any preset fails. --jobs\n"
+        "      renders on J threads; --detail adds each note's\n"
+        "      key:peak:rms:centroid:attack:silence:hold-end-dB.\n"
         "  transient REF [--folder DIR]\n"
         "      Load a transient sample (a WAV or AIFF file, or DISK.wtb#ENTRY) as a\n"
         "      sound would, DIR being an extra search folder, and print its fields one\n"
@@ -92,6 +103,8 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
         return runPresets(args, out, err);
     if (command == "bank-text")
         return runBankText(args, out, err);
+    if (command == "qa")
+        return runQa(args, out, err);
     if (command == "transient")
         return runTransientCommand(args, out, err);
     if (command == "wtb")

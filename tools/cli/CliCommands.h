@@ -20,6 +20,7 @@ int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runPresets(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runBankText(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runTransientCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

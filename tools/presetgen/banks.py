@@ -1,12 +1,13 @@
 """The twelve factory banks: name, size, character and category mix."""
 import zlib
 
+import levels
 import names
 import recipes
 import showcase
 import transients
 from banks_common import Bank, Preset
-from patch import Patch, Rand
+from patch import Rand
 from styles import Style, check_vintage
 
 
@@ -71,9 +72,8 @@ def category_counts(weights, total):
     return counts
 
 
-def make_preset(params, r, style, category, taken):
-    patch = recipes.make(r, style, Patch(params, category))
-    level(patch)
+def make_preset(params, r, style, category, taken, made):
+    patch = recipes.fresh_patch(params, r, style, category, made)
     if not style.modern:
         problems = check_vintage(patch)
         assert not problems, "{}: {}".format(patch.variant, problems)
@@ -81,20 +81,15 @@ def make_preset(params, r, style, category, taken):
     return Preset(name, category, dict(patch.values), variant=patch.variant)
 
 
-def level(p):
-    """Rough loudness balance by construction: layered modes and open filters
-    are louder, plucks and dark sounds quieter."""
-    pass
-
-
 def recipe_bank(params, name, count, style):
     r = Rand(seed_of(name))
     taken = set()
+    made = []
     counts = category_counts(style.categories, count)
     presets = []
     for category in recipes.CATEGORIES:
         for _ in range(counts.get(category, 0)):
-            presets.append(make_preset(params, r, style, category, taken))
+            presets.append(make_preset(params, r, style, category, taken, made))
     return Bank(name, presets)
 
 
@@ -108,4 +103,5 @@ def build(params):
         else:
             banks.append(recipe_bank(params, name, count, style))
         assert len(banks[-1].presets) == count, (name, len(banks[-1].presets))
+    levels.apply(banks)
     return banks

@@ -3,6 +3,7 @@ its sounds, written from the same data and docstrings the generator uses."""
 import inspect
 from collections import Counter
 
+import levels
 import recipes
 import showcase
 import transients
@@ -51,6 +52,11 @@ def markdown(built):
             doc = " ".join(inspect.cleandoc(recipe.__doc__).split())
             out.append("- `{}` ({} presets): {}".format(recipe.__name__, used[recipe.__name__], doc))
         out.append("")
+    out += ["## Levels", "", " ".join(inspect.cleandoc(levels.__doc__).split()), "",
+            "The check that every factory preset must pass is `quenmora qa` (see its help text): it renders "
+            "C2, C4 and C6 through the processor and fails a preset that is silent, peaks above 0.99, sits more "
+            "than 12 dB from its bank's median loudness, contradicts its category or nearly duplicates another "
+            "preset of its bank.", ""]
     out += ["## WTB Transients", "", " ".join(inspect.cleandoc(transients.__doc__).split()), "",
             "| Sample | Category | Root | Loop |", "|---|---|---|---|"]
     for file_name, category, root, loop in transients.SAMPLES:

@@ -16,7 +16,7 @@ modulation amounts are percent. Useful anchors of the engine:
 - Env3 amount 32 is no pitch sweep; 36 a blip of half a semitone, 44 about
   six semitones, 52 about fourteen, 63 three octaves.
 """
-from patch import AOWAVE, ARPDIV, ARPMODE, CHORUS, DETUNE, DLDIV, KEYMODE, PWMSRC, SUB
+from patch import AOWAVE, ARPDIV, ARPMODE, CHORUS, DETUNE, DLDIV, KEYMODE, PWMSRC, SUB, Patch
 
 # Wavetable numbers by name.
 T = {name: n for n, name in enumerate([
@@ -193,14 +193,14 @@ def bass_synth(p, r, s):
 
 
 def bass_sub(p, r, s):
-    """Sub bass: a dark, round low end from the mellow start of a sweep table,
-    almost no filter movement, long enough to hold a note."""
+    """Sub bass: a round low end from the mellow start of a sweep table, a
+    short knock of the filter envelope on top, long enough to hold a note."""
     osc(p, r, s, w("Mellow Saw", 3, "Saw Sweep", 2, "Resonant", 2, "Add Harm", 3, "Square Sweep", 2, "Feedback", 1),
-        w("Harm Build", 2, "Odd Build", 2, "Sub Octave", 2, "Tri>Saw", 1), (0, 6), (0, 6), (12, 20))
+        w("Harm Build", 2, "Odd Build", 2, "Sub Octave", 2, "Tri>Saw", 1), (0, 10), (0, 10), (12, 20))
     p.amp(0, r.i(24, 30), r.i(50, 60), r.i(6, 12), vel=r.i(20, 40))
-    p.filt(r.i(24, 30), r.i(0, 8), key=r.i(5, 15))
-    p.fenv(0, r.i(14, 20), r.i(20, 40), r.i(8, 12), r.i(6, 14))
-    sub_layer(p, r, s, ["1oct", "0"], (20, 35))
+    p.filt(r.i(22, 32), r.i(0, 18), key=r.i(5, 15))
+    p.fenv(0, r.i(10, 18), r.i(10, 40), r.i(8, 12), r.i(6, 22))
+    sub_layer(p, r, s, ["1oct", "0", "7semi"], (15, 35))
     wheel(p, r, (4, 8))
     if s.modern and r.chance(0.6):
         analog(p, r, r.pick(["triangle", "square"]), (25, 45), octave=-1, sub=(20, 50))
@@ -242,11 +242,18 @@ LEAD_EXTRA = w("Sine Sync", 3, "Tri Sync", 2, "Saw>Square", 1, "Pulse Morph", 2,
                "FM 1:2", 1, "FM 2:1", 1, "FM 3:2", 1, "Chebyshev", 1, "Digi Grit", 1)
 
 
+# Voicings of the Mono mode's eight voices: on the key, with the octave above
+# or below, with a fifth.
+MONO_STACKS = [(0,) * 8, (0, 0, 0, 0, 12, 12, 12, 12), (0, 0, 0, 0, -12, -12, -12, -12), (0, 0, 12, 12, 0, 0, 12, 12),
+               (0, 0, 7, 7, 12, 12, 0, 0), (0, 12, 0, -12, 0, 12, 0, -12)]
+
+
 def lead_mono(p, r, s):
-    """Classic mono lead: all eight voices of the Mono mode on the key (thick
-    and legato), delayed vibrato, the wheel opens the waves."""
+    """Classic mono lead: the eight voices of the Mono mode stacked on the key
+    and its octaves (legato, one note at a time), delayed vibrato, the wheel
+    opens the waves."""
     osc(p, r, s, LEAD_ROM, LEAD_EXTRA, (12, 36), (0, 12), (16, 24))
-    p.set(keymode=KEYMODE["mono"], poly=1).semis(0, 0, 0, 0, 0, 0, 0, 0)
+    p.set(keymode=KEYMODE["mono"], poly=1).semis(*r.pick(MONO_STACKS))
     p.amp(r.i(0, 3), r.i(22, 30), r.i(50, 60), r.i(8, 14), vel=r.i(20, 45))
     p.filt(r.i(36, 46), r.i(4, 22), key=r.i(20, 40), vel=r.i(10, 25))
     p.fenv(r.i(0, 6), r.i(18, 26), r.i(30, 50), r.i(10, 14), r.i(8, 20))
@@ -585,7 +592,7 @@ def organ_drawbar(p, r, s):
 def organ_percussive(p, r, s):
     """Percussive organ: the key click and the percussion stroke of the Perc
     Organ table come from a fast Env1 sweep down to the sustained register."""
-    osc(p, r, s, w("Perc Organ", 6, "Organ Syn", 2), w("Organ Reg", 3, "Harm Build", 1), (2, 20), (16, 34), (8, 14))
+    osc(p, r, s, w("Perc Organ", 6, "Organ Syn", 2), w("Organ Reg", 3, "Harm Build", 1), (0, 16), (6, 12), (8, 14))
     p.amp(0, 30, 63, r.i(4, 8), vel=r.i(0, 20))
     p.filt(r.i(54, 63), 0)
     p.set(e1vcf=0, e1s=0, e1a=0)
@@ -622,7 +629,7 @@ def bell_struck(p, r, s):
     """Struck bell: instant attack, long exponential decay, a high partial
     that fades faster than the body (Env1 on the waves)."""
     osc(p, r, s, BELL_ROM, BELL_EXTRA, (6, 40), (6, 18), (20, 28))
-    p.amp(0, r.i(32, 42), 0, r.i(28, 36), vel=r.i(40, 65))
+    p.amp(0, r.i(32, 38), 0, r.i(28, 36), vel=r.i(40, 65))
     p.filt(r.i(50, 63), 0, key=r.i(10, 20), vel=r.i(10, 25))
     p.set(e1s=0, e1r=r.i(20, 26), velwav=r.i(5, 20))
     sub_layer(p, r, s, ["1oct", "2oct", "7semi", "12ct"], (25, 45), (0, 10))
@@ -636,7 +643,7 @@ def bell_interval(p, r, s):
     that makes tubular bells and glockenspiels ring."""
     osc(p, r, s, BELL_ROM, BELL_EXTRA, (10, 44), (4, 14), (18, 26))
     p.set(keymode=KEYMODE["dual"]).semis(0, r.pick([19, 24, 12, 28, 31]))
-    p.amp(0, r.i(30, 40), 0, r.i(26, 34), vel=r.i(45, 65))
+    p.amp(0, r.i(30, 38), 0, r.i(26, 34), vel=r.i(45, 65))
     p.filt(r.i(52, 63), 0, key=r.i(10, 20))
     p.set(e1s=0)
     p["keyvca"] = -r.i(15, 30)
@@ -648,7 +655,7 @@ def bell_soft(p, r, s):
     """Soft chime: a short swell of a few milliseconds takes the hardness off
     the strike; the LFO shimmers the waves while it rings."""
     pos = osc(p, r, s, BELL_ROM, BELL_EXTRA, (10, 40), (0, 8), (20, 28))
-    p.amp(r.i(4, 8), r.i(32, 40), 0, r.i(28, 34), vel=r.i(30, 55))
+    p.amp(r.i(4, 8), r.i(30, 36), 0, r.i(28, 34), vel=r.i(30, 55))
     p.filt(r.i(48, 60), r.i(0, 10), key=r.i(10, 20))
     p.set(e1s=0)
     p.lfo(r.i(36, 46))
@@ -693,7 +700,7 @@ def pluck_synth(p, r, s):
 def pluck_drop(p, r, s):
     """Droplet: a very short, pitched tick with a downward pitch flick, like
     water or a kalimba tine, ringing briefly."""
-    osc(p, r, s, w("Mallet Syn", 3, "Bellish", 2, "High Harm", 2, "Transient", 2, "Electric P", 1),
+    osc(p, r, s, w("Mallet Syn", 3, "Bellish", 2, "Strong Harm", 1, "Transient", 2, "Electric P", 1),
         w("FM 1:1", 2, "Bell Spec", 1, "PD Reso", 1), (10, 40), (6, 18), (8, 12))
     p.amp(0, r.i(20, 26), 0, r.i(18, 24), vel=r.i(45, 65))
     p.filt(r.i(48, 60), r.i(0, 12), key=r.i(15, 25))
@@ -880,7 +887,7 @@ def atmo_drone(p, r, s):
     """Drone: a very slow attack and release, two slow motions (the LFO on
     the waves and Env1 on the filter) that never line up."""
     pos = osc(p, r, s, ATMO_ROM, ATMO_EXTRA, (12, 40), (0, 10), (34, 40))
-    p.amp(r.i(28, 40), r.i(34, 40), r.i(56, 63), r.i(30, 38), vel=r.i(10, 30))
+    p.amp(r.i(26, 34), r.i(34, 40), r.i(56, 63), r.i(30, 38), vel=r.i(10, 30))
     p.filt(r.i(30, 44), r.i(10, 30), key=r.i(10, 20))
     p.fenv(r.i(34, 44), r.i(34, 40), r.i(30, 50), r.i(30, 34), r.i(8, 20))
     p.lfo(r.i(2, 12), r.pick(["triangle", "sawup"]))
@@ -1007,7 +1014,7 @@ def perc_drum(p, r, s):
     """Tuned drum: Env3 drops the pitch by several semitones in a few tens of
     milliseconds over a short amplifier decay, a tom or kick of the period."""
     osc(p, r, s, PERC_ROM, PERC_EXTRA, (0, 16), (8, 24), (6, 10))
-    p.amp(0, r.i(16, 22), 0, r.i(12, 18), vel=r.i(50, 75))
+    p.amp(0, r.i(18, 24), 0, r.i(12, 18), vel=r.i(50, 75))
     p.filt(r.i(34, 48), r.i(0, 16), key=r.i(10, 25), vel=r.i(15, 35))
     p.fenv(0, r.i(8, 12), 0, r.i(8, 10), r.i(14, 26))
     p.pitch_env(r.i(44, 54), r.i(8, 14))
@@ -1023,7 +1030,7 @@ def perc_metal(p, r, s):
     osc(p, r, s, w("High Harm", 3, "Clipper", 2, "Bellish", 2, "Feedback", 2, "Strong Harm", 1, "Reso 3 HP", 2),
         w("Metal", 4, "Ring Mod", 3, "FM 3:2", 1), (30, 58), (0, 0))
     p.set(keymode=KEYMODE["dual"]).semis(0, r.pick([6, 11, 13, 18]))
-    p.amp(0, r.i(14, 22), 0, r.i(12, 20), vel=r.i(50, 75))
+    p.amp(0, r.i(18, 24), 0, r.i(12, 20), vel=r.i(50, 75))
     p.filt(r.i(52, 63), r.i(0, 14), vel=r.i(10, 25))
     p.set(e1vcf=0)
     if s.modern and r.chance(0.6):
@@ -1031,13 +1038,17 @@ def perc_metal(p, r, s):
     space(p, r, s, ["reverb"])
 
 
+CLICK_ROM = w("Transient", 4, "Mallet Syn", 3, "Clipper", 2, "Sync", 2, "Bellish", 2, "Square Sweep", 1,
+              "Strong Harm", 1)
+
+
 def perc_click(p, r, s):
-    """Click and knock: the two-sample pulse wave (position 61) or a bright
-    transient wave for a woodblock, rimshot or clave, almost no body."""
-    p["wt"] = pick_table(r, s, PERC_ROM, PERC_EXTRA)
-    p.set(wavosc=r.pick([61, 61, 60, 62]) if r.chance(0.5) else r.i(40, 58), e1wav=0)
-    p.amp(0, r.i(10, 16), 0, r.i(8, 14), vel=r.i(50, 75))
-    p.filt(r.i(44, 58), r.i(10, 30), key=r.i(15, 30))
+    """Click and knock: the bright end of a transient or metallic table for a
+    woodblock, rimshot or clave, a short pitch flick and little body."""
+    p["wt"] = pick_table(r, s, CLICK_ROM, PERC_EXTRA)
+    p.set(wavosc=r.i(40, 58), e1wav=0)
+    p.amp(0, r.i(20, 25), 0, r.i(10, 14), vel=r.i(50, 75))
+    p.filt(r.i(44, 58), r.i(4, 18), key=r.i(15, 30))
     p.fenv(0, r.i(6, 10), 0, 6, r.i(10, 20))
     p.pitch_env(r.i(38, 46), r.i(4, 8))
     space(p, r, s, ["reverb"])
@@ -1139,4 +1150,29 @@ def make(r, s, patch):
     patch.variant = recipe.__name__
     s.begin(r, patch)
     recipe(patch, r, s)
+    return patch
+
+
+def too_close(patch, made):
+    """A designer does not store two sounds of one category on the same table
+    at nearly the same position, nor two sounds of any categories that share
+    table, position, voice mode and amplifier shape: such a draw is made
+    again."""
+    def alike(a, b):
+        if a["wt"] != b["wt"]:
+            return False
+        if a.category == b.category:
+            return abs(a["wavosc"] - b["wavosc"]) < 10
+        return (abs(a["wavosc"] - b["wavosc"]) < 6 and a["keymode"] == b["keymode"]
+                and abs(a["e2a"] - b["e2a"]) < 10 and abs(a["e2d"] - b["e2d"]) < 8 and abs(a["e2s"] - b["e2s"]) < 12)
+    return any(alike(patch, other) for other in made)
+
+
+def fresh_patch(params, r, style, category, made, tries=40):
+    """A patch of the category unlike the bank's earlier ones (see too_close)."""
+    for _ in range(tries):
+        patch = make(r, style, Patch(params, category))
+        if not too_close(patch, made):
+            break
+    made.append(patch)
     return patch

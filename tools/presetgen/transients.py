@@ -8,7 +8,7 @@ sample the same preset plays its wave oscillator instead and still works."""
 import names
 import recipes
 from banks_common import Bank, Preset
-from patch import DETUNE, SUB, Patch
+from patch import DETUNE, SUB
 from styles import Style
 
 # Sample file name, category of the sounds made from it, root key, and
@@ -46,9 +46,9 @@ STYLE = Style({"2.3": 2, "2.2": 1}, {"12-bit": 2, "8-bit": 1}, True, {}, extra_t
 PRESETS_PER_SAMPLE = 3
 
 
-def transient_preset(params, r, sample, taken):
+def transient_preset(params, r, sample, taken, made):
     file_name, category, root, loop = SAMPLES[sample]
-    patch = recipes.make(r, STYLE, Patch(params, category))
+    patch = recipes.fresh_patch(params, r, STYLE, category, made)
     body = patch["wavosc"]
     # The sample starts the sound; the sub oscillator carries the body.
     patch.set(wavosc=r.i(0, 3), submode=SUB["direct"], wavsub=body,
@@ -63,6 +63,7 @@ def transient_preset(params, r, sample, taken):
 def bank(params, name, count, r):
     assert count == PRESETS_PER_SAMPLE * len(SAMPLES)
     taken = set()
+    made = []
     order = sorted(range(len(SAMPLES)), key=lambda i: (recipes.CATEGORIES.index(SAMPLES[i][1]), i))
-    presets = [transient_preset(params, r, i, taken) for i in order for _ in range(PRESETS_PER_SAMPLE)]
+    presets = [transient_preset(params, r, i, taken, made) for i in order for _ in range(PRESETS_PER_SAMPLE)]
     return Bank(name, presets)

@@ -1,0 +1,61 @@
+// The factory presets' quality check: every preset is rendered through the
+// processor (C2, C4 and C6 at velocity 100, each note held for 2 s and
+// followed by 1.5 s of its release, each alone) and measured. A preset fails
+// when
+// - it is silent on all three notes (nothing above -80 dBFS),
+// - it peaks above 0.99 on any note,
+// - its loudness (loudest 400 ms, power average of its sounding notes) is
+//   more than 12 dB from its bank's median,
+// - it contradicts its category:
+//     Bass: the C2 note's spectral centroid is below 600 Hz (the energy sits low);
+//     Pad, Strings: slow to rise (C4 reaches -3 dB after 60 ms or later) or
+//       long to fade (C4 still sounds 0.5 s after the key went up);
+//     Pluck, Bell, Percussion: the C4 note decays while the key is held (its
+//       last 500 ms are at least 6 dB below its loudest 500 ms);
+//     Organ: the C4 note holds (its last 500 ms within 6 dB of its loudest);
+//     Arp: the arpeggiator is on;
+// - it nearly duplicates an earlier preset of its bank: parameter vectors
+//   almost equal (sum of range-relative differences below 0.25, a changed
+//   switch or choice counting 1) or rendered sounds almost equal (the
+//   third-octave spectra of all three notes, at the onset and while held,
+//   within 1.5 dB on average, and the same loudness, attack and decay within
+//   small margins).
+#pragma once
+
+#include "library/Preset.h"
+#include "tools/cli/AudioMeasures.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace qmcli {
+
+constexpr std::array<int, 3> kQaKeys { 36, 60, 84 };
+constexpr int kQaVelocity = 100;
+constexpr double kQaHoldSeconds = 2.0;
+constexpr double kQaSeconds = 3.5;
+constexpr double kQaRate = 44100.0;
+
+struct PresetCheck
+{
+    int bank = 0;
+    int index = 0;
+    const Preset* preset = nullptr;
+    std::array<NoteMeasures, 3> notes {};
+    float peak = 0.0f;
+    double loudnessDb = -200.0;
+    std::vector<std::string> problems;
+};
+
+// Renders and measures the three notes of a preset.
+void measurePreset(PresetCheck& check);
+
+// Applies the rules that concern one preset alone.
+void checkPreset(PresetCheck& check);
+
+// Applies the rules that compare the presets of one bank (level and
+// duplicates); `checks` holds the bank's presets in order.
+void checkBank(std::vector<PresetCheck>& checks, double& medianLoudnessDb);
+
+} // namespace qmcli
