@@ -70,7 +70,7 @@ for t in "${targets[@]}"; do
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
         "$corpus" "$seeds/$t" < /dev/null > "build-fuzz/$t.log" 2>&1; then
         passed=$((passed + 1))
-        grep -E "^stat::number_of_executed_runs|^Done" "build-fuzz/$t.log" || true
+        grep -E "^Done" "build-fuzz/$t.log" || true
     else
         failed=$((failed + 1))
         echo "$t FAILED (see build-fuzz/$t.log and $artifacts/)"

@@ -1,16 +1,11 @@
 // Every input the fuzz programs (fuzz/) ever stopped on, run through the
 // same entry points with the same checks, so a fault they found stays found.
-#include "library/MidiFileSysex.h"
-#include "library/PresetText.h"
-#include "library/SysexImport.h"
 #include "library/Transients.h"
-#include "library/VstPresetImport.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -29,13 +24,20 @@ const Input kStateWithInvalidUtf8 = std::string("VC2!\xab*\0\0", 8)
     + "<?xml ver~ion=\"1.0\" encod#09;trp=0,60," + std::string(29, '\xff')
     + "0,0,0\xda\xdc\xce\xbdkuesing.wav&#10;trp=0,60,0,0ncoding=\"UTF-8\"?> <Quenmora ve";
 
+// A malformed document that sent the framework's XML parser into an endless
+// loop (an XML declaration inside an element's content).
+const Input kStateThatHungTheXmlParser = std::string("VC2!\x99\0\0\0", 8)
+    + "<?xml vession=\"1.0 \" encovession=\"1.F-8\"?> <Que>mora version=\"1\" pre{e&;]1t#1nam\x01" "0e=Sed<"
+    + "?xml versioo=\"1.0\" encodi.g=\"t=\"[pr" + std::string(11, '\xaa') + "UTF-8\"?> v\x9b\x9a\x87\xc2 <Que>mora v"
+    + "\x9b\x9a\x87\xc2\xdd\xc8\xe2/>G" + std::string(1, '\0');
+
 TEST(FuzzRegression, HostStateChunks)
 {
     qmtest::ScopedHome home;
     QuenmoraProcessor processor;
     juce::MemoryBlock before;
     processor.getStateInformation(before);
-    for (const Input& input : { kStateWithInvalidUtf8 })
+    for (const Input& input : { kStateWithInvalidUtf8, kStateThatHungTheXmlParser })
     {
         processor.setStateInformation(input.data(), static_cast<int>(input.size()));
         juce::MemoryBlock after;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 juce::MemoryBlock chunkOf(const juce::XmlElement& xml)
@@ -24,6 +26,53 @@ TEST(StateChunkXml, ReadsWhatTheProcessorWrites)
     const auto xml = readStateChunkXml(block.getData(), static_cast<int>(block.getSize()));
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->isEquivalentTo(&state, false));
+}
+
+TEST(StateChunkXml, EveryCharacterOfAValueComesBack)
+{
+    juce::XmlElement state("Quenmora");
+    const juce::String awkward = juce::String::fromUTF8("a&b<c>d\"e'f\ng\th\r\ni \xc3\xa9 \xf0\x9f\x8e\xb9 =;");
+    state.setAttribute("preset", awkward);
+    state.setAttribute("index", -7);
+    const auto block = chunkOf(state);
+    const auto xml = readStateChunkXml(block.getData(), static_cast<int>(block.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getStringAttribute("preset"), awkward);
+    EXPECT_EQ(xml->getIntAttribute("index"), -7);
+}
+
+TEST(StateChunkXml, OnlyOneElementWithAttributesIsRead)
+{
+    const auto read = [](const std::string& text) {
+        juce::MemoryBlock block;
+        juce::MemoryOutputStream out(block, false);
+        out.writeInt(0x21324356);
+        out.writeInt(static_cast<int>(text.size()));
+        out.write(text.data(), text.size());
+        out.writeByte(0);
+        out.flush();
+        return readStateChunkXml(block.getData(), static_cast<int>(block.getSize()));
+    };
+    EXPECT_NE(read("<Quenmora preset='x' bank=\"1\"/>"), nullptr);
+    EXPECT_NE(read("  <Quenmora preset=\"x\" ></Quenmora > trailing"), nullptr);
+    EXPECT_NE(read("<?xml version=\"1.0\"?>\n<Quenmora/>"), nullptr);
+    const char* const rejected[] = {
+        "<Quenmora preset=\"x\"><child/></Quenmora>", // content
+        "<Quenmora preset=\"x\">",                    // never closed
+        "<Quenmora preset=\"x\"></Other>",
+        "<Quenmora preset=\"x<\"/>",                  // raw '<' in a value
+        "<Quenmora preset=\"&unknown;\"/>",
+        "<Quenmora preset=\"&#0;\"/>",
+        "<Quenmora preset=\"&#x110000;\"/>",
+        "<Quenmora preset=\"&#12\"/>",
+        "<Quenmora preset=\"x\"bank=\"1\"/>",         // attributes run together
+        "<Quenmora preset=x/>",
+        "<?xml version=\"1.0\"",
+        "<>",
+        "",
+    };
+    for (const char* text : rejected)
+        EXPECT_EQ(read(text), nullptr) << text;
 }
 
 TEST(StateChunkXml, RejectsOtherChunks)
