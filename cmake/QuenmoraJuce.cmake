@@ -41,7 +41,10 @@ if(NOT QUENMORA_FUZZ)
 juce_add_plugin(Quenmora
     PRODUCT_NAME "Quenmora"
     COMPANY_NAME "Tallowin"
-    VERSION 1.0.0
+    COMPANY_WEBSITE "https://tallowin.example/quenmora"
+    COMPANY_EMAIL "mailto:support@tallowin.example"
+    DESCRIPTION "Wavetable synthesizer with 8- and 12-bit character"
+    VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE Tlwn
     PLUGIN_CODE Qnmr
     FORMATS VST3 VST LV2 Standalone
@@ -65,6 +68,14 @@ target_link_libraries(Quenmora
 # Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
 # sees the URI as a definition of its own.
 target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"urn:tallowin:quenmora\"")
+
+# Release version and plain scale-point values in the LV2 description (see
+# the script); runs after JUCE's helper has written the description.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(TARGET Quenmora_LV2 POST_BUILD
+    COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/cmake/lv2_description.py"
+            "$<TARGET_FILE_DIR:Quenmora_LV2>/dsp.ttl" "${PROJECT_VERSION}"
+    VERBATIM)
 
 # Stable paths for the deliverables: build/plugins and build/bin.
 add_custom_target(quenmora_stage ALL

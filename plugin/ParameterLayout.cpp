@@ -8,6 +8,15 @@ namespace qm {
 
 namespace {
 
+// Whole-number rows are stepped for hosts too: a VST3 host otherwise shows
+// them as continuous knobs and automation lanes.
+class SteppedIntParameter final : public juce::AudioParameterInt
+{
+public:
+    using juce::AudioParameterInt::AudioParameterInt;
+    bool isDiscrete() const override { return true; }
+};
+
 struct CentredRow { int row; float centre; };
 // Delay time centres on 300 ms, reverb pre-delay on 40 ms.
 constexpr CentredRow kCentredRows[] = { { param::dltime, 300.0f }, { param::rvpre, 40.0f } };
@@ -19,7 +28,7 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
     switch (d.kind)
     {
         case ParamKind::integer:
-            return std::make_unique<juce::AudioParameterInt>(id, d.name, static_cast<int>(d.min), static_cast<int>(d.max), static_cast<int>(d.def));
+            return std::make_unique<SteppedIntParameter>(id, d.name, static_cast<int>(d.min), static_cast<int>(d.max), static_cast<int>(d.def));
         case ParamKind::toggle:
             return std::make_unique<juce::AudioParameterBool>(id, d.name, d.def >= 0.5f);
         case ParamKind::choice:

@@ -1,0 +1,38 @@
+// A display without a window manager (Xvfb in CI) lacks the atoms a window
+// manager defines, and JUCE's windows then set properties that name atom 0,
+// which X answers with an error that ends the program. A real desktop has
+// these atoms; here they are defined before JUCE opens the display, on a
+// connection kept open so that the server does not reset and forget them.
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kWindowManagerAtoms[] = {
+    "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+    "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+    "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
+    "_NET_WORKAREA", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN",
+    "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_MOTIF_WM_HINTS",
+};
+
+struct WindowManagerAtoms
+{
+    WindowManagerAtoms()
+    {
+        const char* name = std::getenv("DISPLAY");
+        if (name == nullptr || *name == '\0')
+            return;
+        if (Display* display = XOpenDisplay(nullptr)) // kept open until the program ends
+        {
+            for (const char* atom : kWindowManagerAtoms)
+                XInternAtom(display, atom, False);
+            XSync(display, False);
+        }
+    }
+};
+
+const WindowManagerAtoms windowManagerAtoms;
+
+} // namespace

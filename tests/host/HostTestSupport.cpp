@@ -1,0 +1,110 @@
+#include "tests/host/HostTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+namespace qmtest {
+
+namespace {
+const juce::File kPluginDir { QUENMORA_PLUGIN_DIR };
+} // namespace
+
+qmhost::PluginLocation quenmoraLocation(qmhost::Format format)
+{
+    switch (format)
+    {
+        case qmhost::Format::vst3: return { format, kPluginDir.getChildFile("Quenmora.vst3").getFullPathName(), {} };
+        case qmhost::Format::vst2: return { format, kPluginDir.getChildFile("Quenmora.so").getFullPathName(), {} };
+        case qmhost::Format::lv2: return { format, "urn:tallowin:quenmora", kPluginDir.getFullPathName() };
+    }
+    return {};
+}
+
+void HostedQuenmoraTest::SetUp()
+{
+    juce::String error;
+    ASSERT_TRUE(type.find(quenmoraLocation(GetParam().format), error)) << error;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> HostedQuenmoraTest::load(double rate, int block, int outputs)
+{
+    juce::String error;
+    auto instance = type.create(rate, block, error);
+    EXPECT_NE(instance, nullptr) << error;
+    if (instance != nullptr && !qmhost::prepareForOutput(*instance, rate, block, outputs))
+    {
+        ADD_FAILURE() << "the plug-in refused " << outputs << " output channels";
+        return nullptr;
+    }
+    return instance;
+}
+
+void BlockLevels::add(const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const float* data = buffer.getReadPointer(ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const float x = data[i];
+            if (!std::isfinite(x))
+            {
+                finite = false;
+                continue;
+            }
+            peak = std::max(peak, std::abs(x));
+            sumOfSquares += static_cast<double>(x) * x;
+            ++samples;
+        }
+    }
+}
+
+uint32_t testSeed(uint32_t fixedSeed)
+{
+    uint32_t seed = fixedSeed;
+    if (const char* text = std::getenv("QUENMORA_HOST_SEED"))
+        seed = static_cast<uint32_t>(std::strtoul(text, nullptr, 0));
+    std::cout << "[ SEED     ] " << seed << " (QUENMORA_HOST_SEED=" << seed << " repeats this run)\n";
+    ::testing::Test::RecordProperty("seed", std::to_string(seed));
+    return seed;
+}
+
+double soakSeconds(double ciSeconds)
+{
+    if (const char* text = std::getenv("QUENMORA_HOST_SOAK_SECONDS"))
+    {
+        const double seconds = std::atof(text);
+        if (seconds > 0.0)
+            return seconds;
+    }
+    return ciSeconds;
+}
+
+bool haveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+} // namespace qmtest
+
+#include <thread>
+
+namespace qmtest {
+
+void runOnAudioThread(const std::function<void()>& work)
+{
+    std::thread audio(work);
+    audio.join();
+}
+
+void setByName(juce::AudioProcessor& plugin, const juce::String& name, float normalised)
+{
+    auto* parameter = qmhost::findParameter(plugin, name);
+    ASSERT_NE(parameter, nullptr) << "no parameter " << name;
+    parameter->setValue(normalised);
+}
+
+} // namespace qmtest

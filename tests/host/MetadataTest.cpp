@@ -1,0 +1,230 @@
+// What hosts show about the plug-in before and after loading it: identity,
+// version, buses, latency, tail, programs and the parameter list, in each
+// format as JUCE's hosting reads it; the LV2 description as lilv (the library
+// LV2 hosts use) reads it.
+#include "engine/params/ParamDefs.h"
+#include "plugin/QuenmoraProcessor.h"
+#include "tests/host/HostTestSupport.h"
+
+#include <lilv/lilv.h>
+#include <lv2/core/lv2.h>
+
+namespace qmtest {
+namespace {
+
+constexpr const char* kVersion = "1.0.0";
+
+class Metadata : public HostedQuenmoraTest
+{
+};
+
+TEST_P(Metadata, DescriptionNamesTheInstrumentAndItsVersion)
+{
+    const auto& d = type.description();
+    EXPECT_EQ(d.name, "Quenmora");
+    EXPECT_EQ(d.manufacturerName, "Tallowin");
+    EXPECT_TRUE(d.isInstrument);
+    EXPECT_EQ(d.numInputChannels, 0);
+    EXPECT_EQ(d.numOutputChannels, 2);
+    switch (GetParam().format)
+    {
+        case qmhost::Format::vst3:
+            EXPECT_EQ(d.version, kVersion);
+            EXPECT_EQ(d.category, "Instrument|Synth");
+            break;
+        case qmhost::Format::vst2:
+            EXPECT_TRUE(d.version.startsWith(kVersion)) << d.version;
+            EXPECT_EQ(d.category, "Synth");
+            break;
+        case qmhost::Format::lv2: // version and maker: see Lv2Description below
+            EXPECT_EQ(d.category, "Instrument Plugin");
+            break;
+    }
+}
+
+TEST_P(Metadata, InstanceHasNoInputsNoLatencyAndOneProgram)
+{
+    auto plugin = load(48000.0, 256);
+    ASSERT_NE(plugin, nullptr);
+    juce::AudioBuffer<float> buffer(2, 256);
+    juce::MidiBuffer midi;
+    plugin->processBlock(buffer, midi); // LV2 reports latency through a port written while running
+
+    EXPECT_EQ(plugin->getName(), "Quenmora");
+    EXPECT_EQ(plugin->getTotalNumInputChannels(), 0);
+    EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ(plugin->getLatencySamples(), 0);
+    EXPECT_TRUE(plugin->acceptsMidi());
+    EXPECT_FALSE(plugin->producesMidi());
+    if (GetParam().format != qmhost::Format::lv2) // JUCE's LV2 hosting does not ask for a tail
+        EXPECT_DOUBLE_EQ(plugin->getTailLengthSeconds(), 4.0);
+    if (GetParam().format == qmhost::Format::vst2) // VST3 and LV2 list no program for a single one
+    {
+        ASSERT_EQ(plugin->getNumPrograms(), 1);
+        EXPECT_EQ(plugin->getProgramName(0), "Init");
+    }
+}
+
+// Every parameter of the processor with its name, default, steps and value
+// texts, as the host sees them. LV2 hosts list them in an order of their own.
+TEST_P(Metadata, ParametersAreTheProcessorsOwn)
+{
+    auto plugin = load();
+    ASSERT_NE(plugin, nullptr);
+    const auto hosted = qmhost::ownParameters(*plugin);
+    ASSERT_EQ(hosted.size(), qm::kNumParams);
+
+    QuenmoraProcessor reference;
+    const auto& own = reference.getParameters();
+    for (int i = 0; i < qm::kNumParams; ++i)
+    {
+        SCOPED_TRACE(qm::paramDefs[i].name);
+        auto* parameter = qmhost::findParameter(*plugin, qm::paramDefs[i].name);
+        ASSERT_NE(parameter, nullptr);
+        if (GetParam().format != qmhost::Format::lv2)
+            EXPECT_EQ(hosted[i], parameter) << "out of row order";
+        if (GetParam().format == qmhost::Format::vst2)
+            continue; // VST2 carries neither defaults nor steps
+        // LV2 describes plain ranges, which JUCE's LV2 hosting maps linearly.
+        const auto& d = qm::paramDefs[i];
+        const float expectedDefault = GetParam().format == qmhost::Format::lv2 ? (d.def - d.min) / (d.max - d.min)
+                                                                              : own[i]->getDefaultValue();
+        EXPECT_NEAR(parameter->getDefaultValue(), expectedDefault, 1.0e-5f);
+        EXPECT_NEAR(parameter->getValue(), expectedDefault, 1.0e-5f);
+        if (GetParam().format == qmhost::Format::vst3)
+        {
+            // Stepped rows show as stepped knobs and automation lanes.
+            EXPECT_EQ(parameter->getNumSteps(), own[i]->getNumSteps());
+            EXPECT_EQ(parameter->isDiscrete(), own[i]->isDiscrete());
+            EXPECT_EQ(parameter->getText(0.5f, 64), own[i]->getText(0.5f, 64));
+        }
+    }
+}
+
+QM_INSTANTIATE_FOR_EACH_BINARY(Metadata);
+
+// The LV2 description file read by lilv, as Ardour, Carla or jalv would.
+class Lv2Description : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        world = lilv_world_new();
+        const auto bundle = juce::File(QUENMORA_PLUGIN_DIR).getChildFile("Quenmora.lv2").getFullPathName() + "/";
+        LilvNode* bundleUri = lilv_new_file_uri(world, nullptr, bundle.toRawUTF8());
+        lilv_world_load_bundle(world, bundleUri);
+        lilv_node_free(bundleUri);
+        LilvNode* pluginUri = uri("urn:tallowin:quenmora");
+        plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), pluginUri);
+        ASSERT_NE(plugin, nullptr) << "no urn:tallowin:quenmora in " << bundle;
+        lilv_world_load_resource(world, lilv_plugin_get_uri(plugin)); // the description beyond the manifest
+    }
+
+    void TearDown() override
+    {
+        for (auto* node : nodes)
+            lilv_node_free(node);
+        lilv_world_free(world);
+    }
+
+    LilvNode* uri(const char* text) { return nodes.emplace_back(lilv_new_uri(world, text)); }
+    LilvNode* own(LilvNode* node) { return node == nullptr ? nullptr : nodes.emplace_back(node); }
+
+    // The one value of `property` on the plug-in, or nullptr.
+    const LilvNode* value(const char* property)
+    {
+        LilvNodes* values = lilv_plugin_get_value(plugin, uri(property));
+        if (values == nullptr)
+            return nullptr;
+        const LilvNode* first = lilv_nodes_size(values) == 1 ? own(lilv_node_duplicate(lilv_nodes_get_first(values))) : nullptr;
+        lilv_nodes_free(values);
+        return first;
+    }
+
+    LilvWorld* world = nullptr;
+    const LilvPlugin* plugin = nullptr;
+    std::vector<LilvNode*> nodes;
+};
+
+TEST_F(Lv2Description, NamesTheMakerWithItsOwnAddresses)
+{
+    const LilvNode* name = own(lilv_plugin_get_author_name(plugin));
+    const LilvNode* homepage = own(lilv_plugin_get_author_homepage(plugin));
+    const LilvNode* email = own(lilv_plugin_get_author_email(plugin));
+    ASSERT_TRUE(name != nullptr && homepage != nullptr && email != nullptr);
+    EXPECT_STREQ(lilv_node_as_string(name), "Tallowin");
+    // An empty address would point back at the description file itself.
+    EXPECT_STREQ(lilv_node_as_uri(homepage), "https://tallowin.example/quenmora");
+    EXPECT_STREQ(lilv_node_as_uri(email), "mailto:support@tallowin.example");
+}
+
+TEST_F(Lv2Description, DescribesTheInstrumentBeyondItsName)
+{
+    const LilvNode* description = value("http://usefulinc.com/ns/doap#description");
+    ASSERT_NE(description, nullptr);
+    const juce::String text(lilv_node_as_string(description));
+    EXPECT_NE(text, "Quenmora");
+    EXPECT_TRUE(text.containsIgnoreCase("wavetable")) << text;
+}
+
+// LV2 hosts hide plug-ins whose minor version is zero and mark odd versions
+// as development builds: a release carries even, non-zero numbers.
+TEST_F(Lv2Description, CarriesAReleaseVersion)
+{
+    const LilvNode* minor = value(LV2_CORE__minorVersion);
+    const LilvNode* micro = value(LV2_CORE__microVersion);
+    ASSERT_TRUE(minor != nullptr && micro != nullptr);
+    const int minorVersion = lilv_node_as_int(minor);
+    const int microVersion = lilv_node_as_int(micro);
+    EXPECT_GT(minorVersion, 0);
+    EXPECT_EQ(minorVersion % 2, 0) << minorVersion;
+    EXPECT_EQ(microVersion % 2, 0) << microVersion;
+}
+
+// Parameters are described in plain units, so a host's menu entry must
+// carry the plain value of its choice: picking "2.3" sets Model to 2.
+TEST_F(Lv2Description, MenuEntriesCarryPlainValues)
+{
+    const auto find = [&](const LilvNode* subject, const char* property) {
+        return own(lilv_world_get(world, subject, uri(property), nullptr));
+    };
+    for (int row = 0; row < qm::kNumParams; ++row)
+    {
+        const auto& d = qm::paramDefs[row];
+        SCOPED_TRACE(d.id);
+        const LilvNode* parameter = uri((juce::String("urn:tallowin:quenmora:") + d.id).toRawUTF8());
+        const LilvNode* minimum = find(parameter, LV2_CORE__minimum);
+        const LilvNode* maximum = find(parameter, LV2_CORE__maximum);
+        ASSERT_TRUE(minimum != nullptr && maximum != nullptr);
+        EXPECT_FLOAT_EQ(lilv_node_as_float(minimum), d.min);
+        EXPECT_FLOAT_EQ(lilv_node_as_float(maximum), d.max);
+
+        LilvNodes* points = lilv_world_find_nodes(world, parameter, uri(LV2_CORE__scalePoint), nullptr);
+        const juce::StringArray choices = juce::StringArray::fromTokens(d.choices, "|", "");
+        if (d.kind == qm::ParamKind::choice)
+            EXPECT_EQ(static_cast<int>(lilv_nodes_size(points)), choices.size());
+        LILV_FOREACH(nodes, i, points)
+        {
+            const LilvNode* point = lilv_nodes_get(points, i);
+            const LilvNode* label = find(point, "http://www.w3.org/2000/01/rdf-schema#label");
+            const LilvNode* value = find(point, "http://www.w3.org/1999/02/22-rdf-syntax-ns#value");
+            ASSERT_TRUE(label != nullptr && value != nullptr);
+            const float plainValue = lilv_node_as_float(value);
+            EXPECT_FLOAT_EQ(plainValue, std::round(plainValue));
+            if (d.kind == qm::ParamKind::choice)
+                EXPECT_EQ(choices[static_cast<int>(plainValue - d.min)], lilv_node_as_string(label));
+        }
+        lilv_nodes_free(points);
+    }
+}
+
+TEST_F(Lv2Description, HasStereoOutputsNoAudioInputsAndReportsLatency)
+{
+    LilvNode* audio = uri(LV2_CORE__AudioPort);
+    EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, uri(LV2_CORE__InputPort), audio, nullptr), 0u);
+    EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, uri(LV2_CORE__OutputPort), audio, nullptr), 2u);
+    EXPECT_TRUE(lilv_plugin_has_latency(plugin));
+}
+
+} // namespace
+} // namespace qmtest

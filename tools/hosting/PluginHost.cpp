@@ -1,0 +1,93 @@
+#include "tools/hosting/PluginHost.h"
+
+namespace qmhost {
+
+const char* formatLabel(Format format)
+{
+    switch (format)
+    {
+        case Format::vst3: return "VST3";
+        case Format::vst2: return "VST2";
+        case Format::lv2: return "LV2";
+    }
+    return "?";
+}
+
+namespace {
+std::unique_ptr<juce::AudioPluginFormat> makeFormat(Format format)
+{
+    switch (format)
+    {
+        case Format::vst3: return std::make_unique<juce::VST3PluginFormat>();
+        case Format::vst2: return std::make_unique<juce::VSTPluginFormat>();
+        case Format::lv2: return std::make_unique<juce::LV2PluginFormat>();
+    }
+    return nullptr;
+}
+} // namespace
+
+bool PluginType::find(const PluginLocation& where, juce::String& error)
+{
+    location = where;
+    descriptions.clear();
+    pluginFormat = makeFormat(location.format);
+    if (location.format == Format::lv2 && location.lv2Folder.isNotEmpty())
+        pluginFormat->searchPathsForPlugins(juce::FileSearchPath(location.lv2Folder), true, false);
+    pluginFormat->findAllTypesForFile(descriptions, location.fileOrIdentifier);
+    if (descriptions.isEmpty())
+    {
+        error = juce::String("no ") + formatLabel(location.format) + " plug-in found in " + location.fileOrIdentifier;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginType::create(double rate, int block, juce::String& error) const
+{
+    if (pluginFormat == nullptr || descriptions.isEmpty())
+    {
+        error = "no plug-in type to create";
+        return nullptr;
+    }
+    return pluginFormat->createInstanceFromDescription(*descriptions[0], rate, block, error);
+}
+
+juce::AudioProcessorParameter* findParameter(juce::AudioProcessor& processor, const juce::String& nameOrId)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        if (parameter->getName(256) == nameOrId)
+            return parameter;
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+            if (withId->getParameterID() == nameOrId)
+                return parameter;
+    }
+    return nullptr;
+}
+
+juce::Array<juce::AudioProcessorParameter*> ownParameters(juce::AudioProcessor& processor)
+{
+    juce::Array<juce::AudioProcessorParameter*> own;
+    for (auto* parameter : processor.getParameters())
+        if (parameter->isAutomatable() && !parameter->getName(64).equalsIgnoreCase("Bypass"))
+            own.add(parameter);
+    return own;
+}
+
+bool prepareForOutput(juce::AudioPluginInstance& plugin, double rate, int block, int outputChannels)
+{
+    auto layout = plugin.getBusesLayout();
+    for (auto& input : layout.inputBuses)
+        input = juce::AudioChannelSet::disabled();
+    if (layout.outputBuses.isEmpty())
+        return false;
+    layout.outputBuses.getReference(0) = outputChannels == 1 ? juce::AudioChannelSet::mono()
+                                                              : juce::AudioChannelSet::stereo();
+    if (!plugin.setBusesLayout(layout))
+        return false;
+    plugin.setRateAndBufferSizeDetails(rate, block);
+    plugin.prepareToPlay(rate, block);
+    return true;
+}
+
+} // namespace qmhost
