@@ -67,7 +67,7 @@ TEST_F(Cli, HelpDocumentsEveryCommand)
 {
     const auto run = runTool({ "--help" });
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word : { "params", "render", "screenshot", "--out", "--rate", "--block", "--seconds", "--tempo", "--note", "--midi", "--set" })
+    for (const char* word : { "params", "render", "screenshot", "--out", "--rate", "--block", "--seconds", "--tempo", "--note", "--midi", "--channel", "--set" })
         EXPECT_TRUE(run.output.contains(word)) << word;
 }
 
@@ -101,6 +101,8 @@ TEST_F(Cli, BadInputFailsWithOneLineAndNoFile)
         { "render", "--out", out.getFullPathName(), "--set", "model=1.5" },
         { "render", "--out", out.getFullPathName(), "--note", "60:0:0:1" },
         { "render", "--out", out.getFullPathName(), "--rate", "fast" },
+        { "render", "--out", out.getFullPathName(), "--channel", "17" },
+        { "render", "--out", out.getFullPathName(), "--channel", "0" },
         { "render", "--out", out.getFullPathName(), "--midi", missingMidi.getFullPathName() },
         { "render", "--out", out.getFullPathName(), "--midi", notMidi.getFullPathName() },
         { "render", "--seconds", "1" },
@@ -164,6 +166,38 @@ TEST_F(Cli, RenderPlaysAMidiFile)
     const auto run = runTool({ "render", "--out", out.getFullPathName(), "--seconds", "0.2", "--midi", midiPath.getFullPathName() });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(out.existsAsFile());
+}
+
+// Two parts in one MIDI file, on channels 1 and 2: --channel picks one.
+TEST_F(Cli, ChannelPicksOnePartOfAMidiFile)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0.0);
+    track.addEvent(juce::MidiMessage::noteOff(1, 60), 240.0);
+    track.addEvent(juce::MidiMessage::noteOn(2, 72, static_cast<juce::uint8>(100)), 960.0);
+    track.addEvent(juce::MidiMessage::noteOff(2, 72), 1200.0);
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote(480); // 120 bpm: the second part starts at 1 s
+    midiFile.addTrack(track);
+    const auto midiPath = file("parts.mid");
+    {
+        juce::FileOutputStream stream(midiPath);
+        ASSERT_TRUE(midiFile.writeTo(stream));
+    }
+    const juce::StringArray common { "--seconds", "1.5", "--midi", midiPath.getFullPathName(), "--set", "e2r=0" };
+    auto first = common, second = common;
+    first.addArray({ "--channel", "1" });
+    second.addArray({ "--channel", "2" });
+    const auto one = renderLeft(first);
+    const auto two = renderLeft(second);
+    ASSERT_EQ(one.size(), 66150u);
+    ASSERT_EQ(two.size(), one.size());
+    const int secondPart = 44100;
+    EXPECT_GE(onsetAfter(one, 0, 0.01f), 0);
+    EXPECT_LT(onsetAfter(one, 0, 0.01f), 441);
+    EXPECT_EQ(onsetAfter(one, secondPart, 0.01f), -1);
+    EXPECT_GE(onsetAfter(two, 0, 0.01f), secondPart);
+    EXPECT_LT(onsetAfter(two, 0, 0.01f), secondPart + 441);
 }
 
 } // namespace

@@ -112,6 +112,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     }
 
     QuenmoraProcessor processor;
+    processor.midiChannel = options.channel;
     FixedTempoPlayHead playHead(options.tempo);
     processor.setPlayHead(&playHead);
     processor.setPlayConfigDetails(0, 2, options.rate, options.block);

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures Quenmora against general-purpose instrument plug-ins from Debian,
+# all loaded through the same JUCE hosting by build/bin/quenmora_host_bench:
+# Quenmora's default sound and heavier settings (unison, every effect), then
+# the other instruments' default sounds. Prints one Markdown table
+# (bench/README.md keeps the last one). Installs the other instruments when
+# run as root. NOTES, SECONDS_HELD, RATE and BLOCK change the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+notes=${NOTES:-8}
+seconds=${SECONDS_HELD:-10}
+rate=${RATE:-48000}
+block=${BLOCK:-256}
+
+peers=(zynaddsubfx-lv2 synthv1-lv2 amsynth)
+missing=()
+for p in "${peers[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get update -q
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages (run as root, or install them): ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+[ -d build ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target quenmora_host_bench quenmora_stage >/dev/null
+
+bench() { # label, then the plug-in and its settings
+    local label=$1
+    shift
+    build/bin/quenmora_host_bench "$@" --label "$label" --markdown \
+        --notes "$notes" --seconds "$seconds" --rate "$rate" --block "$block" \
+        || echo "| $label | failed to run | | | | | | | | |"
+}
+
+quenmora=(--vst3 build/plugins/Quenmora.vst3)
+unison=(--set "Voice Mode=1" --set "Unison Voices=1")              # unison of 8 per note
+effects=(--set "Chorus=1" --set "Delay=1" --set "Reverb=1")
+
+echo "$notes notes held for $seconds s at $rate Hz in blocks of $block; $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo
+echo "| Instrument and sound | Format | Notes | Rate | Block | ns per sample | ns per note and sample | Audio thread load | Process load | Peak |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+bench "Quenmora, default sound" "${quenmora[@]}"
+bench "Quenmora, default sound (LV2)" --lv2 urn:tallowin:quenmora --lv2-path build/plugins
+bench "Quenmora, all effects" "${quenmora[@]}" "${effects[@]}"
+bench "Quenmora, unison of 8" "${quenmora[@]}" "${unison[@]}"
+bench "Quenmora, unison of 8, analog osc, all effects" "${quenmora[@]}" "${unison[@]}" "${effects[@]}" --set "Analog Osc=1"
+bench "ZynAddSubFX, default sound" --lv2 http://zynaddsubfx.sourceforge.net
+bench "synthv1, default sound" --lv2 http://synthv1.sourceforge.net/lv2
+bench "amsynth, default sound" --vst2 /usr/lib/vst/amsynth_vst.so
