@@ -31,12 +31,20 @@ fi
 [ -d build ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target quenmora_host_bench quenmora_stage >/dev/null
 
-bench() { # label, then the plug-in and its settings
-    local label=$1
+# Editors are not opened, but some instruments start their toolkit anyway.
+[ -n "${DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+
+log=build/bench-peers.log
+: > "$log"
+bench() { # label, then the plug-in and its settings; one table row
+    local label=$1 row
     shift
-    build/bin/quenmora_host_bench "$@" --label "$label" --markdown \
-        --notes "$notes" --seconds "$seconds" --rate "$rate" --block "$block" \
-        || echo "| $label | failed to run | | | | | | | | |"
+    if row=$(build/bin/quenmora_host_bench "$@" --label "$label" --markdown \
+                 --notes "$notes" --seconds "$seconds" --rate "$rate" --block "$block" 2>>"$log" | grep '^|'); then
+        echo "$row"
+    else
+        echo "| $label | failed to run (see $log) | | | | | | | | |"
+    fi
 }
 
 quenmora=(--vst3 build/plugins/Quenmora.vst3)

@@ -17,6 +17,6 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     display=(xvfb-run -a -s "-screen 0 1600x1000x24")
 fi
 cd build-tsan
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/../scripts/tsan-framework.supp ${TSAN_OPTIONS:-}"
 "${display[@]}" ctest --output-on-failure --timeout 1800 -j"$jobs" \
     -R 'WaveSetStress|WaveSetPublish|WaveSetCache|WaveSetRetirement|EngineFrame|Formats/|Lv2Description'

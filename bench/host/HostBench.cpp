@@ -108,7 +108,7 @@ Measurement run(juce::AudioPluginInstance& plugin, const Options& o)
 {
     Measurement m;
     std::thread audio([&] {
-        const int channels = std::max(1, plugin.getTotalNumOutputChannels());
+        const int channels = std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
         juce::AudioBuffer<float> buffer(channels, o.block);
         juce::MidiBuffer midi;
         const auto total = static_cast<long>(o.seconds * o.rate);
@@ -163,10 +163,21 @@ int main(int argc, char* argv[])
         return 1;
     }
     auto plugin = type.create(o.rate, o.block, error);
-    if (plugin == nullptr || !qmhost::prepareForOutput(*plugin, o.rate, o.block, 2))
+    if (plugin == nullptr)
     {
-        std::cerr << "quenmora_host_bench: cannot run " << o.location.fileOrIdentifier << ": " << error << '\n';
+        std::cerr << "quenmora_host_bench: cannot load " << o.location.fileOrIdentifier << ": " << error << '\n';
         return 1;
+    }
+    if (!qmhost::prepareForOutput(*plugin, o.rate, o.block, 2))
+    {
+        // Buses of its own (two mono outputs, say): run it as it comes.
+        if (plugin->getTotalNumOutputChannels() < 1)
+        {
+            std::cerr << "quenmora_host_bench: " << o.location.fileOrIdentifier << " has no audio output\n";
+            return 1;
+        }
+        plugin->setRateAndBufferSizeDetails(o.rate, o.block);
+        plugin->prepareToPlay(o.rate, o.block);
     }
     for (const auto& [name, value] : o.settings)
     {
@@ -189,15 +200,16 @@ int main(int argc, char* argv[])
     const double processLoad = 100.0 * m.processCpu / o.seconds;
     const auto& d = type.description();
     const juce::String label = o.label.isNotEmpty() ? o.label : d.name;
+    const juce::String format = juce::String(qmhost::formatLabel(o.location.format)) + (d.version.isEmpty() ? "" : " " + d.version);
     if (o.markdown)
-        std::printf("| %s | %s %s | %d | %.0f | %d | %.0f | %.1f | %.2f %% | %.2f %% | %.2f |\n", label.toRawUTF8(),
-                    qmhost::formatLabel(o.location.format), d.version.toRawUTF8(), o.notes, o.rate, o.block,
+        std::printf("| %s | %s | %d | %.0f | %d | %.0f | %.1f | %.2f %% | %.2f %% | %.2f |\n", label.toRawUTF8(),
+                    format.toRawUTF8(), o.notes, o.rate, o.block,
                     nsPerSample, nsPerNoteSample, load, processLoad, m.peak);
     else
-        std::printf("%s (%s %s): %d notes, %.1f s at %.0f Hz in blocks of %d\n"
+        std::printf("%s (%s): %d notes, %.1f s at %.0f Hz in blocks of %d\n"
                     "  audio thread: %.3f s CPU for %.3f s wall: %.0f ns per host sample, %.1f ns per note and sample,\n"
                     "  %.2f %% of one core in real time; whole process %.2f %%; output peak %.2f\n",
-                    label.toRawUTF8(), qmhost::formatLabel(o.location.format), d.version.toRawUTF8(), o.notes,
+                    label.toRawUTF8(), format.toRawUTF8(), o.notes,
                     o.seconds, o.rate, o.block, m.threadCpu, m.wall, nsPerSample, nsPerNoteSample, load, processLoad,
                     m.peak);
     if (m.peak <= 0.0f)

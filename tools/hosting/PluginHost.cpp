@@ -32,7 +32,16 @@ bool PluginType::find(const PluginLocation& where, juce::String& error)
     descriptions.clear();
     pluginFormat = makeFormat(location.format);
     if (location.format == Format::lv2 && location.lv2Folder.isNotEmpty())
-        pluginFormat->searchPathsForPlugins(juce::FileSearchPath(location.lv2Folder), true, false);
+    {
+        // LV2 bundles are found by URI: a relative folder would not make one.
+        const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(location.lv2Folder);
+        if (!folder.isDirectory())
+        {
+            error = "no folder " + location.lv2Folder;
+            return false;
+        }
+        pluginFormat->searchPathsForPlugins(juce::FileSearchPath(folder.getFullPathName()), true, false);
+    }
     pluginFormat->findAllTypesForFile(descriptions, location.fileOrIdentifier);
     if (descriptions.isEmpty())
     {
