@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace qmtest {
 
@@ -87,12 +88,6 @@ bool haveDisplay()
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && *display != '\0';
 }
-
-} // namespace qmtest
-
-#include <thread>
-
-namespace qmtest {
 
 void runOnAudioThread(const std::function<void()>& work)
 {

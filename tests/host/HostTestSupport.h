@@ -69,10 +69,6 @@ double soakSeconds(double ciSeconds);
 // A display to put editors on (Xvfb in CI), or none.
 bool haveDisplay();
 
-} // namespace qmtest
-
-namespace qmtest {
-
 // Runs `work` on a thread of its own, as a host's audio thread, and waits
 // for it. Code that checks for the message thread sees that it is not on it.
 void runOnAudioThread(const std::function<void()>& work);

@@ -80,6 +80,16 @@ void pumpMessages(int milliseconds)
             juce::Thread::sleep(1);
 }
 
+// Delivers everything already waiting. JUCE's window embedding for VST2 and
+// LV2 editors posts calls that hold a plain pointer to the host's window, so
+// a host must let them run before it closes the window.
+void drainMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
+    {
+    }
+}
+
 class HostThreads : public HostedQuenmoraTest
 {
 };
@@ -107,6 +117,7 @@ TEST_P(HostThreads, EditorOpensAndClosesWhileAudioRuns)
             editor->setVisible(true);
         }
         pumpMessages(kEditorOpenMs);
+        drainMessages();
         editor.reset(); // the host closes the window
         pumpMessages(5);
     }

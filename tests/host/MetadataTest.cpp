@@ -42,7 +42,7 @@ TEST_P(Metadata, DescriptionNamesTheInstrumentAndItsVersion)
     }
 }
 
-TEST_P(Metadata, InstanceHasNoInputsNoLatencyAndOneProgram)
+TEST_P(Metadata, InstanceHasNoInputsAndNoLatency)
 {
     auto plugin = load(48000.0, 256);
     ASSERT_NE(plugin, nullptr);
@@ -57,7 +57,9 @@ TEST_P(Metadata, InstanceHasNoInputsNoLatencyAndOneProgram)
     EXPECT_TRUE(plugin->acceptsMidi());
     EXPECT_FALSE(plugin->producesMidi());
     if (GetParam().format != qmhost::Format::lv2) // JUCE's LV2 hosting does not ask for a tail
+    {
         EXPECT_DOUBLE_EQ(plugin->getTailLengthSeconds(), 4.0);
+    }
     if (GetParam().format == qmhost::Format::vst2) // VST3 and LV2 list no program for a single one
     {
         ASSERT_EQ(plugin->getNumPrograms(), 1);
@@ -82,7 +84,9 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
         auto* parameter = qmhost::findParameter(*plugin, qm::paramDefs[i].name);
         ASSERT_NE(parameter, nullptr);
         if (GetParam().format != qmhost::Format::lv2)
+        {
             EXPECT_EQ(hosted[i], parameter) << "out of row order";
+        }
         if (GetParam().format == qmhost::Format::vst2)
             continue; // VST2 carries neither defaults nor steps
         // LV2 describes plain ranges, which JUCE's LV2 hosting maps linearly.
@@ -202,7 +206,9 @@ TEST_F(Lv2Description, MenuEntriesCarryPlainValues)
         LilvNodes* points = lilv_world_find_nodes(world, parameter, uri(LV2_CORE__scalePoint), nullptr);
         const juce::StringArray choices = juce::StringArray::fromTokens(d.choices, "|", "");
         if (d.kind == qm::ParamKind::choice)
+        {
             EXPECT_EQ(static_cast<int>(lilv_nodes_size(points)), choices.size());
+        }
         LILV_FOREACH(nodes, i, points)
         {
             const LilvNode* point = lilv_nodes_get(points, i);
@@ -212,7 +218,9 @@ TEST_F(Lv2Description, MenuEntriesCarryPlainValues)
             const float plainValue = lilv_node_as_float(value);
             EXPECT_FLOAT_EQ(plainValue, std::round(plainValue));
             if (d.kind == qm::ParamKind::choice)
+            {
                 EXPECT_EQ(choices[static_cast<int>(plainValue - d.min)], lilv_node_as_string(label));
+            }
         }
         lilv_nodes_free(points);
     }
