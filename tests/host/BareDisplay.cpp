@@ -3,8 +3,12 @@
 // which X answers with an error that ends the program. A real desktop has
 // these atoms; here they are defined before JUCE opens the display, on a
 // connection kept open so that the server does not reset and forget them.
+#include "tests/host/BareDisplay.h"
+
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -35,4 +39,23 @@ struct WindowManagerAtoms
 
 const WindowManagerAtoms windowManagerAtoms;
 
+std::atomic<int> errorsSeen { 0 };
+
+int keepGoing(Display* display, XErrorEvent* event)
+{
+    char text[128] = {};
+    XGetErrorText(display, event->error_code, text, sizeof(text));
+    std::fprintf(stderr, "[ X ERROR  ] %s (request %d, resource 0x%lx)\n", text, event->request_code,
+                 static_cast<unsigned long>(event->resourceid));
+    ++errorsSeen;
+    return 0;
+}
+
 } // namespace
+
+namespace qmtest {
+
+void keepRunningOnXErrors() { XSetErrorHandler(keepGoing); }
+int xErrorsSeen() { return errorsSeen.load(); }
+
+} // namespace qmtest

@@ -4,6 +4,7 @@
 // thread renders; two instances render on two threads. Whatever editor
 // createEditor returns is covered. QUENMORA_HOST_SOAK_SECONDS makes the
 // runs longer.
+#include "tests/host/BareDisplay.h"
 #include "tests/host/HostStorm.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -115,6 +116,7 @@ TEST_P(HostThreads, EditorOpensAndClosesWhileAudioRuns)
         {
             editor->addToDesktop(0);
             editor->setVisible(true);
+            keepRunningOnXErrors(); // after both copies of JUCE have set up their displays
         }
         pumpMessages(kEditorOpenMs);
         drainMessages();
@@ -122,6 +124,7 @@ TEST_P(HostThreads, EditorOpensAndClosesWhileAudioRuns)
         pumpMessages(5);
     }
     audio.stop();
+    std::cout << "[ EDITOR   ] " << rounds << " rounds, " << xErrorsSeen() << " X errors\n";
     EXPECT_GT(audio.blocks(), 0);
     EXPECT_TRUE(audio.levels().finite);
     EXPECT_LE(audio.levels().peak, 1.0f);
