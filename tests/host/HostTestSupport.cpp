@@ -1,5 +1,8 @@
 #include "tests/host/HostTestSupport.h"
 
+#include "engine/params/ParamDefs.h"
+#include "plugin/ParameterLayout.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +41,15 @@ std::unique_ptr<juce::AudioPluginInstance> HostedQuenmoraTest::load(double rate,
     {
         ADD_FAILURE() << "the plug-in refused " << outputs << " output channels";
         return nullptr;
+    }
+    if (instance != nullptr)
+    {
+        // One quiet block, as a host runs before showing anything: an LV2
+        // plug-in reports its parameter values (the sound it starts with)
+        // while it runs, until then the host knows only their defaults.
+        juce::AudioBuffer<float> buffer(std::max(1, instance->getTotalNumOutputChannels()), block);
+        juce::MidiBuffer midi;
+        instance->processBlock(buffer, midi);
     }
     return instance;
 }
@@ -93,6 +105,26 @@ void runOnAudioThread(const std::function<void()>& work)
 {
     std::thread audio(work);
     audio.join();
+}
+
+void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool keepWaveSet)
+{
+    for (int row = 0; row < qm::kNumParams; ++row)
+    {
+        const bool choosesWaveSet = row == qm::param::model || row == qm::param::bits || row == qm::param::wt
+                                    || row == qm::param::upper || row == qm::param::legacy;
+        if (keepWaveSet && choosesWaveSet)
+            continue;
+        const auto& d = qm::paramDefs[row];
+        auto* parameter = qmhost::findParameter(plugin, d.name);
+        ASSERT_NE(parameter, nullptr) << d.name;
+        // LV2 hosts map plain values linearly; the others use the parameter's own range.
+        const float normalised = format == qmhost::Format::lv2
+                                     ? (d.def - d.min) / (d.max - d.min)
+                                     : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row))
+                                           .convertTo0to1(d.def);
+        parameter->setValueNotifyingHost(normalised);
+    }
 }
 
 void setByName(juce::AudioProcessor& plugin, const juce::String& name, float normalised)

@@ -69,6 +69,13 @@ double soakSeconds(double ciSeconds);
 // A display to put editors on (Xvfb in CI), or none.
 bool haveDisplay();
 
+// Sets every parameter to its default value: the initial sound, whatever
+// sound a new instance starts with. With `keepWaveSet` the rows that choose
+// the wave set (model, resolution, wavetable, upper waves, Legacy ROM) keep
+// their values: a host that changes those outside the plug-in's message
+// thread hears the new table only once the engine's worker has built it.
+void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool keepWaveSet = false);
+
 // Runs `work` on a thread of its own, as a host's audio thread, and waits
 // for it. Code that checks for the message thread sees that it is not on it.
 void runOnAudioThread(const std::function<void()>& work);

@@ -62,13 +62,17 @@ TEST_P(Metadata, InstanceHasNoInputsAndNoLatency)
     }
     if (GetParam().format == qmhost::Format::vst2) // VST3 and LV2 list no program for a single one
     {
+        // The one program is named after the sound a new instance plays.
+        QuenmoraProcessor reference;
         ASSERT_EQ(plugin->getNumPrograms(), 1);
-        EXPECT_EQ(plugin->getProgramName(0), "Init");
+        EXPECT_FALSE(plugin->getProgramName(0).isEmpty());
+        EXPECT_EQ(plugin->getProgramName(0), reference.getProgramName(0));
     }
 }
 
-// Every parameter of the processor with its name, default, steps and value
-// texts, as the host sees them. LV2 hosts list them in an order of their own.
+// Every parameter of the processor with its name, default, value (a new
+// instance plays the first factory sound), steps and value texts, as the
+// host sees them. LV2 hosts list them in an order of their own.
 TEST_P(Metadata, ParametersAreTheProcessorsOwn)
 {
     auto plugin = load();
@@ -91,10 +95,13 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
             continue; // VST2 carries neither defaults nor steps
         // LV2 describes plain ranges, which JUCE's LV2 hosting maps linearly.
         const auto& d = qm::paramDefs[i];
-        const float expectedDefault = GetParam().format == qmhost::Format::lv2 ? (d.def - d.min) / (d.max - d.min)
-                                                                              : own[i]->getDefaultValue();
-        EXPECT_NEAR(parameter->getDefaultValue(), expectedDefault, 1.0e-5f);
-        EXPECT_NEAR(parameter->getValue(), expectedDefault, 1.0e-5f);
+        const auto linear = [&](float normalised) {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(own[i]);
+            return (ranged->convertFrom0to1(normalised) - d.min) / (d.max - d.min);
+        };
+        const bool lv2 = GetParam().format == qmhost::Format::lv2;
+        EXPECT_NEAR(parameter->getDefaultValue(), lv2 ? linear(own[i]->getDefaultValue()) : own[i]->getDefaultValue(), 1.0e-5f);
+        EXPECT_NEAR(parameter->getValue(), lv2 ? linear(own[i]->getValue()) : own[i]->getValue(), 1.0e-5f);
         if (GetParam().format == qmhost::Format::vst3)
         {
             // Stepped rows show as stepped knobs and automation lanes.

@@ -1,5 +1,5 @@
 // Every common sample rate with every awkward block size, in each format: a
-// short chord must sound, stay finite and below full scale, and keep its
+// short chord on the initial sound must sound, stay finite and below full scale, and keep its
 // loudness whatever the block size. Mono hosts get a sound too.
 #include "tests/host/HostTestSupport.h"
 
@@ -57,6 +57,7 @@ TEST_P(RenderMatrix, EveryRateAndBlockSizeSoundsAlike)
         // One instance per rate, prepared for the largest block, as hosts do.
         auto plugin = load(rate, kBlocks[std::size(kBlocks) - 1]);
         ASSERT_NE(plugin, nullptr);
+        loadInitialSound(*plugin, GetParam().format, true); // the same wave set from the first note on
         const double reference = playChord(*plugin, rate, kReferenceBlock).rms();
         ASSERT_GT(reference, 0.005) << "silent at " << rate << " Hz";
         for (const int block : kBlocks)
@@ -81,6 +82,7 @@ TEST_P(RenderMatrix, MonoOutputSounds)
     if (!qmhost::prepareForOutput(*plugin, 44100.0, 256, 1))
         GTEST_SKIP() << "JUCE's " << GetParam().label << " hosting offers no mono layout";
     ASSERT_EQ(plugin->getTotalNumOutputChannels(), 1);
+    loadInitialSound(*plugin, GetParam().format);
     const auto levels = playChord(*plugin, 44100.0, 256);
     EXPECT_TRUE(levels.finite);
     EXPECT_GT(levels.rms(), 0.005);
