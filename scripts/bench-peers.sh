@@ -36,10 +36,14 @@ cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target quenmora_host_be
 
 log=build/bench-peers.log
 : > "$log"
+# A home of its own: every instrument starts from its own defaults, and the
+# LV2 row finds this build, not a copy installed in ~/.lv2 by demo.sh.
+bench_home=$(mktemp -d)
+trap 'rm -rf "$bench_home"' EXIT
 bench() { # label, then the plug-in and its settings; one table row
     local label=$1 row
     shift
-    if row=$(build/bin/quenmora_host_bench "$@" --label "$label" --markdown \
+    if row=$(HOME="$bench_home" build/bin/quenmora_host_bench "$@" --label "$label" --markdown \
                  --notes "$notes" --seconds "$seconds" --rate "$rate" --block "$block" 2>>"$log" | grep '^|'); then
         echo "$row"
     else
@@ -55,8 +59,8 @@ echo "$notes notes held for $seconds s at $rate Hz in blocks of $block; $(nproc)
 echo
 echo "| Instrument and sound | Format | Notes | Rate | Block | ns per sample | ns per note and sample | Audio thread load | Process load | Peak |"
 echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-bench "Quenmora, default sound" "${quenmora[@]}"
-bench "Quenmora, default sound (LV2)" --lv2 urn:tallowin:quenmora --lv2-path build/plugins
+bench "Quenmora, start-up sound" "${quenmora[@]}"
+bench "Quenmora, start-up sound (LV2)" --lv2 urn:tallowin:quenmora --lv2-path build/plugins
 bench "Quenmora, all effects" "${quenmora[@]}" "${effects[@]}"
 bench "Quenmora, unison of 8" "${quenmora[@]}" "${unison[@]}"
 bench "Quenmora, unison of 8, analog osc, all effects" "${quenmora[@]}" "${unison[@]}" "${effects[@]}" --set "Analog Osc=1"
