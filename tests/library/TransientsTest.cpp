@@ -79,7 +79,7 @@ juce::File writeDisk(const juce::File& file, const std::vector<EntrySpec>& entri
 
 // --- audio files -------------------------------------------------------------
 
-struct AudioSpec
+struct AudioFileSettings
 {
     bool aiff = false;
     int bits = 16;
@@ -89,30 +89,30 @@ struct AudioSpec
     juce::StringPairArray metadata;
 };
 
-juce::File writeAudio(const juce::File& file, const AudioSpec& spec)
+juce::File writeAudio(const juce::File& file, const AudioFileSettings& settings)
 {
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     std::unique_ptr<juce::AudioFormat> format;
-    if (spec.aiff)
+    if (settings.aiff)
         format = std::make_unique<juce::AiffAudioFormat>();
     else
         format = std::make_unique<juce::WavAudioFormat>();
     auto stream = file.createOutputStream();
     std::unique_ptr<juce::AudioFormatWriter> writer(format->createWriterFor(
-        stream.get(), spec.rate, static_cast<unsigned int>(spec.channels), spec.bits, spec.metadata, 0));
+        stream.get(), settings.rate, static_cast<unsigned int>(settings.channels), settings.bits, settings.metadata, 0));
     EXPECT_NE(writer, nullptr);
     if (writer == nullptr)
         return file;
     stream.release(); // the writer owns it now
-    juce::AudioBuffer<float> audio(spec.channels, spec.frames);
-    for (int i = 0; i < spec.frames; ++i)
+    juce::AudioBuffer<float> audio(settings.channels, settings.frames);
+    for (int i = 0; i < settings.frames; ++i)
     {
         audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(2.0 * kPi * i / 100.0)));
-        if (spec.channels > 1)
+        if (settings.channels > 1)
             audio.setSample(1, i, -0.25f); // a right channel that must not be read
     }
-    writer->writeFromAudioSampleBuffer(audio, 0, spec.frames);
+    writer->writeFromAudioSampleBuffer(audio, 0, settings.frames);
     return file;
 }
 
@@ -153,14 +153,14 @@ TEST(TransientNames, TidyNameDropsTagsAndShortensStockWords)
 
 TEST_F(Transients, AMonoWavLoadsWithItsRootKeyAndLoop)
 {
-    AudioSpec spec;
-    spec.frames = 5000;
-    spec.metadata.set("MidiUnityNote", "72");
-    spec.metadata.set("NumSampleLoops", "1");
-    spec.metadata.set("Loop0Start", "1000");
-    spec.metadata.set("Loop0End", "4000");
-    spec.metadata.set("Loop0Type", "0");
-    const auto file = writeAudio(transients().getChildFile("Bell.wav"), spec);
+    AudioFileSettings settings;
+    settings.frames = 5000;
+    settings.metadata.set("MidiUnityNote", "72");
+    settings.metadata.set("NumSampleLoops", "1");
+    settings.metadata.set("Loop0Start", "1000");
+    settings.metadata.set("Loop0End", "4000");
+    settings.metadata.set("Loop0Type", "0");
+    const auto file = writeAudio(transients().getChildFile("Bell.wav"), settings);
 
     juce::String error;
     const auto t = openTransient(file.getFullPathName(), error);
@@ -180,11 +180,11 @@ TEST_F(Transients, AMonoWavLoadsWithItsRootKeyAndLoop)
 
 TEST_F(Transients, A24BitStereoWavGivesItsLeftChannelAndDefaults)
 {
-    AudioSpec spec;
-    spec.bits = 24;
-    spec.channels = 2;
-    spec.rate = 48000.0;
-    const auto file = writeAudio(transients().getChildFile("Pad.wav"), spec);
+    AudioFileSettings settings;
+    settings.bits = 24;
+    settings.channels = 2;
+    settings.rate = 48000.0;
+    const auto file = writeAudio(transients().getChildFile("Pad.wav"), settings);
     juce::String error;
     const auto t = openTransient(file.getFullPathName(), error);
     ASSERT_NE(t, nullptr) << error;
@@ -198,10 +198,10 @@ TEST_F(Transients, A24BitStereoWavGivesItsLeftChannelAndDefaults)
 
 TEST_F(Transients, AnAiffLoadsWithItsRootKey)
 {
-    AudioSpec spec;
-    spec.aiff = true;
-    spec.metadata.set("MidiUnityNote", "48");
-    const auto file = writeAudio(transients().getChildFile("Low.aiff"), spec);
+    AudioFileSettings settings;
+    settings.aiff = true;
+    settings.metadata.set("MidiUnityNote", "48");
+    const auto file = writeAudio(transients().getChildFile("Low.aiff"), settings);
     juce::String error;
     const auto t = openTransient(file.getFullPathName(), error);
     ASSERT_NE(t, nullptr) << error;
@@ -226,14 +226,14 @@ TEST_F(Transients, MissingAndUnreadableFilesGiveTheirMessages)
 // transients folder, and by its bare name in any case when the layout differs.
 TEST_F(Transients, RelativeReferencesAreFoundByPathThenByName)
 {
-    const auto file = writeAudio(transients().getChildFile("WTB Library").getChildFile("Choir.wav"), AudioSpec {});
+    const auto file = writeAudio(transients().getChildFile("WTB Library").getChildFile("Choir.wav"), AudioFileSettings {});
     EXPECT_EQ(resolveTransientFile("WTB Library/Choir.wav", {}), file);
     EXPECT_EQ(resolveTransientFile("Other Folder\\CHOIR.WAV", {}), file);
 
     juce::TemporaryFile project;
     const auto songFolder = project.getFile().getChildFile("songs").getChildFile("one");
     songFolder.createDirectory();
-    const auto beside = writeAudio(project.getFile().getChildFile("samples").getChildFile("Kick.wav"), AudioSpec {});
+    const auto beside = writeAudio(project.getFile().getChildFile("samples").getChildFile("Kick.wav"), AudioFileSettings {});
     EXPECT_EQ(resolveTransientFile("samples/Kick.wav", songFolder.getChildFile("..").getChildFile("..")), beside);
     EXPECT_EQ(resolveTransientFile("samples/Kick.wav", songFolder.getParentDirectory()), beside) << "parent";
     EXPECT_EQ(resolveTransientFile("nothing.wav", songFolder), juce::File());
@@ -325,7 +325,7 @@ TEST_F(Transients, MissingEntriesFallBackToNeighboursAndWavs)
     EXPECT_EQ(neighbour->rootKey, 52);
     EXPECT_EQ(neighbour->levels[0].size(), 512u);
 
-    writeAudio(transients().getChildFile("WTB Library").getChildFile("T07 Choir.wav"), AudioSpec {});
+    writeAudio(transients().getChildFile("WTB Library").getChildFile("T07 Choir.wav"), AudioFileSettings {});
     const auto wav = openTransient(asked.getFullPathName() + "#T07", error);
     ASSERT_NE(wav, nullptr) << error;
     EXPECT_EQ(wav->name, "T07 Choir");

@@ -84,32 +84,32 @@ def harmonics(wave):
     return [0j] + [2.0 * spectrum[h] / (len(wave) * FULL_SCALE) for h in range(1, TOP_HARMONIC + 1)]
 
 
-def power(spec, top=TOP_HARMONIC):
-    return sum(abs(c) ** 2 for c in spec[1:top + 1]) / 2.0
+def power(spectrum, top=TOP_HARMONIC):
+    return sum(abs(c) ** 2 for c in spectrum[1:top + 1]) / 2.0
 
 
 def db(x, floor=1e-12):
     return 10.0 * math.log10(max(x, floor))
 
 
-def rms_db(spec):
-    return db(power(spec))
+def rms_db(spectrum):
+    return db(power(spectrum))
 
 
-def centroid(spec):
-    return wavelib.centroid([abs(c) for c in spec])
+def centroid(spectrum):
+    return wavelib.centroid([abs(c) for c in spectrum])
 
 
-def worst_image_db(spec):
+def worst_image_db(spectrum):
     """The strongest single image of a level's table relative to the level's
     RMS, the worst level."""
     worst = -200.0
     for top, length in CLEAN_LEVELS:
-        level_power = power(spec, top)
+        level_power = power(spectrum, top)
         if level_power <= 0:
             continue
         for h in range(1, top + 1):
-            image = abs(spec[h]) * (h / (length - h)) ** 2
+            image = abs(spectrum[h]) * (h / (length - h)) ** 2
             if image > 0:
                 worst = max(worst, db(image * image / 2.0 / level_power))
     return worst
@@ -141,8 +141,8 @@ def median(values):
 class TableFigures:
     def __init__(self, model, table, name, waves, key_positions):
         self.model, self.table, self.name = model, table, name
-        specs = [harmonics(w) for w in waves[:60]]
-        self.rms = [rms_db(s) for s in specs]
+        spectra = [harmonics(w) for w in waves[:60]]
+        self.rms = [rms_db(s) for s in spectra]
         self.rms_min, self.rms_max = min(self.rms), max(self.rms)
         self.range = self.rms_max - self.rms_min
         self.median = median(self.rms)
@@ -152,7 +152,7 @@ class TableFigures:
         # waves computed between two keys.
         self.dip, self.dip_at = -99.0, 0
         for w in range(59):
-            mid = [0.5 * (a + b) for a, b in zip(specs[w], specs[w + 1])]
+            mid = [0.5 * (a + b) for a, b in zip(spectra[w], spectra[w + 1])]
             dip = min(self.rms[w], self.rms[w + 1]) - rms_db(mid)
             if dip > self.dip:
                 self.dip, self.dip_at = dip, w + 0.5
@@ -167,14 +167,14 @@ class TableFigures:
                 if dip > self.dip:
                     self.dip, self.dip_at = dip, w
 
-        octaves = [math.log2(centroid(s)) for s in specs]
+        octaves = [math.log2(centroid(s)) for s in spectra]
         moves = [abs(b - a) for a, b in zip(octaves, octaves[1:])]
         self.travel = sum(moves)
         self.span = max(octaves) - min(octaves)
         self.step = max(moves) / (self.travel / len(moves)) if self.travel > 1e-9 else 0.0
         self.step_at = moves.index(max(moves)) + 0.5
-        self.image = max(worst_image_db(s) for s in specs)
-        self.change = max(change(specs[0], s) for s in specs)
+        self.image = max(worst_image_db(s) for s in spectra)
+        self.change = max(change(spectra[0], s) for s in spectra)
 
     def failures(self):
         out = []
