@@ -7,6 +7,7 @@
 # run as root. NOTES, SECONDS_HELD, RATE and BLOCK change the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
 notes=${NOTES:-8}
 seconds=${SECONDS_HELD:-10}
@@ -14,19 +15,7 @@ rate=${RATE:-48000}
 block=${BLOCK:-256}
 
 peers=(zynaddsubfx-lv2 synthv1-lv2 amsynth)
-missing=()
-for p in "${peers[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-    else
-        echo "Missing packages (run as root, or install them): ${missing[*]}" >&2
-        exit 1
-    fi
-fi
+require_packages "${peers[@]}"
 
 [ -d build ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc 2>/dev/null || echo 2)" --target quenmora_host_bench quenmora_stage >/dev/null

@@ -8,6 +8,7 @@
 #          fuzz_wtb fuzz_audio_file fuzz_host_state (all when none given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
 seconds=${1:-60}
 shift || true
@@ -26,20 +27,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev
 )
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "Installing: ${missing[*]}"
-        apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-    else
-        echo "Missing packages (run as root, or install them): ${missing[*]}" >&2
-        exit 1
-    fi
-fi
+require_packages "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DQUENMORA_FUZZ=ON
