@@ -18,7 +18,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // --- disk images -------------------------------------------------------------
 
-struct EntrySpec
+struct DiskEntry
 {
     std::string name;
     std::string description;
@@ -48,12 +48,12 @@ void putText(juce::MemoryBlock& data, size_t at, const std::string& text, size_t
 
 // A disk image of `size` bytes with these directory entries, each entry's
 // data written where it says (when it fits).
-juce::MemoryBlock makeDisk(const std::vector<EntrySpec>& entries, size_t size = 65536)
+juce::MemoryBlock makeDisk(const std::vector<DiskEntry>& entries, size_t size = 65536)
 {
     juce::MemoryBlock data(size, true);
     for (size_t k = 0; k < entries.size(); ++k)
     {
-        const EntrySpec& e = entries[k];
+        const DiskEntry& e = entries[k];
         const size_t at = 192 + 100 * k;
         data[at] = 1;
         putText(data, at + 2, e.name, 8);
@@ -69,7 +69,7 @@ juce::MemoryBlock makeDisk(const std::vector<EntrySpec>& entries, size_t size = 
     return data;
 }
 
-juce::File writeDisk(const juce::File& file, const std::vector<EntrySpec>& entries, size_t size = 65536)
+juce::File writeDisk(const juce::File& file, const std::vector<DiskEntry>& entries, size_t size = 65536)
 {
     file.getParentDirectory().createDirectory();
     const auto data = makeDisk(entries, size);
@@ -278,7 +278,7 @@ TEST_F(Transients, DescriptionsGiveRootKeysOnlyFromShortNotePieces)
     const Case cases[] = { { "Strings C3", 60 }, { "Strings A#2", 58 }, { "Keys H1", 47 },
                            { "C3 then nothing", 60 }, { "Synth C#3x", 60 }, { "lower c3", 60 },
                            { "Bass B2", 60 }, { "Deep C0 E9", 127 } }; // E9 is 136, limited
-    std::vector<EntrySpec> entries;
+    std::vector<DiskEntry> entries;
     for (size_t i = 0; i < std::size(cases); ++i)
         entries.push_back({ "T" + std::to_string(10 + i), cases[i].description, static_cast<int>(2 + i), 0, 1 });
     const auto disk = writeDisk(transients().getChildFile("Roots.wtb"), entries, 2 * 8192 + std::size(cases) * 8192);
