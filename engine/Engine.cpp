@@ -29,6 +29,7 @@ Engine::Engine()
 {
     const auto defaults = defaultParamValues();
     std::copy(defaults.begin(), defaults.end(), params);
+    std::copy(defaults.begin(), defaults.end(), blockParams);
     fillDefaultUserTable(userWave.data());
 }
 
@@ -65,12 +66,19 @@ bool Engine::setVoiceKernel(VoiceKernel kernel)
     return true;
 }
 
+void Engine::takeParams()
+{
+    for (int i = 0; i < kNumParams; ++i)
+        blockParams[i] = loadSlot(params[i]);
+}
+
 void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
 {
     if (n <= 0 || mixLeft.empty())
         return;
 
     const RenderEpoch::Scope inRender(renderEpoch);
+    takeParams();
     pickUpTransient();
     if (hostTempo > 0.0)
         tempo = hostTempo;
@@ -105,7 +113,7 @@ void Engine::renderSpan(float* left, float* right, int n, double hostTempo)
 
 void Engine::convertMix(float* left, float* right, int n)
 {
-    const int32_t gain = OutputStage::volumeGain(params[param::volume]);
+    const int32_t gain = OutputStage::volumeGain(blockParams[param::volume]);
     outputLeft.process(mixLeft.data(), left, n, gain);
     outputRight.process(mixRight.data(), right, n, gain);
 }
@@ -159,7 +167,7 @@ bool Engine::upperWaveSetMatchesParameters(const WaveSet* set) const
 
 void Engine::advanceLfo(int count)
 {
-    const int index = controlIndex(params[param::lforate]);
+    const int index = controlIndex(blockParams[param::lforate]);
     lfoPhase += static_cast<uint32_t>(count) * tables.lfoRateTable[static_cast<size_t>(index)];
     lfoValue = lfoValueFromPhase(lfoPhase, static_cast<LfoShape>(intParam(param::lfoshp)), isOn(param::vintage));
 }
@@ -169,11 +177,11 @@ void Engine::applyEffects(int n, double effectTempo)
     int32_t* left = mixLeft.data();
     int32_t* right = mixRight.data();
     if (isOn(param::chon))
-        chorus.process(left, right, n, ChorusSettings::fromParams(params));
+        chorus.process(left, right, n, ChorusSettings::fromParams(blockParams));
     if (isOn(param::dlon))
-        delay.process(left, right, n, DelaySettings::fromParams(params), effectTempo);
+        delay.process(left, right, n, DelaySettings::fromParams(blockParams), effectTempo);
     if (isOn(param::rvon))
-        reverb.process(left, right, n, ReverbSettings::fromParams(params));
+        reverb.process(left, right, n, ReverbSettings::fromParams(blockParams));
 }
 
 void Engine::rebuildWaveSets()

@@ -76,8 +76,9 @@ public:
     void setSustain(bool down);
     void allNotesOff(bool hard);
 
-    // Parameter slots, written by the processor without a lock; threads other
-    // than the writer use loadSlot/storeSlot (ParamSlots.h).
+    // Parameter slots, written by the processor without a lock from any
+    // thread; threads other than the writer use loadSlot/storeSlot
+    // (ParamSlots.h). The audio thread renders from its own copy (below).
     float params[kNumParams];
 
     // The kernel of the voices' per-sample work: the fastest this processor
@@ -117,8 +118,16 @@ private:
     void arpKeyOff(int key);
     struct ArpVoices; // plays the arpeggiator's notes through startNote/releaseNote
 
-    bool isOn(int slot) const { return params[slot] >= 0.5f; }
-    int intParam(int slot) const { return static_cast<int>(params[slot]); }
+    // Copies every slot of params into blockParams, each read atomically.
+    void takeParams();
+
+    bool isOn(int slot) const { return blockParams[slot] >= 0.5f; }
+    int intParam(int slot) const { return static_cast<int>(blockParams[slot]); }
+
+    // The audio thread's copy of params, taken at the start of every block and
+    // every keyboard input: a block renders one consistent set of values, and
+    // the render reads plain floats that no other thread writes.
+    float blockParams[kNumParams];
 
     // Rates
     double hostRate = kFallbackRate;
@@ -128,7 +137,7 @@ private:
 
     RateTables tables;
 
-    VoiceAllocator allocator { params, tables };
+    VoiceAllocator allocator { blockParams, tables };
 
     VoiceRenderBuffers voiceBuffers;
     VoiceKernel voiceKernel = preferredVoiceKernel();

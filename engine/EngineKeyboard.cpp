@@ -24,6 +24,7 @@ void Engine::releaseNote(int key) { allocator.releaseNote(key); }
 
 void Engine::noteOn(int key, int velocity)
 {
+    takeParams();
     if (velocity < 1)
     {
         noteOff(key);
@@ -38,16 +39,22 @@ void Engine::noteOn(int key, int velocity)
 
 void Engine::noteOff(int key)
 {
+    takeParams();
     allocator.releaseKey(key);
     arpKeyOff(key); // the arpeggiator's list forgets the key in either case
     if (!isOn(param::arpon))
         releaseNote(key);
 }
 
-void Engine::setSustain(bool down) { allocator.setSustain(down); }
+void Engine::setSustain(bool down)
+{
+    takeParams();
+    allocator.setSustain(down);
+}
 
 void Engine::allNotesOff(bool hard)
 {
+    takeParams();
     arpeggiator.clear();
     allocator.allNotesOff(hard);
 }
@@ -69,7 +76,7 @@ void Engine::arpKeyOff(int key)
 void Engine::stepArpeggiator(int count, double chunkTempo)
 {
     ArpVoices sink(*this);
-    arpeggiator.step(count, chunkTempo, hostRate, ArpSettings::fromParams(params), tables.arpRateTable.data(), sink);
+    arpeggiator.step(count, chunkTempo, hostRate, ArpSettings::fromParams(blockParams), tables.arpRateTable.data(), sink);
 }
 
 } // namespace qm

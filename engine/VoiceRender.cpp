@@ -149,12 +149,12 @@ void Engine::renderVoices(int offset, int count)
 
     VoiceChunkSetup k;
     const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend };
-    k.controls = makeChunkControls(params, tables, inputs, oversampling);
+    k.controls = makeChunkControls(blockParams, tables, inputs, oversampling);
     const int model = intParam(param::model);
-    k.weights = oscillatorWeights(model, intParam(param::submode), params[param::oscmix]);
-    k.filter = filterConstants(model, params[param::emph], params[param::drive], intParam(param::slope),
+    k.weights = oscillatorWeights(model, intParam(param::submode), blockParams[param::oscmix]);
+    k.filter = filterConstants(model, blockParams[param::emph], blockParams[param::drive], intParam(param::slope),
                                isOn(param::anafilt));
-    k.analog = analogConstants(params, internalRate);
+    k.analog = analogConstants(blockParams, internalRate);
     k.mainSet = mainSet.get();
     k.upperSet = upperSet.get();
     k.upperInUse = isOn(param::upper) && model != static_cast<int>(Model::v20) && mainSet->table >= 0
@@ -163,8 +163,8 @@ void Engine::renderVoices(int offset, int count)
     if (audioTransient != nullptr && audioTransient->playable())
     {
         k.transient = audioTransient.get();
-        k.wavesOsc = params[param::wavosc];
-        k.env1ToWaves = params[param::e1wav];
+        k.wavesOsc = blockParams[param::wavosc];
+        k.env1ToWaves = blockParams[param::e1wav];
         k.bits = intParam(param::bits);
         k.internalRate = internalRate;
     }

@@ -49,6 +49,7 @@ TEST(VoiceAllocation, BudgetFollowsModeAndPolyphony)
         setParam(e, param::keymode, static_cast<float>(c.mode));
         setParam(e, param::poly, c.polyphony);
         setParam(e, param::univ, c.unisonVoices);
+        e.allNotesOff(false); // the engine takes new values with each block or keyboard input
         EXPECT_EQ(qm::EngineProbe(e).voiceBudget(), c.budget) << "mode " << c.mode << " poly " << c.polyphony;
     }
 }

@@ -1,5 +1,6 @@
 // Two engines and several threads requesting, rebuilding and rendering at
-// once, for about two seconds. Meant for the ThreadSanitizer build; in a
+// once, for two seconds or, in a slow (instrumented) build, until every
+// thread has done its share. Meant for the ThreadSanitizer build; in a
 // normal build it checks that nothing breaks. To run it under TSan:
 //   cmake -S . -B build-tsan -DQUENMORA_ENGINE_ONLY=ON -DQUENMORA_TSAN=ON
 //         -DQUENMORA_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -139,7 +140,11 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
         sink += local;
     });
 
+    const auto started = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(2s);
+    while ((blocks.load() <= 100 || rebuilds.load() == 0 || cacheRequests.load() <= 2)
+           && std::chrono::steady_clock::now() - started < 60s)
+        std::this_thread::sleep_for(50ms);
     stop = true;
     for (auto& t : threads)
         t.join();
