@@ -112,7 +112,7 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     }
 
     const int channel = midiChannel.load(std::memory_order_relaxed);
-    const auto curve = static_cast<qm::VelocityCurve>(velocityCurve);
+    const auto curve = static_cast<qm::VelocityCurve>(velocityCurve.load(std::memory_order_relaxed));
     qm::splitBlockAtEvents(
         midi, n,
         [&](int start, int length) {

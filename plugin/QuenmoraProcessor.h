@@ -90,7 +90,7 @@ public:
     bool loopOn = false;
 
     std::atomic<int> midiChannel { 0 }; // 0 = all channels
-    int velocityCurve = 1;              // 0 soft, 1 linear, 2 hard
+    std::atomic<int> velocityCurve { 1 }; // 0 soft, 1 linear, 2 hard
 
 private:
     void parameterChanged(const juce::String& parameterID, float newValue) override;

@@ -4,12 +4,10 @@
 #include "library/SoundLibrary.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "tests/support/ScopedHome.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "tests/support/SineWav.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -24,22 +22,6 @@ void setPlain(QuenmoraProcessor& p, const char* id, float value)
 {
     auto* parameter = p.parameters.getParameter(id);
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
-
-juce::File writeSine(const juce::File& file, int frames, double hz, int unityNote)
-{
-    file.getParentDirectory().createDirectory();
-    juce::StringPairArray meta;
-    meta.set("MidiUnityNote", juce::String(unityNote));
-    juce::WavAudioFormat wav;
-    auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), 44100.0, 1, 16, meta, 0));
-    stream.release();
-    juce::AudioBuffer<float> audio(1, frames);
-    for (int i = 0; i < frames; ++i)
-        audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * i / 44100.0)));
-    writer->writeFromAudioSampleBuffer(audio, 0, frames);
-    return file;
 }
 
 class PresetOperations : public ::testing::Test
@@ -143,7 +125,7 @@ TEST_F(PresetOperations, AMissingTransientLoadsTheSoundWithoutIt)
 
 TEST_F(PresetOperations, LoadingATransientReconcilesItsSettings)
 {
-    const auto file = writeSine(SoundLibrary::transientsFolder().getChildFile("Tone.wav"), 3000, 441.0, 67);
+    const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Tone.wav"), 3000, 441.0, 67);
     EXPECT_TRUE(processor.loadTransient(file.getFullPathName()).isEmpty());
     EXPECT_EQ(processor.transientRef, file.getFullPathName());
     EXPECT_EQ(processor.transientRate, 44100) << "the sample's own rate";
@@ -243,7 +225,7 @@ TEST_F(PresetOperations, SettingsStartAtTheirDefaultsAndReachNewInstances)
     auto& settings = processor.getSettings();
     EXPECT_EQ(settings.getFile(), SoundLibrary::userFolder().getChildFile("Quenmora.settings"));
     EXPECT_EQ(processor.midiChannel.load(), 0);
-    EXPECT_EQ(processor.velocityCurve, 1);
+    EXPECT_EQ(processor.velocityCurve.load(), 1);
     EXPECT_TRUE(settings.getBoolValue("tooltips", true));
     EXPECT_EQ(settings.getIntValue("uiZoom", 100), 100);
 
@@ -252,7 +234,7 @@ TEST_F(PresetOperations, SettingsStartAtTheirDefaultsAndReachNewInstances)
     ASSERT_TRUE(settings.saveIfNeeded());
     QuenmoraProcessor later;
     EXPECT_EQ(later.midiChannel.load(), 7);
-    EXPECT_EQ(later.velocityCurve, 2);
+    EXPECT_EQ(later.velocityCurve.load(), 2);
     EXPECT_EQ(processor.midiChannel.load(), 0) << "a running instance keeps its own";
 
     settings.setValue("midiChannel", 99); // out of range in the file

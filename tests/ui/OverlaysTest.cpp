@@ -99,7 +99,7 @@ TEST_F(Pages, MidiChannelAndVelocityCurveAreStored)
     EXPECT_EQ(options.getChannelBox().getText(), "Omni");
 
     options.getVelocityBox().setSelectedId(3, juce::sendNotificationSync);
-    EXPECT_EQ(processor->velocityCurve, 2);
+    EXPECT_EQ(processor->velocityCurve.load(), 2);
     EXPECT_EQ(settings().getIntValue("velCurve", -1), 2);
 }
 

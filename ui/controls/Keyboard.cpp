@@ -3,24 +3,28 @@
 namespace qmui {
 
 Keyboard::Keyboard(juce::MidiKeyboardState& keyboardState)
-    : juce::MidiKeyboardComponent(keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+    : keys(keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
+    addAndMakeVisible(keys);
 }
 
 void Keyboard::applyPanelSetup()
 {
-    setVelocity(kVelocity, true);
-    setKeyWidth(kKeyWidth);
-    setAvailableRange(0, 127);
-    setLowestVisibleKey(kLowestVisibleKey);
-    setColour(whiteNoteColourId, juce::Colour(0xffe9f4ff));
-    setColour(blackNoteColourId, juce::Colour(0xff0b1d3d));
-    setColour(keySeparatorLineColourId, juce::Colour(0xff6e8fbf));
-    setColour(mouseOverKeyOverlayColourId, juce::Colour(0x6638d4ff));
-    setColour(keyDownOverlayColourId, juce::Colour(0xcc38d4ff));
-    setColour(shadowColourId, juce::Colour(0x44000000));
-    setColour(upDownButtonBackgroundColourId, juce::Colour(0xff163a70));
-    setColour(upDownButtonArrowColourId, juce::Colour(0xffd4ecff));
+    using Colours = juce::MidiKeyboardComponent;
+    keys.setVelocity(kVelocity, true);
+    keys.setKeyWidth(kKeyWidth);
+    keys.setAvailableRange(0, 127);
+    keys.setLowestVisibleKey(kLowestVisibleKey);
+    keys.setColour(Colours::whiteNoteColourId, juce::Colour(0xffe9f4ff));
+    keys.setColour(Colours::blackNoteColourId, juce::Colour(0xff0b1d3d));
+    keys.setColour(Colours::keySeparatorLineColourId, juce::Colour(0xff6e8fbf));
+    keys.setColour(Colours::mouseOverKeyOverlayColourId, juce::Colour(0x6638d4ff));
+    keys.setColour(Colours::keyDownOverlayColourId, juce::Colour(0xcc38d4ff));
+    keys.setColour(Colours::shadowColourId, juce::Colour(0x44000000));
+    keys.setColour(Colours::upDownButtonBackgroundColourId, juce::Colour(0xff163a70));
+    keys.setColour(Colours::upDownButtonArrowColourId, juce::Colour(0xffd4ecff));
 }
+
+void Keyboard::resized() { keys.setBounds(getLocalBounds()); }
 
 } // namespace qmui

@@ -81,7 +81,7 @@ void OptionsOverlay::showCurrentValues()
     const bool offered = std::find(sizePercents().begin(), sizePercents().end(), percent) != sizePercents().end();
     sizeBox.setSelectedId(offered ? percent : kDefaultPercent, juce::dontSendNotification);
     channelBox.setSelectedId(processor.midiChannel.load() + 1, juce::dontSendNotification);
-    velocityBox.setSelectedId(processor.velocityCurve + 1, juce::dontSendNotification);
+    velocityBox.setSelectedId(processor.velocityCurve.load() + 1, juce::dontSendNotification);
     tooltipsBox.setSelectedId(processor.getSettings().getBoolValue("tooltips", true) ? 1 : 2,
                               juce::dontSendNotification);
 }
