@@ -36,21 +36,25 @@ bench() { # label, then the plug-in and its settings; one table row
                  --notes "$notes" --seconds "$seconds" --rate "$rate" --block "$block" 2>>"$log" | grep '^|'); then
         echo "$row"
     else
-        echo "| $label | failed to run (see $log) | | | | | | | | |"
+        echo "| $label | failed to run (see $log) | | | | | | | | | | |"
     fi
 }
 
 quenmora=(--vst3 build/plugins/Quenmora.vst3)
-unison=(--set "Voice Mode=1" --set "Unison Voices=1")              # unison of 8 per note
+# The start-up sound plays two voices a note (Voice Mode "Dual"); "Poly" plays one.
+dual=(--voices-per-note 2)
+poly=(--set "Voice Mode=0")
+unison=(--set "Voice Mode=1" --set "Unison Voices=1" --voices-per-note 8) # unison of 8 per note
 effects=(--set "Chorus=1" --set "Delay=1" --set "Reverb=1")
 
 echo "$notes notes held for $seconds s at $rate Hz in blocks of $block; $(nproc) cores: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo
-echo "| Instrument and sound | Format | Notes | Rate | Block | ns per sample | ns per note and sample | Audio thread load | Process load | Peak |"
-echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-bench "Quenmora, start-up sound" "${quenmora[@]}"
-bench "Quenmora, start-up sound (LV2)" --lv2 urn:tallowin:quenmora --lv2-path build/plugins
-bench "Quenmora, all effects" "${quenmora[@]}" "${effects[@]}"
+echo "| Instrument and sound | Format | Notes | Voices | Rate | Block | ns per sample | ns per note and sample | ns per voice and sample | Audio thread load | Process load | Peak |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+bench "Quenmora, start-up sound" "${quenmora[@]}" "${dual[@]}"
+bench "Quenmora, start-up sound (LV2)" --lv2 urn:tallowin:quenmora --lv2-path build/plugins "${dual[@]}"
+bench "Quenmora, start-up sound in Poly mode" "${quenmora[@]}" "${poly[@]}"
+bench "Quenmora, all effects" "${quenmora[@]}" "${dual[@]}" "${effects[@]}"
 bench "Quenmora, unison of 8" "${quenmora[@]}" "${unison[@]}"
 bench "Quenmora, unison of 8, analog osc, all effects" "${quenmora[@]}" "${unison[@]}" "${effects[@]}" --set "Analog Osc=1"
 bench "ZynAddSubFX, default sound" --lv2 http://zynaddsubfx.sourceforge.net

@@ -24,6 +24,7 @@ struct Options
     qmhost::PluginLocation location;
     juce::String label;
     int notes = 8;
+    int voicesPerNote = 1; // what the sound plays per held note (dual, unison), for the per-voice figure
     double seconds = 10.0;
     double rate = 48000.0;
     int block = 256;
@@ -35,10 +36,11 @@ struct Options
 const char* const kUsage =
     "usage: quenmora_host_bench (--vst3 PATH | --vst2 PATH | --lv2 URI [--lv2-path DIR])\n"
     "                           [--notes N] [--seconds S] [--rate HZ] [--block N] [--velocity V]\n"
-    "                           [--set NAME=NORMALISED]... [--label TEXT] [--markdown]\n"
+    "                           [--voices-per-note K] [--set NAME=NORMALISED]... [--label TEXT] [--markdown]\n"
     "Holds N notes (default 8) for S seconds (10) at HZ (48000) in blocks of N (256) and prints\n"
-    "the audio thread's CPU time per host sample and per note. --set takes a parameter's name\n"
-    "or identifier and a value from 0 to 1. --markdown prints one row of a Markdown table.\n";
+    "the audio thread's CPU time per host sample, per note and per voice (K voices a note, 1).\n"
+    "--set takes a parameter's name or identifier and a value from 0 to 1. --markdown prints\n"
+    "one row of a Markdown table.\n";
 
 bool parse(const std::vector<std::string>& args, Options& o, std::string& problem)
 {
@@ -58,6 +60,7 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& proble
         }
         else if (a == "--lv2-path") o.location.lv2Folder = next();
         else if (a == "--notes") o.notes = next().getIntValue();
+        else if (a == "--voices-per-note") o.voicesPerNote = next().getIntValue();
         else if (a == "--seconds") o.seconds = next().getDoubleValue();
         else if (a == "--rate") o.rate = next().getDoubleValue();
         else if (a == "--block") o.block = next().getIntValue();
@@ -83,9 +86,9 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& proble
     }
     if (o.location.fileOrIdentifier.isEmpty())
         problem = "no plug-in given";
-    else if (o.notes < 1 || o.notes > 64 || o.seconds <= 0.0 || o.rate < 8000.0 || o.block < 1 || o.velocity < 1
-             || o.velocity > 127)
-        problem = "notes 1..64, seconds above 0, rate from 8000, block from 1, velocity 1..127";
+    else if (o.notes < 1 || o.notes > 64 || o.voicesPerNote < 1 || o.voicesPerNote > 64 || o.seconds <= 0.0
+             || o.rate < 8000.0 || o.block < 1 || o.velocity < 1 || o.velocity > 127)
+        problem = "notes 1..64, voices per note 1..64, seconds above 0, rate from 8000, block from 1, velocity 1..127";
     return problem.empty();
 }
 
@@ -196,22 +199,24 @@ int main(int argc, char* argv[])
     const double samples = o.seconds * o.rate;
     const double nsPerSample = 1.0e9 * m.threadCpu / samples;
     const double nsPerNoteSample = nsPerSample / o.notes;
+    const int voices = o.notes * o.voicesPerNote;
+    const double nsPerVoiceSample = nsPerSample / voices;
     const double load = 100.0 * m.threadCpu / o.seconds;
     const double processLoad = 100.0 * m.processCpu / o.seconds;
     const auto& d = type.description();
     const juce::String label = o.label.isNotEmpty() ? o.label : d.name;
     const juce::String format = juce::String(qmhost::formatLabel(o.location.format)) + (d.version.isEmpty() ? "" : " " + d.version);
     if (o.markdown)
-        std::printf("| %s | %s | %d | %.0f | %d | %.0f | %.1f | %.2f %% | %.2f %% | %.2f |\n", label.toRawUTF8(),
-                    format.toRawUTF8(), o.notes, o.rate, o.block,
-                    nsPerSample, nsPerNoteSample, load, processLoad, m.peak);
+        std::printf("| %s | %s | %d | %d | %.0f | %d | %.0f | %.1f | %.1f | %.2f %% | %.2f %% | %.2f |\n",
+                    label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.rate, o.block, nsPerSample,
+                    nsPerNoteSample, nsPerVoiceSample, load, processLoad, m.peak);
     else
-        std::printf("%s (%s): %d notes, %.1f s at %.0f Hz in blocks of %d\n"
+        std::printf("%s (%s): %d notes (%d voices), %.1f s at %.0f Hz in blocks of %d\n"
                     "  audio thread: %.3f s CPU for %.3f s wall: %.0f ns per host sample, %.1f ns per note and sample,\n"
-                    "  %.2f %% of one core in real time; whole process %.2f %%; output peak %.2f\n",
-                    label.toRawUTF8(), format.toRawUTF8(), o.notes,
-                    o.seconds, o.rate, o.block, m.threadCpu, m.wall, nsPerSample, nsPerNoteSample, load, processLoad,
-                    m.peak);
+                    "  %.1f ns per voice and sample; %.2f %% of one core in real time; whole process %.2f %%;\n"
+                    "  output peak %.2f\n",
+                    label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.seconds, o.rate, o.block, m.threadCpu,
+                    m.wall, nsPerSample, nsPerNoteSample, nsPerVoiceSample, load, processLoad, m.peak);
     if (m.peak <= 0.0f)
     {
         std::cerr << "quenmora_host_bench: the plug-in made no sound\n";

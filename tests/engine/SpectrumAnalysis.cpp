@@ -1,6 +1,8 @@
 #include "tests/engine/SpectrumAnalysis.h"
+#include "tools/cli/Fft.h"
 
 #include <cmath>
+#include <complex>
 
 namespace qmtest {
 
@@ -70,35 +72,6 @@ double fundamentalNear(const std::vector<float>& x, double rate, double guess)
     return (a + b) / 2;
 }
 
-void fft(std::vector<std::complex<double>>& data)
-{
-    const size_t n = data.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(data[i], data[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const std::complex<double> w = std::polar(1.0, -2 * kPi / len);
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> t = 1.0;
-            for (size_t k = 0; k < len / 2; ++k)
-            {
-                const auto u = data[i + k], v = data[i + k + len / 2] * t;
-                data[i + k] = u + v;
-                data[i + k + len / 2] = u - v;
-                t *= w;
-            }
-        }
-    }
-}
-
 double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int halfWidth)
 {
     size_t n = 1;
@@ -111,7 +84,7 @@ double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int ha
         const double window = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
         data[i] = x[i] * window;
     }
-    fft(data);
+    qmcli::fft(data);
     const double binHz = rate / n;
     double total = 0, off = 0;
     for (size_t k = static_cast<size_t>(halfWidth) + 1; k <= n / 2; ++k)

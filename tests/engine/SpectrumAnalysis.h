@@ -2,7 +2,6 @@
 // tone's fundamental and the share of energy off its harmonic series.
 #pragma once
 
-#include <complex>
 #include <vector>
 
 namespace qmtest {
@@ -15,7 +14,5 @@ double fundamentalNear(const std::vector<float>& x, double rate, double guess);
 // every multiple, DC excluded) relative to all its energy, in dB, from a
 // Blackman-Harris windowed transform of the first power of two samples.
 double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int halfWidth = 8);
-
-void fft(std::vector<std::complex<double>>& data); // in place, size a power of two
 
 } // namespace qmtest

@@ -5,6 +5,7 @@
 #include "library/PresetText.h"
 #include "library/TextFileWriter.h"
 #include "tests/library/ImportFileBytes.h"
+#include "tests/library/ImportedFile.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +14,13 @@ namespace {
 
 using namespace qmtest;
 
-struct Imported
-{
-    int count = 0;
-    std::vector<Preset> presets;
-    juce::String bankName;
-    juce::String message;
-};
-
 class PresetImportTest : public ::testing::Test
 {
 protected:
     // Deep enough that searches from it (up to its grandparent) stay inside HOME.
     juce::File folder() const { return home.folder().getChildFile("music").getChildFile("sounds").getChildFile("imports"); }
 
-    Imported import(const juce::File& file)
-    {
-        Imported r;
-        r.count = importFile(file, r.presets, r.bankName, r.message);
-        return r;
-    }
+    static Imported import(const juce::File& file) { return importedFrom(file); }
 
     Imported importBytes(const std::string& name, const Bytes& bytes)
     {

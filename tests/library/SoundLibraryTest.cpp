@@ -5,10 +5,10 @@
 #include "library/PresetText.h"
 #include "library/SoundLibrary.h"
 #include "library/TextFileWriter.h"
+#include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <set>
 
 namespace {
@@ -20,18 +20,10 @@ class TemporaryHome : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home.getFile().createDirectory();
-        const char* previous = std::getenv("HOME");
-        oldHome = previous != nullptr ? previous : "";
-        setenv("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-        ASSERT_TRUE(SoundLibrary::userFolder().isAChildOf(home.getFile())) << "the tests must not touch the real user folder";
+        ASSERT_TRUE(SoundLibrary::userFolder().isAChildOf(home.folder())) << "the tests must not touch the real user folder";
     }
 
-    void TearDown() override
-    {
-        banks().setReadOnly(false, true);
-        setenv("HOME", oldHome.toRawUTF8(), 1);
-    }
+    void TearDown() override { banks().setReadOnly(false, true); }
 
     static juce::File banks() { return SoundLibrary::bankFolder(); }
 
@@ -60,8 +52,7 @@ protected:
         return list;
     }
 
-    juce::TemporaryFile home;
-    juce::String oldHome;
+    qmtest::ScopedHome home;
 };
 
 TEST(FactoryBanks, TwelveBanksOf1474Presets)
@@ -332,7 +323,7 @@ TEST_F(TemporaryHome, AnUnreadableBankIsNeverWrittenOver)
 
 TEST_F(TemporaryHome, TextFilesAreWrittenWithCrLfAndWithoutByteOrderMark)
 {
-    const juce::File target = home.getFile().getChildFile("deep").getChildFile("er").getChildFile("t.txt");
+    const juce::File target = home.folder().getChildFile("deep").getChildFile("er").getChildFile("t.txt");
     ASSERT_TRUE(replaceFileWithText(target, juce::String::fromUTF8("één\ntwo\n")));
     juce::MemoryBlock data;
     ASSERT_TRUE(target.loadFileAsData(data));

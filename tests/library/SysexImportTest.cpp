@@ -4,6 +4,7 @@
 #include "library/PresetImport.h"
 #include "library/SysexImport.h"
 #include "tests/library/ImportFileBytes.h"
+#include "tests/library/ImportedFile.h"
 #include "tests/support/ScopedHome.h"
 
 #include <gtest/gtest.h>
@@ -25,23 +26,12 @@ std::vector<float> semitones(const Preset& p)
 
 std::vector<float> asFloats(const std::array<int, 8>& steps) { return { steps.begin(), steps.end() }; }
 
-struct Imported
-{
-    int count = 0;
-    std::vector<Preset> presets;
-    juce::String bankName;
-    juce::String message;
-};
-
 class SysexImportTest : public ::testing::Test
 {
 protected:
     Imported import(const std::string& fileName, const Bytes& bytes)
     {
-        Imported r;
-        const juce::File file = writeBytes(home.folder().getChildFile("in").getChildFile(fileName), bytes);
-        r.count = importFile(file, r.presets, r.bankName, r.message);
-        return r;
+        return importedFrom(writeBytes(home.folder().getChildFile("in").getChildFile(fileName), bytes));
     }
 
     ScopedHome home;

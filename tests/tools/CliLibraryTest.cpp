@@ -2,46 +2,19 @@
 // HOME pointing at a temporary directory (the child inherits it).
 #include "library/FactoryBanks.h"
 #include "library/PresetText.h"
+#include "tests/support/ScopedHome.h"
+#include "tests/tools/CliRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
-
-struct ToolRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
 
 class CliLibrary : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        home.getFile().createDirectory();
-        const char* previous = std::getenv("HOME");
-        oldHome = previous != nullptr ? previous : "";
-        setenv("HOME", home.getFile().getFullPathName().toRawUTF8(), 1);
-    }
-    void TearDown() override { setenv("HOME", oldHome.toRawUTF8(), 1); }
-
-    static ToolRun run(const juce::StringArray& args)
-    {
-        juce::StringArray command { QUENMORA_CLI_PATH };
-        command.addArray(args);
-        juce::ChildProcess process;
-        ToolRun result;
-        if (!process.start(command))
-            return result;
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish(60000);
-        result.exitCode = static_cast<int>(process.getExitCode());
-        return result;
-    }
+    static qmtest::CliRun run(const juce::StringArray& args) { return qmtest::runCli(args); }
 
     static juce::StringArray lines(const juce::String& text)
     {
@@ -50,9 +23,9 @@ protected:
         return list;
     }
 
-    juce::File file(const char* name) const { return home.getFile().getChildFile(name); }
+    juce::File file(const char* name) const { return home.folder().getChildFile(name); }
 
-    juce::File bankFolder() const { return home.getFile().getChildFile("Documents/Quenmora/Banks"); }
+    juce::File bankFolder() const { return home.folder().getChildFile("Documents/Quenmora/Banks"); }
 
     // Peak of the left channel of a rendered file.
     static float peakOf(const juce::File& wavFile)
@@ -76,8 +49,7 @@ protected:
         return peakOf(out);
     }
 
-    juce::TemporaryFile home;
-    juce::String oldHome;
+    qmtest::ScopedHome home; // the child process inherits HOME
 };
 
 TEST_F(CliLibrary, BanksListsFactoryAndUserBanks)

@@ -1,6 +1,7 @@
 // quenmora transient, wtb, state-roundtrip and render --transient, run as
 // separate processes with HOME in a temporary directory.
 #include "tests/support/ScopedHome.h"
+#include "tests/support/SineWav.h"
 #include "tests/tools/CliRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -10,22 +11,6 @@
 #include <cmath>
 
 namespace {
-
-juce::File writeTone(const juce::File& file, double hz, int unityNote, int frames = 44100)
-{
-    file.getParentDirectory().createDirectory();
-    juce::StringPairArray meta;
-    meta.set("MidiUnityNote", juce::String(unityNote));
-    juce::WavAudioFormat wav;
-    auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), 44100.0, 1, 16, meta, 0));
-    stream.release();
-    juce::AudioBuffer<float> audio(1, frames);
-    for (int i = 0; i < frames; ++i)
-        audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * i / 44100.0)));
-    writer->writeFromAudioSampleBuffer(audio, 0, frames);
-    return file;
-}
 
 // Zero crossings upward per second over the second half of the left channel.
 double measuredPitch(const juce::File& wavFile)
@@ -59,7 +44,7 @@ protected:
 
 TEST_F(CliTransient, PrintsTheFieldsOfALoadedSample)
 {
-    const auto file = writeTone(dir().getChildFile("Tone.wav"), 440.0, 69, 1000);
+    const auto file = qmtest::writeSineWav(dir().getChildFile("Tone.wav"), 1000, 440.0, 69);
     const auto run = qmtest::runCli({ "transient", "Tone.wav", "--folder", dir().getFullPathName() });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = juce::StringArray::fromLines(run.output.trimEnd());
@@ -80,7 +65,7 @@ TEST_F(CliTransient, PrintsTheFieldsOfALoadedSample)
 
 TEST_F(CliTransient, RendersASampleAtItsRecordedPitch)
 {
-    const auto file = writeTone(dir().getChildFile("A440.wav"), 440.0, 69);
+    const auto file = qmtest::writeSineWav(dir().getChildFile("A440.wav"), 44100, 440.0, 69);
     const auto out = dir().getChildFile("a.wav");
     for (int key : { 69, 76 })
     {

@@ -13,6 +13,21 @@ protected:
     void SetUp() override { dir.getFile().createDirectory(); }
     juce::File file(const char* name) const { return dir.getFile().getChildFile(name); }
     static juce::Image load(const juce::File& f) { return juce::ImageFileFormat::loadFrom(f); }
+
+    // Draws with these arguments and checks the size of the picture.
+    void expectPictureSize(const juce::StringArray& args, int width, int height) const
+    {
+        const auto out = file("sized.png");
+        juce::StringArray command { "screenshot", "--out", out.getFullPathName() };
+        command.addArray(args);
+        const auto run = qmtest::runCli(command);
+        ASSERT_EQ(run.exitCode, 0) << command.joinIntoString(" ") << "\n" << run.output;
+        const auto image = load(out);
+        ASSERT_TRUE(image.isValid()) << command.joinIntoString(" ");
+        EXPECT_EQ(image.getWidth(), width) << command.joinIntoString(" ");
+        EXPECT_EQ(image.getHeight(), height) << command.joinIntoString(" ");
+    }
+
     juce::TemporaryFile dir;
 };
 
@@ -34,16 +49,8 @@ TEST_F(Screenshot, DrawsAtTheGivenZoom)
         int width, height;
     } cases[] = { { "1", 354, 152 }, { "2.5", 885, 380 }, { "0.5", 177, 76 } };
     for (const auto& c : cases)
-    {
-        const auto out = file("wave.png");
-        const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--component", "waveview",
-                                          "--zoom", c.zoom, "--set", "model=0", "--set", "wavosc=10" });
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const auto image = load(out);
-        ASSERT_TRUE(image.isValid());
-        EXPECT_EQ(image.getWidth(), c.width);
-        EXPECT_EQ(image.getHeight(), c.height);
-    }
+        expectPictureSize({ "--component", "waveview", "--zoom", c.zoom, "--set", "model=0", "--set", "wavosc=10" },
+                          c.width, c.height);
 }
 
 TEST_F(Screenshot, GalleryPutsEveryComponentOnOneSheet)
@@ -65,15 +72,7 @@ TEST_F(Screenshot, WithoutAComponentDrawsTheWholeEditorAtItsZoom)
         int width, height;
     } cases[] = { { "1", 1280, 840 }, { "0.5", 640, 420 }, { "2.5", 3200, 2100 } };
     for (const auto& c : cases)
-    {
-        const auto out = file("editor.png");
-        const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--zoom", c.zoom });
-        ASSERT_EQ(run.exitCode, 0) << run.output;
-        const auto image = load(out);
-        ASSERT_TRUE(image.isValid());
-        EXPECT_EQ(image.getWidth(), c.width);
-        EXPECT_EQ(image.getHeight(), c.height);
-    }
+        expectPictureSize({ "--zoom", c.zoom }, c.width, c.height);
 }
 
 TEST_F(Screenshot, PagesDimTheEditorBehindTheirPanel)

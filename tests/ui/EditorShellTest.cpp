@@ -4,6 +4,7 @@
 #include "EditorTestSupport.h"
 
 #include "library/SoundLibrary.h"
+#include "tests/support/SineWav.h"
 #include "ui/editor/WavetableList.h"
 #include "ui/editor/WindowZoom.h"
 #include "ui/views/CycleView.h"
@@ -12,7 +13,6 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <atomic>
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -277,22 +277,6 @@ TEST_F(EditorShell, TooltipsSettingSetsTheDelay)
     EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipsOffDelayMs);
 }
 
-juce::File writeWav(const juce::File& file, int frames, int unityNote)
-{
-    file.getParentDirectory().createDirectory();
-    juce::StringPairArray meta;
-    meta.set("MidiUnityNote", juce::String(unityNote));
-    juce::WavAudioFormat wav;
-    auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream.get(), 32000.0, 1, 16, meta, 0));
-    stream.release();
-    juce::AudioBuffer<float> audio(1, frames);
-    for (int i = 0; i < frames; ++i)
-        audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(0.05 * i)));
-    writer->writeFromAudioSampleBuffer(audio, 0, frames);
-    return file;
-}
-
 TEST_F(EditorShell, WithoutATransientTheSlidersRest)
 {
     auto& shell = openEditor();
@@ -308,7 +292,7 @@ TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
     auto& shell = openEditor();
     processor->transientRoot = 40; // left from an earlier sound
     processor->loopOn = true;
-    const auto wav = writeWav(home.folder().getChildFile("hit.wav"), 1000, 67);
+    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("hit.wav"), 1000, 250.0, 67, 32000.0);
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.updateFromProcessor();
     const auto transient = processor->engine.getTransient();
@@ -348,7 +332,7 @@ TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
 TEST_F(EditorShell, TransientSlidersSetRootAndRate)
 {
     auto& shell = openEditor();
-    const auto wav = writeWav(home.folder().getChildFile("tone.wav"), 2000, 60);
+    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.getRootSlider().setValue(72, juce::sendNotificationSync);
     shell.getRateSlider().setValue(11025, juce::sendNotificationSync);

@@ -1,4 +1,5 @@
 #include "AudioMeasures.h"
+#include "Fft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,36 +21,6 @@ constexpr int kFftSize = 4096;
 constexpr double kFirstBandHz = 40.0;
 
 double toDb(double meanSquare) { return meanSquare > 1.0e-20 ? 10.0 * std::log10(meanSquare) : -200.0; }
-
-void fft(std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i)
-    {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1)
-    {
-        const double angle = -2.0 * M_PI / static_cast<double>(len);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
-        for (size_t i = 0; i < n; i += len)
-        {
-            std::complex<double> w(1.0);
-            for (size_t k = 0; k < len / 2; ++k, w *= step)
-            {
-                const auto u = a[i + k];
-                const auto v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
-    }
-}
 
 // Mean square of the two channels over [start, start + length).
 double meanSquare(const std::vector<float>& l, const std::vector<float>& r, size_t start, size_t length)
@@ -74,7 +45,7 @@ std::vector<double> spectrum(const std::vector<float>& l, const std::vector<floa
             const size_t at = start + static_cast<size_t>(i);
             frame[static_cast<size_t>(i)] = window * 0.5 * (static_cast<double>(l[at]) + r[at]);
         }
-        fft(frame);
+        qmcli::fft(frame);
         for (size_t k = 0; k < power.size(); ++k)
             power[k] += std::norm(frame[k]);
     }
