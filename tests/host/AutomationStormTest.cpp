@@ -1,7 +1,7 @@
 // Random MIDI and automation of every parameter from the host's audio thread,
-// at random block sizes: the output stays finite and below full scale. The
-// seed is printed; QUENMORA_HOST_SOAK_SECONDS makes the storm longer
-// (scripts/host-soak.sh).
+// at random block sizes: the output stays finite, free of subnormal numbers
+// and below full scale. The seed is printed; QUENMORA_HOST_SOAK_SECONDS makes
+// the storm longer (scripts/host-soak.sh).
 #include "tests/host/HostStorm.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -42,7 +42,7 @@ TEST_P(AutomationStorm, OutputStaysFiniteAndBelowFullScale)
             plugin->processBlock(buffer, midi);
             BlockLevels blockLevels;
             blockLevels.add(buffer);
-            if (firstBadBlock < 0 && (!blockLevels.finite || blockLevels.peak > 1.0f))
+            if (firstBadBlock < 0 && (!blockLevels.clean() || blockLevels.peak > 1.0f))
                 firstBadBlock = blockIndex;
             levels.add(buffer);
             done += block;
@@ -51,7 +51,7 @@ TEST_P(AutomationStorm, OutputStaysFiniteAndBelowFullScale)
         plugin->processBlock(buffer, midi);
     });
 
-    EXPECT_TRUE(levels.finite);
+    EXPECT_TRUE(levels.clean()) << levels.subnormals << " subnormal samples";
     EXPECT_LE(levels.peak, 1.0f);
     EXPECT_EQ(firstBadBlock, -1) << "first bad block " << firstBadBlock << " (seed " << seed << ")";
     EXPECT_GT(levels.rms(), 0.0) << "the storm never made a sound";

@@ -67,9 +67,17 @@ void BlockLevels::add(const juce::AudioBuffer<float>& buffer)
                 finite = false;
                 continue;
             }
+            if (std::fpclassify(x) == FP_SUBNORMAL)
+                ++subnormals;
             peak = std::max(peak, std::abs(x));
             sumOfSquares += static_cast<double>(x) * x;
             ++samples;
+            if (ch == 0)
+            {
+                if (lastFirstChannel <= 0.0f && x > 0.0f)
+                    ++upwardCrossings;
+                lastFirstChannel = x;
+            }
         }
     }
 }

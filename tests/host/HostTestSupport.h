@@ -53,9 +53,14 @@ struct BlockLevels
     double sumOfSquares = 0.0;
     long samples = 0;
     bool finite = true;
+    long subnormals = 0;        // non-zero samples below the smallest normal float: a denormal tail
+    long upwardCrossings = 0;   // of the first channel, a rough measure of pitch
+    float lastFirstChannel = 0.0f;
 
     void add(const juce::AudioBuffer<float>& buffer);
     double rms() const { return samples > 0 ? std::sqrt(sumOfSquares / static_cast<double>(samples)) : 0.0; }
+    // Finite and free of subnormal numbers, as a host's mixer wants every sample.
+    bool clean() const { return finite && subnormals == 0; }
 };
 
 // The seed of a randomised test: QUENMORA_HOST_SEED when set, otherwise the

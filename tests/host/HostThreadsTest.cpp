@@ -126,7 +126,7 @@ TEST_P(HostThreads, EditorOpensAndClosesWhileAudioRuns)
     audio.stop();
     std::cout << "[ EDITOR   ] " << rounds << " rounds, " << xErrorsSeen() << " X errors\n";
     EXPECT_GT(audio.blocks(), 0);
-    EXPECT_TRUE(audio.levels().finite);
+    EXPECT_TRUE(audio.levels().clean()) << audio.levels().subnormals << " subnormal samples";
     EXPECT_LE(audio.levels().peak, 1.0f);
 }
 
@@ -164,7 +164,7 @@ TEST_P(HostThreads, MessageThreadEditsSavesAndRestoresWhileAudioRuns)
     audio.stop();
     std::cout << "[ THREADS  ] " << rounds << " edit rounds against " << audio.blocks() << " audio blocks\n";
     EXPECT_GT(audio.blocks(), 0);
-    EXPECT_TRUE(audio.levels().finite);
+    EXPECT_TRUE(audio.levels().clean()) << audio.levels().subnormals << " subnormal samples";
     EXPECT_LE(audio.levels().peak, 1.0f);
 }
 
@@ -185,7 +185,7 @@ TEST_P(HostThreads, TwoInstancesRenderOnTwoThreads)
         for (const auto* audio : { &a, &b })
         {
             EXPECT_GT(audio->blocks(), 0);
-            EXPECT_TRUE(audio->levels().finite);
+            EXPECT_TRUE(audio->levels().clean()) << audio->levels().subnormals << " subnormal samples";
             EXPECT_LE(audio->levels().peak, 1.0f);
         }
     }

@@ -1,16 +1,19 @@
 // Every common sample rate with every awkward block size, in each format: a
-// short chord on the initial sound must sound, stay finite and below full scale, and keep its
-// loudness whatever the block size. Mono hosts get a sound too.
+// short chord on the initial sound must sound, stay finite, free of subnormal
+// numbers and below full scale, and keep its loudness whatever the block
+// size. Hosts that change the rate without releasing, send empty blocks or
+// send more than they announced, and mono hosts, get the same sound.
 #include "tests/host/HostTestSupport.h"
 
 namespace qmtest {
 namespace {
 
 constexpr double kRates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
-constexpr int kBlocks[] = { 1, 17, 64, 512, 1000, 4099 };
+constexpr int kBlocks[] = { 1, 17, 64, 512, 1000, 1024, 4099, 8192 };
 constexpr int kReferenceBlock = 512;
 constexpr double kSeconds = 0.12;
 constexpr double kLoudnessToleranceDb = 1.5;
+constexpr double kPitchTolerance = 0.03; // of the count of upward crossings
 const int kChord[] = { 57, 64, 69 };
 
 // Renders the chord for kSeconds in blocks of `block`, then all sound off.
@@ -37,6 +40,7 @@ BlockLevels playChord(juce::AudioPluginInstance& plugin, double rate, int block)
             BlockLevels attack;
             attack.add(buffer);
             levels.finite = levels.finite && attack.finite;
+            levels.subnormals += attack.subnormals;
             levels.peak = std::max(levels.peak, attack.peak);
         }
     }
@@ -64,7 +68,7 @@ TEST_P(RenderMatrix, EveryRateAndBlockSizeSoundsAlike)
         {
             SCOPED_TRACE(::testing::Message() << rate << " Hz, block " << block);
             const auto levels = playChord(*plugin, rate, block);
-            ASSERT_TRUE(levels.finite);
+            ASSERT_TRUE(levels.clean()) << levels.subnormals << " subnormal samples";
             EXPECT_LE(levels.peak, 1.0f);
             const double differenceDb = 20.0 * std::log10(std::max(levels.rms(), 1.0e-9) / reference);
             EXPECT_LT(std::abs(differenceDb), kLoudnessToleranceDb) << "rms " << levels.rms() << " vs " << reference;
@@ -84,9 +88,69 @@ TEST_P(RenderMatrix, MonoOutputSounds)
     ASSERT_EQ(plugin->getTotalNumOutputChannels(), 1);
     loadInitialSound(*plugin, GetParam().format);
     const auto levels = playChord(*plugin, 44100.0, 256);
-    EXPECT_TRUE(levels.finite);
+    EXPECT_TRUE(levels.clean());
     EXPECT_GT(levels.rms(), 0.005);
     EXPECT_LE(levels.peak, 1.0f);
+}
+
+// A host may prepare again at another rate without releasing first. The
+// chord must then sound as from a new instance at that rate: the same
+// loudness and the same pitch (tables left at the old rate would shift it).
+TEST_P(RenderMatrix, RateChangesWithoutReleaseSoundAsANewInstance)
+{
+    if (GetParam().format == qmhost::Format::vst2)
+        GTEST_SKIP() << "VST2 takes a new rate only while suspended; JUCE's VST2 hosting sends it without suspending";
+    constexpr double kFirstRate = 44100.0;
+    auto reused = load(kFirstRate, kReferenceBlock);
+    ASSERT_NE(reused, nullptr);
+    loadInitialSound(*reused, GetParam().format, true);
+    playChord(*reused, kFirstRate, kReferenceBlock);
+    for (const double rate : { 96000.0, 22050.0, 48000.0, 192000.0, 44100.0 })
+    {
+        SCOPED_TRACE(::testing::Message() << rate << " Hz");
+        auto fresh = load(rate, kReferenceBlock);
+        ASSERT_NE(fresh, nullptr);
+        loadInitialSound(*fresh, GetParam().format, true);
+        const auto expected = playChord(*fresh, rate, kReferenceBlock);
+
+        ASSERT_TRUE(qmhost::prepareForOutput(*reused, rate, kReferenceBlock, 2));
+        const auto heard = playChord(*reused, rate, kReferenceBlock);
+        ASSERT_TRUE(heard.clean());
+        ASSERT_GT(expected.upwardCrossings, 0);
+        const double differenceDb = 20.0 * std::log10(std::max(heard.rms(), 1.0e-9) / expected.rms());
+        EXPECT_LT(std::abs(differenceDb), kLoudnessToleranceDb);
+        const double crossingRatio = static_cast<double>(heard.upwardCrossings) / expected.upwardCrossings;
+        EXPECT_NEAR(crossingRatio, 1.0, kPitchTolerance)
+            << heard.upwardCrossings << " upward crossings against " << expected.upwardCrossings;
+    }
+}
+
+// Blocks of no samples (some hosts send them to pass events or parameter
+// changes) are taken without harm, and the notes they carry are played.
+TEST_P(RenderMatrix, EmptyBlocksCarryTheirNotes)
+{
+    auto plugin = load(44100.0, kReferenceBlock);
+    ASSERT_NE(plugin, nullptr);
+    loadInitialSound(*plugin, GetParam().format, true);
+    juce::AudioBuffer<float> empty(plugin->getTotalNumOutputChannels(), 0);
+    juce::MidiBuffer midi;
+    for (const int key : kChord)
+        midi.addEvent(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)), 0);
+    plugin->processBlock(empty, midi);
+    midi.clear();
+    plugin->processBlock(empty, midi);
+
+    juce::AudioBuffer<float> buffer(plugin->getTotalNumOutputChannels(), kReferenceBlock);
+    BlockLevels levels;
+    for (int done = 0; done < static_cast<int>(kSeconds * 44100.0); done += kReferenceBlock)
+    {
+        buffer.clear();
+        midi.clear();
+        plugin->processBlock(buffer, midi);
+        levels.add(buffer);
+    }
+    EXPECT_TRUE(levels.clean());
+    EXPECT_GT(levels.rms(), 0.005) << "the notes of the empty block were lost";
 }
 
 QM_INSTANTIATE_FOR_EACH_BINARY(RenderMatrix);

@@ -94,8 +94,11 @@ bool prepareForOutput(juce::AudioPluginInstance& plugin, double rate, int block,
                                                               : juce::AudioChannelSet::stereo();
     if (!plugin.setBusesLayout(layout))
         return false;
-    plugin.setRateAndBufferSizeDetails(rate, block);
+    // In this order: JUCE's VST3 hosting skips a prepare whose rate and block
+    // size it already reports, so setting them first would hide a change
+    // from an active instance. Its LV2 hosting does not set them itself.
     plugin.prepareToPlay(rate, block);
+    plugin.setRateAndBufferSizeDetails(rate, block);
     return true;
 }
 
