@@ -153,6 +153,30 @@ TEST_P(RenderMatrix, EmptyBlocksCarryTheirNotes)
     EXPECT_GT(levels.rms(), 0.005) << "the notes of the empty block were lost";
 }
 
+// Hosts that send more samples than they announced get all of them
+// rendered, at the loudness of announced blocks, where the format allows it.
+TEST_P(RenderMatrix, BlocksLargerThanAnnouncedSoundAlike)
+{
+    if (GetParam().format == qmhost::Format::vst3)
+        GTEST_SKIP() << "VST3 forbids blocks above maxSamplesPerBlock; JUCE's VST3 wrapper hands the processor "
+                        "a buffer of the announced size";
+    constexpr int kAnnounced = 64;
+    auto plugin = load(44100.0, kAnnounced);
+    ASSERT_NE(plugin, nullptr);
+    loadInitialSound(*plugin, GetParam().format, true);
+    const double reference = playChord(*plugin, 44100.0, kAnnounced).rms();
+    ASSERT_GT(reference, 0.005);
+    for (const int block : { 65, 512, 4096 })
+    {
+        SCOPED_TRACE(::testing::Message() << "block " << block << " after announcing " << kAnnounced);
+        const auto levels = playChord(*plugin, 44100.0, block);
+        ASSERT_TRUE(levels.clean());
+        EXPECT_LE(levels.peak, 1.0f);
+        const double differenceDb = 20.0 * std::log10(std::max(levels.rms(), 1.0e-9) / reference);
+        EXPECT_LT(std::abs(differenceDb), kLoudnessToleranceDb);
+    }
+}
+
 QM_INSTANTIATE_FOR_EACH_BINARY(RenderMatrix);
 
 } // namespace
