@@ -21,28 +21,28 @@ bool parseBankIndex(const SoundLibrary& library, const std::string& text, int& b
     return parseIndex(text, bank) && bank < static_cast<int>(library.banks.size());
 }
 
-bool findLibraryPosition(const SoundLibrary& library, const std::string& spec, int& bank, int& index,
+bool findLibraryPosition(const SoundLibrary& library, const std::string& position, int& bank, int& index,
                          std::string& problem)
 {
-    const auto colon = spec.find(':');
-    if (colon == std::string::npos || !parseIndex(spec.substr(0, colon), bank) || !parseIndex(spec.substr(colon + 1), index))
+    const auto colon = position.find(':');
+    if (colon == std::string::npos || !parseIndex(position.substr(0, colon), bank) || !parseIndex(position.substr(colon + 1), index))
     {
-        problem = "bad preset '" + spec + "' (BANK:PRESET, see quenmora banks and quenmora presets)";
+        problem = "bad preset '" + position + "' (BANK:PRESET, see quenmora banks and quenmora presets)";
         return false;
     }
     if (bank >= static_cast<int>(library.banks.size())
         || index >= static_cast<int>(library.banks[static_cast<size_t>(bank)].presets.size()))
     {
-        problem = "no preset " + spec + " (see quenmora presets)";
+        problem = "no preset " + position + " (see quenmora presets)";
         return false;
     }
     return true;
 }
 
-bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem)
+bool findLibraryPreset(const SoundLibrary& library, const std::string& position, Preset& preset, std::string& problem)
 {
     int bank = -1, index = -1;
-    if (!findLibraryPosition(library, spec, bank, index, problem))
+    if (!findLibraryPosition(library, position, bank, index, problem))
         return false;
     preset = library.banks[static_cast<size_t>(bank)].presets[static_cast<size_t>(index)];
     return true;

@@ -10,9 +10,9 @@
 namespace qmcli {
 
 // "N:M": preset M of bank N of the library. False with a one-line problem.
-bool findLibraryPosition(const SoundLibrary& library, const std::string& spec, int& bank, int& index,
+bool findLibraryPosition(const SoundLibrary& library, const std::string& position, int& bank, int& index,
                          std::string& problem);
-bool findLibraryPreset(const SoundLibrary& library, const std::string& spec, Preset& preset, std::string& problem);
+bool findLibraryPreset(const SoundLibrary& library, const std::string& position, Preset& preset, std::string& problem);
 
 // The first preset of a bank or preset file. False with a one-line problem.
 bool readFirstPreset(const std::string& path, Preset& preset, std::string& problem);

@@ -47,7 +47,7 @@ std::vector<std::string> split(const std::string& text, char separator)
     return parts;
 }
 
-bool parseNote(const std::string& text, NoteSpec& note)
+bool parseNote(const std::string& text, NoteEvent& note)
 {
     const auto parts = split(text, ':');
     return parts.size() == 4 && parseInteger(parts[0], note.key) && note.key >= 0 && note.key <= 127
@@ -114,7 +114,7 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
             ok = parseNumber(value, options.tempo) && options.tempo > 0.0 && options.tempo <= kMaxTempo;
         else if (option == "--note")
         {
-            NoteSpec note;
+            NoteEvent note;
             ok = parseNote(value, note);
             if (ok)
                 options.notes.push_back(note);

@@ -8,7 +8,7 @@
 
 namespace qmcli {
 
-struct NoteSpec
+struct NoteEvent
 {
     int key = 60;
     int velocity = 100;
@@ -29,7 +29,7 @@ struct RenderOptions
     int block = 512;
     double seconds = 2.0;
     double tempo = 120.0;
-    std::vector<NoteSpec> notes;
+    std::vector<NoteEvent> notes;
     std::string midiFile;
     std::string preset;     // "BANK:PRESET" of the sound library, or empty
     std::string presetFile; // a bank or preset file whose first preset is loaded, or empty

@@ -102,13 +102,13 @@ int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    std::string presetSpec;
+    std::string presetPosition;
     std::vector<ParameterSetting> settings;
     for (size_t i = 0; i < args.size(); ++i)
     {
         std::string problem;
         if (args[i] == "--preset" && i + 1 < args.size())
-            presetSpec = args[++i];
+            presetPosition = args[++i];
         else if (args[i] == "--set" && i + 1 < args.size())
         {
             ParameterSetting setting;
@@ -127,17 +127,16 @@ int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, s
     }
 
     QuenmoraProcessor saved;
-    if (!presetSpec.empty())
+    if (!presetPosition.empty())
     {
-        Preset ignored;
+        int bank = -1, index = -1;
         std::string problem;
-        if (!findLibraryPreset(saved.library, presetSpec, ignored, problem))
+        if (!findLibraryPosition(saved.library, presetPosition, bank, index, problem))
         {
             err << "quenmora state-roundtrip: " << problem << '\n';
             return kExitUsage;
         }
-        const auto colon = presetSpec.find(':');
-        saved.selectPreset(std::stoi(presetSpec.substr(0, colon)), std::stoi(presetSpec.substr(colon + 1)));
+        saved.selectPreset(bank, index);
     }
     for (const auto& s : settings)
     {
