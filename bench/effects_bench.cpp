@@ -4,7 +4,7 @@
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
-#include "engine/Random.h"
+#include "core/Random.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // (0 scalar, 1 SSE2, 2 AVX2; skipped where the processor lacks it). The
 // counter "voice_sample" is the time per voice and host sample.
 #include "engine/Engine.h"
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 
 #include <benchmark/benchmark.h>
 

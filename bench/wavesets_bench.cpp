@@ -2,7 +2,7 @@
 // rebuild costs on a cache miss), a cache hit, and a whole engine prepare
 // with the sets cached (the usual case) and with both sets to build.
 #include "engine/Engine.h"
-#include "engine/ParamSlots.h"
+#include "engine/frame/ParamSlots.h"
 #include "wavetables/WaveSetBuilder.h"
 #include "wavetables/WaveSetCache.h"
 

@@ -1,5 +1,10 @@
-# JUCE targets: the plug-in in all its formats, and one static library of the
-# same processor code for the command-line tool and the tests.
+# JUCE targets. Our JUCE code (plugin/, library/, ui/) is compiled once, into
+# the plug-in's shared-code library `Quenmora`; the plug-in formats, the
+# standalone app, the command-line tool, the tests, the benchmarks and the
+# fuzzers all link it. JUCE's own modules are compiled apart from it, once for
+# the instrument (`quenmora_juce`) and, where tests are built, once more with
+# plug-in hosting (`quenmora_juce_hosting`) for the few programs that load
+# plug-in binaries.
 
 find_package(JUCE CONFIG REQUIRED)
 # Debian's JUCE uses the system's image and compression libraries.
@@ -21,23 +26,36 @@ set(QUENMORA_JUCE_DEFINITIONS
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_JACK=1
-    JUCE_ALSA=1)
+    JUCE_ALSA=1
+    JUCE_VST3_CAN_REPLACE_VST2=0)
 
 set(QUENMORA_JUCE_MODULES
     juce::juce_audio_utils
     juce::juce_audio_processors
     juce::juce_audio_formats
     juce::juce_audio_devices
+    juce::juce_audio_basics
+    juce::juce_gui_extra
     juce::juce_gui_basics
-    juce::juce_data_structures)
+    juce::juce_graphics
+    juce::juce_data_structures
+    juce::juce_events
+    juce::juce_core)
 
-file(GLOB_RECURSE QUENMORA_APP_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp ui/*.cpp)
-# Our warnings for our sources only; JUCE's modules keep JUCE's own flags.
-set_source_files_properties(${QUENMORA_APP_SOURCES} PROPERTIES COMPILE_OPTIONS "${QUENMORA_WARNING_FLAGS}")
+# --- Compiling against JUCE's headers, without its sources -----------------
+# JUCE's module targets add their sources to whatever links them; this target
+# carries only their include folders and definitions.
+add_library(quenmora_juce_headers INTERFACE)
+foreach(module IN LISTS QUENMORA_JUCE_MODULES)
+    target_include_directories(quenmora_juce_headers INTERFACE
+        $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(quenmora_juce_headers INTERFACE
+        $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+endforeach()
+target_compile_definitions(quenmora_juce_headers INTERFACE ${QUENMORA_JUCE_DEFINITIONS})
+target_link_libraries(quenmora_juce_headers INTERFACE juce::juce_recommended_config_flags)
 
-# The fuzzing build needs only the processor library below.
-if(NOT QUENMORA_FUZZ)
-# --- The plug-in -----------------------------------------------------------
+# --- The plug-in ------------------------------------------------------------
 juce_add_plugin(Quenmora
     PRODUCT_NAME "Quenmora"
     COMPANY_NAME "Tallowin"
@@ -58,12 +76,45 @@ juce_add_plugin(Quenmora
     LV2URI "urn:tallowin:quenmora"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
-target_sources(Quenmora PRIVATE ${QUENMORA_APP_SOURCES})
-# The VST3 build is a plug-in of its own, not a replacement of the VST2 one.
-target_compile_definitions(Quenmora PUBLIC ${QUENMORA_JUCE_DEFINITIONS} JUCE_VST3_CAN_REPLACE_VST2=0)
+file(GLOB_RECURSE QUENMORA_SHARED_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp ui/*.cpp)
+target_sources(Quenmora PRIVATE ${QUENMORA_SHARED_SOURCES})
+target_compile_options(Quenmora PRIVATE ${QUENMORA_WARNING_FLAGS})
+target_include_directories(Quenmora PUBLIC "${CMAKE_SOURCE_DIR}")
 target_link_libraries(Quenmora
-    PRIVATE quenmora_dsp ${QUENMORA_JUCE_MODULES}
-    PUBLIC ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags juce::juce_recommended_warning_flags)
+    PUBLIC quenmora_dsp quenmora_juce_headers ${QUENMORA_SYSTEM_LIBRARIES}
+    PRIVATE juce::juce_recommended_warning_flags)
+
+# JUCE's modules as the plug-in has always compiled them: with the plug-in's
+# own definitions (its name for the JACK client and accessibility, the
+# standalone build), and no plug-in hosting.
+set(QUENMORA_PLUGIN_DEFINITIONS
+    $<FILTER:$<TARGET_PROPERTY:Quenmora,COMPILE_DEFINITIONS>,INCLUDE,^(JucePlugin_|JUCE_SHARED_CODE|JUCE_STANDALONE_APPLICATION)>)
+function(quenmora_add_juce_modules target)
+    add_library(${target} STATIC)
+    target_link_libraries(${target}
+        PRIVATE ${QUENMORA_JUCE_MODULES} juce::juce_recommended_warning_flags
+        PUBLIC quenmora_juce_headers ${QUENMORA_SYSTEM_LIBRARIES})
+    target_compile_definitions(${target} PRIVATE ${QUENMORA_PLUGIN_DEFINITIONS} ${ARGN})
+    target_compile_definitions(${target} INTERFACE ${ARGN})
+endfunction()
+quenmora_add_juce_modules(quenmora_juce)
+
+# Every format links the shared code, and JUCE's modules beside it.
+foreach(format VST3 VST LV2 Standalone)
+    target_link_libraries(Quenmora_${format} PRIVATE quenmora_juce)
+endforeach()
+
+# Programs of our own (the command-line tool, tests, benchmarks, fuzzers):
+# the shared code with JUCE's modules.
+add_library(quenmora_shared INTERFACE)
+target_link_libraries(quenmora_shared INTERFACE Quenmora quenmora_juce)
+
+# The few programs that load plug-in binaries (the host tests, the host
+# benchmark, tools/hosting) take JUCE's modules compiled with hosting instead.
+quenmora_add_juce_modules(quenmora_juce_hosting
+    JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1 JUCE_PLUGINHOST_LV2=1 JUCE_PLUGINHOST_LADSPA=0)
+target_link_libraries(quenmora_juce_hosting PRIVATE juce_vst2_sdk)
+set_target_properties(quenmora_juce_hosting PROPERTIES EXCLUDE_FROM_ALL TRUE)
 
 # Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
 # sees the URI as a definition of its own.
@@ -77,6 +128,10 @@ add_custom_command(TARGET Quenmora_LV2 POST_BUILD
             "$<TARGET_FILE_DIR:Quenmora_LV2>/dsp.ttl" "${PROJECT_VERSION}"
     VERBATIM)
 
+if(QUENMORA_FUZZ)
+    return() # the fuzzing tree builds only the fuzz programs
+endif()
+
 # Stable paths for the deliverables: build/plugins and build/bin.
 add_custom_target(quenmora_stage ALL
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${QUENMORA_PLUGIN_DIR}" "${QUENMORA_BIN_DIR}"
@@ -89,24 +144,3 @@ add_custom_target(quenmora_stage ALL
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_Standalone>" "${QUENMORA_BIN_DIR}/Quenmora"
     VERBATIM)
 add_dependencies(quenmora_stage Quenmora_VST3 Quenmora_VST Quenmora_LV2 Quenmora_Standalone)
-
-endif()
-
-# --- The same processor as a library, for the command-line tool and tests ---
-# The JUCE modules are compiled once more here, without the plug-in wrapper
-# settings, and with plug-in hosting so the tests can load our own binaries.
-add_library(quenmora_app STATIC ${QUENMORA_APP_SOURCES})
-target_compile_definitions(quenmora_app PUBLIC
-    ${QUENMORA_JUCE_DEFINITIONS}
-    JUCE_STANDALONE_APPLICATION=1
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_PLUGINHOST_VST=1
-    JUCE_PLUGINHOST_LV2=1
-    JUCE_PLUGINHOST_LADSPA=0)
-target_link_libraries(quenmora_app
-    PRIVATE ${QUENMORA_JUCE_MODULES} juce_vst2_sdk juce::juce_recommended_warning_flags
-    PUBLIC quenmora_dsp ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
-target_include_directories(quenmora_app INTERFACE
-    $<TARGET_PROPERTY:quenmora_app,INCLUDE_DIRECTORIES>)
-target_compile_definitions(quenmora_app INTERFACE
-    $<TARGET_PROPERTY:quenmora_app,COMPILE_DEFINITIONS>)

@@ -1,8 +1,7 @@
 #include "effects/Chorus.h"
 
-#include "effects/DelayLineMath.h"
-#include "engine/params/ParamDefs.h"
-#include "engine/params/ParamValues.h"
+#include "core/DelayLineMath.h"
+#include "core/FixedPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,16 +41,6 @@ inline int32_t tap(const int32_t* line, int index, int64_t delay)
 }
 
 } // namespace
-
-ChorusSettings ChorusSettings::fromParams(const float* params)
-{
-    ChorusSettings s;
-    s.mode = static_cast<ChorusMode>(std::clamp(slotInt(params[param::chmode]), 0, 3));
-    s.rate = params[param::chrate];
-    s.depth = params[param::chdepth];
-    s.mix = params[param::chmix];
-    return s;
-}
 
 void Chorus::prepare(double hostRate)
 {

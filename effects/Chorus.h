@@ -2,7 +2,7 @@
 // read back at one to three moving taps ("I", "II", "I+II", "Ensemble").
 #pragma once
 
-#include "engine/params/ParamValues.h"
+#include "core/SampleRate.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,15 +11,13 @@ namespace qm {
 
 enum class ChorusMode : int { one = 0, two = 1, oneAndTwo = 2, ensemble = 3 };
 
-// The chorus controls, read from the parameter slots once per span.
+// The chorus controls, given once per span.
 struct ChorusSettings
 {
     ChorusMode mode = ChorusMode::one;
     float rate = 40.0f;  // %, 40 = the mode's own LFO rate
     float depth = 50.0f; // %, 50 = the mode's own depth
     float mix = 50.0f;   // %
-
-    static ChorusSettings fromParams(const float* params);
 };
 
 class Chorus

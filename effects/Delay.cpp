@@ -1,9 +1,7 @@
 #include "effects/Delay.h"
 
-#include "effects/DelayLineMath.h"
-#include "engine/FixedPoint.h"
-#include "engine/params/ParamDefs.h"
-#include "engine/params/ParamValues.h"
+#include "core/DelayLineMath.h"
+#include "core/FixedPoint.h"
 
 #include <algorithm>
 
@@ -21,19 +19,6 @@ constexpr int32_t kFeedLimit = 64 << 20; // +-64.0 in Q20
 inline int32_t limitFeed(int64_t v) { return saturate(v, -kFeedLimit, kFeedLimit); }
 
 } // namespace
-
-DelaySettings DelaySettings::fromParams(const float* params)
-{
-    DelaySettings s;
-    s.sync = slotIsOn(params[param::dlsync]);
-    s.time = params[param::dltime];
-    s.division = slotInt(params[param::dldiv]);
-    s.feedback = params[param::dlfeed];
-    s.pingPong = slotIsOn(params[param::dlping]);
-    s.tone = params[param::dltone];
-    s.mix = params[param::dlmix];
-    return s;
-}
 
 void Delay::prepare(double hostRate)
 {

@@ -2,14 +2,14 @@
 // tone filter, optional ping-pong routing and a wet level over the dry signal.
 #pragma once
 
-#include "engine/params/ParamValues.h"
+#include "core/SampleRate.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace qm {
 
-// The delay controls, read from the parameter slots once per span.
+// The delay controls, given once per span.
 struct DelaySettings
 {
     bool sync = false;
@@ -19,8 +19,6 @@ struct DelaySettings
     bool pingPong = true;
     float tone = 60.0f;   // %, 100 = brightest
     float mix = 25.0f;    // %
-
-    static DelaySettings fromParams(const float* params);
 };
 
 class Delay

@@ -1,8 +1,7 @@
 #include "effects/Reverb.h"
 
-#include "effects/DelayLineMath.h"
-#include "engine/params/ParamDefs.h"
-#include "engine/params/ParamValues.h"
+#include "core/DelayLineMath.h"
+#include "core/FixedPoint.h"
 
 #include <algorithm>
 
@@ -60,17 +59,6 @@ void Reverb::prepare(double hostRate)
             a.index = 0;
         }
     }
-}
-
-ReverbSettings ReverbSettings::fromParams(const float* params)
-{
-    ReverbSettings s;
-    s.size = params[param::rvsize];
-    s.damp = params[param::rvdamp];
-    s.preDelay = params[param::rvpre];
-    s.width = params[param::rvwidth];
-    s.mix = params[param::rvmix];
-    return s;
 }
 
 void Reverb::process(int32_t* left, int32_t* right, int count, const ReverbSettings& settings)

@@ -3,14 +3,14 @@
 // integers, cross-mixed for width and added to the attenuated dry signal.
 #pragma once
 
-#include "engine/params/ParamValues.h"
+#include "core/SampleRate.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace qm {
 
-// The reverb controls, read from the parameter slots once per span.
+// The reverb controls, given once per span.
 struct ReverbSettings
 {
     float size = 60.0f;     // %
@@ -18,8 +18,6 @@ struct ReverbSettings
     float preDelay = 20.0f; // ms
     float width = 100.0f;   // %
     float mix = 25.0f;      // %
-
-    static ReverbSettings fromParams(const float* params);
 };
 
 class Reverb

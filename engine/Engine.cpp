@@ -1,11 +1,12 @@
 #include "engine/Engine.h"
 
-#include "engine/ChunkWalk.h"
-#include "engine/GlobalLfo.h"
-#include "engine/ParamSlots.h"
+#include "engine/voice/ChunkWalk.h"
+#include "engine/frame/GlobalLfo.h"
+#include "engine/frame/ParamSlots.h"
 #include "wavetables/TableNumbers.h"
 #include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
+#include "engine/frame/EffectSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,11 +178,11 @@ void Engine::applyEffects(int n, double effectTempo)
     int32_t* left = mixLeft.data();
     int32_t* right = mixRight.data();
     if (isOn(param::chon))
-        chorus.process(left, right, n, ChorusSettings::fromParams(blockParams));
+        chorus.process(left, right, n, chorusSettings(blockParams));
     if (isOn(param::dlon))
-        delay.process(left, right, n, DelaySettings::fromParams(blockParams), effectTempo);
+        delay.process(left, right, n, delaySettings(blockParams), effectTempo);
     if (isOn(param::rvon))
-        reverb.process(left, right, n, ReverbSettings::fromParams(blockParams));
+        reverb.process(left, right, n, reverbSettings(blockParams));
 }
 
 void Engine::rebuildWaveSets()
@@ -195,7 +196,7 @@ void Engine::rebuildWaveSets()
     std::shared_ptr<const WaveSet> main;
     if (table == kUserTable)
     {
-        std::array<int8_t, kUserWaveBytes> copy;
+        UserWave copy;
         {
             std::lock_guard<std::mutex> lock(userWaveMutex);
             copy = userWave;

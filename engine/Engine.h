@@ -5,19 +5,21 @@
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
-#include "engine/Arpeggiator.h"
-#include "engine/ChunkWalk.h"
-#include "engine/OutputStage.h"
-#include "engine/RateTables.h"
-#include "engine/RebuildWorker.h"
-#include "engine/Transient.h"
-#include "engine/Voice.h"
-#include "engine/VoiceAllocator.h"
-#include "engine/VoiceRender.h"
-#include "engine/WaveSetRetirement.h"
-#include "engine/params/ParamDefs.h"
-#include "engine/params/ParamValues.h"
+#include "engine/frame/Arpeggiator.h"
+#include "engine/voice/ChunkWalk.h"
+#include "engine/frame/OutputStage.h"
+#include "engine/voice/RateTables.h"
+#include "engine/frame/RebuildWorker.h"
+#include "engine/voice/Transient.h"
+#include "engine/voice/Voice.h"
+#include "engine/frame/VoiceAllocator.h"
+#include "engine/frame/VoiceRender.h"
+#include "engine/frame/WaveSetRetirement.h"
+#include "params/ParamDefs.h"
+#include "params/ParamValues.h"
+#include "wavetables/UserWave.h"
 #include "wavetables/WaveSet.h"
+#include "core/SampleRate.h"
 
 #include <array>
 #include <atomic>
@@ -27,8 +29,6 @@
 #include <vector>
 
 namespace qm {
-
-constexpr int kUserWaveBytes = 512;
 
 // Values the voice render publishes for the editor.
 struct DisplayValues
@@ -169,7 +169,7 @@ private:
     RetiredWaveSets retiredWaveSets; // replaced sets a render may still hold
 
     // User wavetable
-    std::array<int8_t, kUserWaveBytes> userWave {};
+    UserWave userWave {};
     mutable std::mutex userWaveMutex;
 
     // Transient hand-over. The audio thread takes the pending one with a

@@ -1,9 +1,9 @@
 #include "library/Preset.h"
 
-const UserWaveBytes& defaultUserWave()
+const qm::UserWave& defaultUserWave()
 {
-    static const UserWaveBytes bytes = [] {
-        UserWaveBytes b {};
+    static const qm::UserWave bytes = [] {
+        qm::UserWave b {};
         qm::fillDefaultUserTable(b.data());
         return b;
     }();

@@ -2,7 +2,7 @@
 // the host state hold them.
 #pragma once
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 #include "wavetables/WaveInterpolation.h"
 
 #include <juce_core/juce_core.h>
@@ -12,10 +12,9 @@
 #include <vector>
 
 using PresetValues = std::array<float, qm::kNumParams>;
-using UserWaveBytes = std::array<int8_t, qm::kUserTableBytes>;
 
 // The four default user key waves (ramp, square, pulse, sine).
-const UserWaveBytes& defaultUserWave();
+const qm::UserWave& defaultUserWave();
 
 struct Preset
 {
@@ -23,7 +22,7 @@ struct Preset
     juce::String category;
     PresetValues values = qm::defaultParamValues(); // plain values, in slot order
     bool hasUserWave = false;                       // the user wavetable belongs to the sound
-    UserWaveBytes userWave = defaultUserWave();
+    qm::UserWave userWave = defaultUserWave();
     juce::String transientRef; // empty: no transient sample
     int transientRate = 0;     // Hz; 0 or less: the sample's own rate
     int transientRoot = 60;    // MIDI key; 0 or less: the sample's own root key

@@ -16,7 +16,7 @@ constexpr const char* kMagicLine = "QUENMORA 1";
 constexpr std::string_view kPresetLine = "[preset]";
 constexpr std::string_view kBankLine = "[bank]";
 constexpr double kDefaultTolerance = 1.0e-6;
-constexpr int kUserHexDigits = 2 * qm::kUserTableBytes;
+constexpr int kUserHexDigits = 2 * qm::kUserWaveBytes;
 constexpr const char* kHexDigits = "0123456789abcdef";
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }

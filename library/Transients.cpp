@@ -1,6 +1,6 @@
 #include "library/Transients.h"
 
-#include "engine/TransientPlayer.h"
+#include "engine/voice/TransientPlayer.h"
 #include "library/AudioChunkCheck.h"
 #include "library/SoundLibrary.h"
 #include "library/TidyName.h"

@@ -4,7 +4,7 @@
 // pointer and are never changed afterwards.
 #pragma once
 
-#include "engine/Transient.h"
+#include "engine/voice/Transient.h"
 
 #include <juce_core/juce_core.h>
 

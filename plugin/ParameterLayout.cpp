@@ -1,6 +1,6 @@
 #include "plugin/ParameterLayout.h"
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "plugin/QuenmoraProcessor.h"
 
-#include "engine/ParamSlots.h"
+#include "engine/frame/ParamSlots.h"
 #include "library/PresetText.h"
 #include "library/Transients.h"
 #include "plugin/MidiDispatch.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 #include "library/Preset.h"
 #include "library/SoundLibrary.h"
 
@@ -79,7 +79,7 @@ public:
     juce::String currentName { "Init" };
     juce::String currentCategory { "Synth" };
 
-    std::array<int8_t, qm::kUserWaveBytes> userWave {};
+    qm::UserWave userWave {};
     bool hasUserWave = false;
 
     juce::String transientRef;

@@ -3,11 +3,12 @@
 // on the engine's 16-bit scale; nothing is allocated.
 #pragma once
 
+#include "wavetables/UserWave.h"
+
 #include <cstdint>
 
 namespace qm {
 
-constexpr int kUserTableBytes = 512;     // four user key waves of 128 signed bytes
 constexpr int kUpperTable = -1;          // table number that asks for the upper waves
 constexpr int kUserTable = 32;
 constexpr int kFirstExtraTable = 33;

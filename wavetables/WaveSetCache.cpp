@@ -90,7 +90,7 @@ uint32_t romWaveSetKey(int model, int table, int bits, bool legacy)
 
 uint32_t userWaveSetKey(const int8_t* userTable, int bits)
 {
-    const uint32_t hash = fnv1a(reinterpret_cast<const uint8_t*>(userTable), kUserTableBytes);
+    const uint32_t hash = fnv1a(reinterpret_cast<const uint8_t*>(userTable), kUserWaveBytes);
     return static_cast<uint32_t>(bits) | ((hash << 4) & kUserHashMask) | kUserKeyFlag;
 }
 

@@ -6,7 +6,6 @@
 #include "effects/Reverb.h"
 #include "tests/effects/EffectTestHelpers.h"
 #include "tests/support/AllocationCounter.h"
-#include "engine/params/ParamDefs.h"
 
 #include <gtest/gtest.h>
 
@@ -178,48 +177,6 @@ TYPED_TEST(EffectCommon, ProcessDoesNotAllocate)
     for (const auto& p : settings)
         qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
     EXPECT_EQ(counter.count(), 0);
-}
-
-// The settings' own defaults are the sound of a fresh instrument: they must
-// be what the parameter table's defaults read as, field by field.
-TEST(EffectSettings, DefaultsMatchTheParameterTable)
-{
-    const auto slots = qm::defaultParamValues();
-
-    const auto chorus = qm::ChorusSettings::fromParams(slots.data());
-    const qm::ChorusSettings chorusDefaults;
-    EXPECT_EQ(chorus.mode, chorusDefaults.mode);
-    EXPECT_EQ(chorus.rate, chorusDefaults.rate);
-    EXPECT_EQ(chorus.depth, chorusDefaults.depth);
-    EXPECT_EQ(chorus.mix, chorusDefaults.mix);
-
-    const auto delay = qm::DelaySettings::fromParams(slots.data());
-    const qm::DelaySettings delayDefaults;
-    EXPECT_EQ(delay.sync, delayDefaults.sync);
-    EXPECT_EQ(delay.time, delayDefaults.time);
-    EXPECT_EQ(delay.division, delayDefaults.division);
-    EXPECT_EQ(delay.feedback, delayDefaults.feedback);
-    EXPECT_EQ(delay.pingPong, delayDefaults.pingPong);
-    EXPECT_EQ(delay.tone, delayDefaults.tone);
-    EXPECT_EQ(delay.mix, delayDefaults.mix);
-
-    const auto reverb = qm::ReverbSettings::fromParams(slots.data());
-    const qm::ReverbSettings reverbDefaults;
-    EXPECT_EQ(reverb.size, reverbDefaults.size);
-    EXPECT_EQ(reverb.damp, reverbDefaults.damp);
-    EXPECT_EQ(reverb.preDelay, reverbDefaults.preDelay);
-    EXPECT_EQ(reverb.width, reverbDefaults.width);
-    EXPECT_EQ(reverb.mix, reverbDefaults.mix);
-}
-
-// Out-of-range choice slots (a host may send anything) read as a valid mode.
-TEST(EffectSettings, ChorusModeIsClampedToItsChoices)
-{
-    auto slots = qm::defaultParamValues();
-    slots[qm::param::chmode] = 9.0f;
-    EXPECT_EQ(qm::ChorusSettings::fromParams(slots.data()).mode, qm::ChorusMode::ensemble);
-    slots[qm::param::chmode] = -3.0f;
-    EXPECT_EQ(qm::ChorusSettings::fromParams(slots.data()).mode, qm::ChorusMode::one);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // measurements on Q20 sample arrays.
 #pragma once
 
-#include "engine/Random.h"
+#include "core/Random.h"
 
 #include <algorithm>
 #include <array>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "engine/RateTables.h"
-#include "engine/params/ParamDefs.h"
+#include "engine/voice/RateTables.h"
+#include "params/ParamDefs.h"
 #include "wavetables/WaveSet.h"
 
 #include <cmath>

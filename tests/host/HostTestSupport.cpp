@@ -1,6 +1,6 @@
 #include "tests/host/HostTestSupport.h"
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 #include "plugin/ParameterLayout.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 // version, buses, latency, tail, programs and the parameter list, in each
 // format as JUCE's hosting reads it; the LV2 description as lilv (the library
 // LV2 hosts use) reads it.
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
+#include "plugin/ProductVersion.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -12,7 +13,7 @@
 namespace qmtest {
 namespace {
 
-constexpr const char* kVersion = "1.0.0";
+const juce::String kVersion = qm::productVersion();
 
 class Metadata : public HostedQuenmoraTest
 {

@@ -1,6 +1,6 @@
 // The state a host stores with its project: saved by one instance, restored
 // by another, in each format; damaged chunks leave the sound alone.
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 #include "plugin/ParameterLayout.h"
 #include "tests/host/HostTestSupport.h"
 

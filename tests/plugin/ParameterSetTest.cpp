@@ -1,4 +1,4 @@
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "tests/support/InitialSoundProcessor.h"
 

@@ -256,7 +256,7 @@ TEST_F(DrawPage, CopiesTheInterpolatedUserWave)
 {
     set(p::wt, 32);
     set(p::wavosc, 30);
-    std::array<int8_t, qm::kUserTableBytes> table {};
+    qm::UserWave table {};
     std::copy(page->getKeys().begin(), page->getKeys().end(), table.begin());
     std::array<int32_t, 128> wave {};
     qm::makeUserWave(table.data(), 30, 2, wave.data());

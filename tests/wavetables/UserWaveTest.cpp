@@ -7,14 +7,14 @@
 namespace qm {
 namespace {
 
-std::array<int8_t, kUserTableBytes> defaultUserTable()
+UserWave defaultUserTable()
 {
-    std::array<int8_t, kUserTableBytes> table {};
+    UserWave table {};
     fillDefaultUserTable(table.data());
     return table;
 }
 
-test::Wave userWave(const std::array<int8_t, kUserTableBytes>& table, int position, int bits)
+test::Wave userWave(const UserWave& table, int position, int bits)
 {
     test::Wave w {};
     makeUserWave(table.data(), position, bits, w.data());
@@ -38,7 +38,7 @@ TEST(UserTable, DefaultKeysAreRampSquarePulseAndSine)
 TEST(UserTable, KeyPositionsReturnTheKeysExactlyAtEveryResolution)
 {
     auto t = defaultUserTable();
-    for (int i = 0; i < kUserTableBytes; ++i)   // any bytes, including the extremes
+    for (int i = 0; i < kUserWaveBytes; ++i)   // any bytes, including the extremes
         t[i] = static_cast<int8_t>(i * 37 - 128);
     for (int key = 0; key < 4; ++key)
         for (int bits = 0; bits < 3; ++bits)

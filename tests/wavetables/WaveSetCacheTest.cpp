@@ -24,12 +24,12 @@ TEST(WaveSetCache, UserKeysUseTwentyHashBits)
     EXPECT_EQ(qm::fnv1a(&a, 1), 0xe40c292cu);
     EXPECT_EQ(qm::fnv1a(nullptr, 0), 2166136261u);
 
-    int8_t user[qm::kUserTableBytes];
+    int8_t user[qm::kUserWaveBytes];
     qm::fillDefaultUserTable(user);
     const uint32_t hash = qm::fnv1a(reinterpret_cast<const uint8_t*>(user), sizeof user);
     EXPECT_EQ(qm::userWaveSetKey(user, 1), 1u | ((hash << 4) & 0xFFFFF0u) | (1u << 30));
 
-    int8_t copy[qm::kUserTableBytes];
+    int8_t copy[qm::kUserWaveBytes];
     std::memcpy(copy, user, sizeof user);
     EXPECT_EQ(qm::userWaveSetKey(copy, 1), qm::userWaveSetKey(user, 1));
     copy[300] = static_cast<int8_t>(copy[300] + 1);
@@ -91,14 +91,14 @@ TEST(WaveSetCache, LeastRecentlyUsedLeavesAfterEightSettings)
 TEST(WaveSetCache, UserSetsAreNotRefreshedOnAHit)
 {
     qm::WaveSetCache cache;
-    int8_t user[qm::kUserTableBytes];
+    int8_t user[qm::kUserWaveBytes];
     qm::fillDefaultUserTable(user);
     const auto first = qm::getUserWaveSet(cache, user, kClean);
     EXPECT_EQ(first->table, 32);
     EXPECT_EQ(first->model, 2);
     const auto rom = qm::getRomWaveSet(cache, 2, 3, kClean, false);
 
-    int8_t same[qm::kUserTableBytes];
+    int8_t same[qm::kUserWaveBytes];
     std::memcpy(same, user, sizeof user);
     EXPECT_EQ(qm::getUserWaveSet(cache, same, kClean), first); // equal tables share the set
     const auto keys = cache.keysInUseOrder();

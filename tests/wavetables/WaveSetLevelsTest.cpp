@@ -179,7 +179,7 @@ TEST(WaveSetLevels, FixedPulseIsSaturatedInRawButNotInTheLevels)
 
 TEST(WaveSetLevels, UserSetFollowsTheUserTable)
 {
-    int8_t user[qm::kUserTableBytes];
+    int8_t user[qm::kUserWaveBytes];
     qm::fillDefaultUserTable(user);
     const auto set = qm::buildUserWaveSet(user, kTwelveBit);
     EXPECT_EQ(set->model, 2);

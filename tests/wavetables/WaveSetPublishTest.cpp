@@ -3,7 +3,7 @@
 // rebuild, and the audio thread's check neither allocates nor builds.
 #include "engine/Engine.h"
 #include "tests/support/EngineProbe.h"
-#include "engine/ParamSlots.h"
+#include "engine/frame/ParamSlots.h"
 #include "tests/support/AllocationCounter.h"
 #include "wavetables/WaveInterpolation.h"
 
@@ -108,11 +108,11 @@ TEST(WaveSetPublish, UserTableEditsAreRebuilt)
     qm::Engine engine;
     apply(engine, { 2, 1, 32, false });
     engine.prepare(44100.0, 64);
-    int8_t defaults[qm::kUserTableBytes];
+    int8_t defaults[qm::kUserWaveBytes];
     qm::fillDefaultUserTable(defaults);
     EXPECT_EQ(engine.getWaveSet()->raw[0][0], defaults[0] * 256); // the engine starts with them
 
-    int8_t drawn[qm::kUserTableBytes];
+    int8_t drawn[qm::kUserWaveBytes];
     std::memcpy(drawn, defaults, sizeof drawn);
     for (int n = 0; n < 128; ++n)
         drawn[n] = static_cast<int8_t>(n - 64);

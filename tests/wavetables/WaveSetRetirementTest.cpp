@@ -1,4 +1,4 @@
-#include "engine/WaveSetRetirement.h"
+#include "engine/frame/WaveSetRetirement.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 //   (cd build-tsan && ctest --output-on-failure -R 'WaveSetStress|WaveSetPublish|WaveSetCache')
 #include "engine/Engine.h"
 #include "tests/support/EngineProbe.h"
-#include "engine/ParamSlots.h"
+#include "engine/frame/ParamSlots.h"
 #include "tests/support/AllocationCounter.h"
 #include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
@@ -100,12 +100,12 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
 
     // Message thread: immediate rebuilds and user-table edits.
     threads.emplace_back([&] {
-        int8_t user[qm::kUserTableBytes];
+        int8_t user[qm::kUserWaveBytes];
         qm::fillDefaultUserTable(user);
         for (int i = 0; !stop.load(); ++i)
         {
             engines[0].rebuildWaveSets();
-            user[i % qm::kUserTableBytes] = static_cast<int8_t>(i * 37);
+            user[i % qm::kUserWaveBytes] = static_cast<int8_t>(i * 37);
             engines[1].setUserWave(user);
             engines[1].rebuildWaveSets();
             ++rebuilds;

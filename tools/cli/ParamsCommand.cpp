@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 
 #include <algorithm>
 #include <cmath>

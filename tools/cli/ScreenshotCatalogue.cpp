@@ -1,6 +1,6 @@
 #include "tools/cli/ScreenshotCatalogue.h"
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "ui/controls/Choice.h"
 #include "ui/controls/Keyboard.h"
@@ -54,14 +54,10 @@ public:
     HeaderSample() { setSize(290, 64); }
     void paint(juce::Graphics& g) override
     {
-        g.setGradientFill(juce::ColourGradient(juce::Colour(0xff10295a), 0.0f, 0.0f, juce::Colour(0xff081a3a), 0.0f,
+        g.setGradientFill(juce::ColourGradient(qmui::Palette::headerTop, 0.0f, 0.0f, qmui::Palette::headerBottom, 0.0f,
                                                64.0f, false));
         g.fillAll();
-        qmui::drawEmblem(g, 8.0f, 4.0f, 56.0f, 56.0f);
-        qmui::drawTitleText(g, "QUENMORA", 70, 6, 220.0f, 36.0f, 31.0f);
-        g.setColour(qmui::Palette::accentLight);
-        g.setFont(qmui::boldFont(10.5f));
-        g.drawText("WAVETABLE SYNTHESIZER  1.0", 72, 42, 220, 14, juce::Justification::centredLeft, true);
+        qmui::drawHeaderTitle(g);
     }
 };
 

@@ -86,7 +86,7 @@ void buildWaves(const Options& options, int32_t (&waves)[64][128])
 {
     if (options.table == kUserTable)
     {
-        int8_t user[kUserTableBytes];
+        int8_t user[kUserWaveBytes];
         fillDefaultUserTable(user);
         for (int w = 0; w < 64; ++w)
             makeUserWave(user, w, options.bits, waves[w]);

@@ -1,4 +1,4 @@
-"""The parameter table, read from engine/params/ParamRows.h so that the
+"""The parameter table, read from params/ParamRows.h so that the
 generator and the program share one list of identifiers, ranges and
 defaults."""
 import os
@@ -22,7 +22,7 @@ class Param:
 
 
 def load(root):
-    path = os.path.join(root, "engine", "params", "ParamRows.h")
+    path = os.path.join(root, "params", "ParamRows.h")
     with open(path, encoding="utf-8") as f:
         rows = ROW.findall(f.read())
     params = [Param(i, r[0], r[1], float(r[2]), float(r[3]), float(r[4]), r[5], r[6], r[7])

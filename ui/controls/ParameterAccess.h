@@ -2,7 +2,7 @@
 // processor's parameter tree. Every edit made here is a host gesture.
 #pragma once
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -42,7 +42,7 @@ public:
 
     int getSelectedKey() const { return selectedKey; }
     bool isDirty() const { return dirty; }
-    const std::array<int8_t, qm::kUserTableBytes>& getKeys() const { return keys; }
+    const qm::UserWave& getKeys() const { return keys; }
     int8_t* key(int k) { return keys.data() + kKeySamples * k; }
     juce::Rectangle<int> getArea() const { return area; }
     juce::TextButton& getKeyButton(int k) { return *keyButtons[static_cast<size_t>(k)]; }
@@ -55,7 +55,7 @@ private:
     void addOperation(const char* text, WaveOperation operation);
 
     QuenmoraProcessor& processor;
-    std::array<int8_t, qm::kUserTableBytes> keys {};
+    qm::UserWave keys {};
     int selectedKey = 0;
     bool dirty = false;
     int lastX = 0;

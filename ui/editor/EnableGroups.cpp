@@ -1,6 +1,6 @@
 #include "ui/editor/EnableGroups.h"
 
-#include "engine/params/ParamValues.h"
+#include "params/ParamValues.h"
 #include "ui/controls/ParameterAccess.h"
 
 namespace qmui {

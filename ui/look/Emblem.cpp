@@ -1,5 +1,6 @@
 #include "ui/look/Emblem.h"
 
+#include "plugin/ProductVersion.h"
 #include "ui/look/Palette.h"
 
 #include <array>
@@ -175,6 +176,18 @@ void drawTitleText(juce::Graphics& g, const juce::String& text, int x, int y, fl
 
     g.setColour(kChromeEdge.withAlpha(kChromeEdgeAlpha));
     g.strokePath(path, juce::PathStrokeType(kChromeEdgeWidth));
+}
+
+void drawHeaderTitle(juce::Graphics& g)
+{
+    constexpr float kTitleSize = 31.0f;
+    constexpr float kSubtitleFont = 10.5f;
+    drawEmblem(g, 8.0f, 4.0f, 56.0f, 56.0f);
+    drawTitleText(g, "QUENMORA", 70, 6, 220.0f, 36.0f, kTitleSize);
+    g.setColour(Palette::accentLight);
+    g.setFont(boldFont(kSubtitleFont));
+    g.drawText("WAVETABLE SYNTHESIZER  " + qm::shortProductVersion(), 72, 42, 220, 14,
+               juce::Justification::centredLeft, true);
 }
 
 } // namespace qmui

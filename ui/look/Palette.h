@@ -20,6 +20,13 @@ struct Palette
     static inline const juce::Colour display { 0xff031026 };     // inside of displays and boxes
     static inline const juce::Colour accentLight { 0xff7ab8ff }; // secondary light text
     static inline const juce::Colour white { 0xffffffff };
+
+    // The window's backdrop and its header band.
+    static inline const juce::Colour canvasTop { 0xff0a1838 };
+    static inline const juce::Colour canvasBottom { 0xff040b1c };
+    static inline const juce::Colour headerTop { 0xff10295a };
+    static inline const juce::Colour headerBottom { 0xff081a3a };
+    static inline const juce::Colour scanLine { 0x2238d4ff };
 };
 
 // The default sans-serif face in bold, the editor's usual caption font.

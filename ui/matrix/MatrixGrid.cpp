@@ -1,6 +1,6 @@
 #include "ui/matrix/MatrixGrid.h"
 
-#include "engine/params/ParamDefs.h"
+#include "params/ParamDefs.h"
 
 #include <cmath>
 

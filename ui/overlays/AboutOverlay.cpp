@@ -1,5 +1,6 @@
 #include "ui/overlays/AboutOverlay.h"
 
+#include "plugin/ProductVersion.h"
 #include "ui/look/Emblem.h"
 #include "ui/look/Palette.h"
 
@@ -81,7 +82,7 @@ void AboutOverlay::paint(juce::Graphics& g)
     drawTitleText(g, "QUENMORA", x + 134, y + 46, 400.0f, 50.0f, kTitleSize);
     g.setColour(Palette::text);
     g.setFont(boldFont(kVersionFont));
-    g.drawText("Wavetable Synthesizer   version 1.0", x + 136, y + 98, 420, 20, juce::Justification::centredLeft,
+    g.drawText("Wavetable Synthesizer   version " + qm::shortProductVersion(), x + 136, y + 98, 420, 20, juce::Justification::centredLeft,
                true);
 
     g.setColour(Palette::text.withAlpha(kDescriptionAlpha));

@@ -1,6 +1,6 @@
 #include "ui/views/EnvelopeCurve.h"
 
-#include "engine/RateTables.h"
+#include "engine/voice/RateTables.h"
 
 #include <algorithm>
 #include <cmath>

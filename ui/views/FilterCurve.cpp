@@ -1,6 +1,6 @@
 #include "ui/views/FilterCurve.h"
 
-#include "engine/Filter.h"
+#include "engine/voice/Filter.h"
 
 #include <cmath>
 

@@ -1,0 +1,62 @@
+#include "engine/frame/OutputStage.h"
+
+#include "core/FixedPoint.h"
+#include "engine/voice/TanhTable.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr int32_t kClipKnee = 786432;        // 0.75 of full scale: below it the signal passes
+constexpr int32_t kClipCeilingOffset = 262136; // 8 * 32767: the curve's top above the knee
+constexpr int64_t kDcPole = 32751;           // 32751 / 32768 per sample
+constexpr float kSampleToFloat = 1.0f / static_cast<float>(kFullScale);
+} // namespace
+
+int32_t OutputStage::volumeGain(float decibels)
+{
+    return static_cast<int32_t>(std::pow(10.0f, decibels / 20.0f) * 32768.0f);
+}
+
+int32_t OutputStage::softClip(int64_t z)
+{
+    const int64_t magnitude = z < 0 ? -z : z;
+    if (magnitude <= kClipKnee)
+        return static_cast<int32_t>(z);
+
+    // Above the knee follow 0.75 + 0.25 * tanh(4 * (|x| - 0.75)) through the
+    // positive half of the tanh table, 1/16 of an entry per step of a.
+    const int64_t a = 4 * magnitude - 3 * static_cast<int64_t>(kFullScale);
+    const int64_t k = a >> 12;
+    int32_t shaped;
+    if (k > 2047)
+        shaped = kClipKnee + kClipCeilingOffset;
+    else
+    {
+        const int16_t* c = tanhTable() + kTanhTableCentre;
+        const int32_t lo = c[k];
+        const int32_t hi = c[k + 1];
+        const int32_t frac = static_cast<int32_t>((a >> 4) & 255);
+        shaped = kClipKnee + 8 * lerp8(lo, hi, frac);
+    }
+    return z < 0 ? -shaped : shaped;
+}
+
+void OutputStage::process(const int32_t* mix, float* out, int n, int32_t gain)
+{
+    int64_t s = dcState;
+    int64_t previous = previousInput;
+    for (int i = 0; i < n; ++i)
+    {
+        // 64 bits throughout: loud effect tails times +18 dB exceed 32 bits.
+        const int64_t y = (static_cast<int64_t>(gain) * mix[i]) >> 15;
+        s = ((s * kDcPole + 16384) >> 15) + (y - previous) * 65536;
+        previous = y;
+        out[i] = static_cast<float>(softClip((s + 32768) >> 16)) * kSampleToFloat;
+    }
+    dcState = s;
+    previousInput = previous;
+}
+
+} // namespace qm

@@ -1,0 +1,215 @@
+#include "engine/Engine.h"
+#include "core/FixedPoint.h"
+#include "engine/frame/VoiceRender.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+void publishDisplay(DisplayValues& display, const Voice& v)
+{
+    display.oscPos.store(v.oscPos, std::memory_order_relaxed);
+    display.subPos.store(v.subPos, std::memory_order_relaxed);
+    display.cutoffValue.store(v.cutoffValue, std::memory_order_relaxed);
+    display.env1Level.store(v.env1.level >> 15, std::memory_order_relaxed);
+    display.env2Level.store(v.env2.level >> 15, std::memory_order_relaxed);
+}
+
+// The scalar kernel's oscillators: a 64-bit sum of the weighted oscillators
+// and the analog oscillator, shifted into the voice's input.
+void scalarOscillators(Voice& v, const VoiceChunkSetup& k, const OscillatorTaps& wave, const OscillatorTaps* sub,
+                       VoiceRenderBuffers& buffers, int32_t* input)
+{
+    const int n = k.internalCount;
+    int64_t* mix = buffers.oscillatorMix.data();
+    std::fill_n(mix, n, 0);
+    if (k.transient != nullptr)
+    {
+        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
+                                                            k.internalRate);
+        runTransient(v, sample, k.weights.wave, mix, n);
+        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
+    }
+    else
+        runOscillator(wave, v.oscPhase, v.oscInc, k.weights.wave, mix, n);
+    if (sub != nullptr)
+        runOscillator(*sub, v.subPhase, v.subInc, k.weights.sub, mix, n);
+    renderAnalog(v, k.analog, mix, buffers.analogScratch.data(), n);
+    for (int i = 0; i < n; ++i)
+        input[i] = static_cast<int32_t>(mix[i] >> 15);
+}
+
+// The SIMD kernels' oscillators: wave and sub write the 32-bit input
+// directly (OscillatorMix); the transient stays scalar.
+void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, const OscillatorTaps& wave,
+                       const OscillatorTaps* sub, VoiceRenderBuffers& buffers, int32_t* input)
+{
+    const int n = k.internalCount;
+    if (k.transient != nullptr)
+    {
+        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
+                                                            k.internalRate);
+        runTransient(v, sample, k.weights.wave, input, n);
+        v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
+        if (sub == nullptr)
+            for (int i = 0; i < n; ++i)
+                input[i] >>= 15;
+    }
+    else
+        runOscillatorKernel(kernel, wave, v.oscPhase, v.oscInc, k.weights.wave, input, n,
+                            sub != nullptr ? OscillatorMix::first : OscillatorMix::only);
+    if (sub != nullptr)
+        runOscillatorKernel(kernel, *sub, v.subPhase, v.subInc, k.weights.sub, input, n, OscillatorMix::last);
+    addAnalog(v, k.analog, input, buffers.analogScratch.data(), n);
+}
+
+// Control update and oscillators of one voice into `input`; fills its lane
+// of the output pass. False when the voice ended in its update: it
+// contributes nothing to the chunk.
+bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceRenderBuffers& buffers,
+                  int32_t* input, DisplayValues& display, VoiceLane& lane)
+{
+    const int32_t a0 = v.ampLevel;
+    int32_t c0 = v.filter.cutoffCoef;
+    if (!controlUpdate(v, k.controls))
+        return false;
+    if (c0 < 0)
+        c0 = v.filter.cutoffCoef;
+    lane.input = input;
+    lane.filter = &v.filter;
+    lane.coef0 = c0;
+    lane.coef1 = v.filter.cutoffCoef;
+    lane.gain0 = a0;
+    lane.gain1 = v.ampLevel;
+    lane.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.filter.cutoffCoef));
+    lane.gainLeft = mulQ15(k.gain, v.panLeft);
+    lane.gainRight = mulQ15(k.gain, v.panRight);
+
+    const OscillatorTaps wave = oscillatorTaps(
+        selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
+        LevelChoice { v.oscLevel, v.oscLevelFade });
+    publishDisplay(display, v);
+
+    OscillatorTaps sub;
+    if (k.weights.subRuns)
+        sub = oscillatorTaps(selectWaveRows(v.subPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
+                             LevelChoice { v.subLevel, v.subLevelFade });
+    else
+        v.subPhase += static_cast<uint32_t>(k.internalCount) * v.subInc; // the phase runs on unheard
+    const OscillatorTaps* subTaps = k.weights.subRuns ? &sub : nullptr;
+    // The 32-bit mix of the kernels holds weights up to 32767 (as the
+    // controls give them).
+    const bool weightsFit = k.weights.wave >= 0 && k.weights.wave <= 32767 && k.weights.sub >= 0
+                            && k.weights.wave + k.weights.sub <= 32767;
+    if (kernel == VoiceKernel::scalar || !weightsFit)
+        scalarOscillators(v, k, wave, subTaps, buffers, input);
+    else
+        kernelOscillators(kernel, v, k, wave, subTaps, buffers, input);
+    return true;
+}
+
+// Filters the group's voices and adds them to the internal mix.
+void finishGroup(VoiceKernel kernel, VoiceGroup& group, const OutputPass& pass)
+{
+    renderVoiceGroup(kernel, group.lanes, group.count, pass);
+    group.count = 0;
+}
+
+} // namespace
+
+int32_t voiceGain(int keyMode, int unisonVoices)
+{
+    static constexpr int32_t kUnisonGains[7] = { 21500, 17600, 15000, 13500, 12400, 11600, 10900 };
+    if (keyMode == static_cast<int>(KeyMode::mono))
+        return 10900;
+    if (keyMode == static_cast<int>(KeyMode::unison))
+        return kUnisonGains[std::clamp(unisonVoices, 2, 8) - 2];
+    return 30000;
+}
+
+bool waveSetPlayable(const WaveSet* set)
+{
+    return set != nullptr && set->level(0, 0) != nullptr;
+}
+
+void Engine::renderVoices(int offset, int count)
+{
+    int32_t* outLeft = mixLeft.data() + offset;
+    int32_t* outRight = mixRight.data() + offset;
+    std::fill_n(outLeft, count, 0);
+    std::fill_n(outRight, count, 0);
+
+    // Held to the end of the chunk; a set published meanwhile plays from the next.
+    const auto mainSet = std::atomic_load(&mainWaveSet);
+    const auto upperSet = std::atomic_load(&upperWaveSet);
+    if (!waveSetPlayable(mainSet.get()) || !waveSetPlayable(upperSet.get()))
+        return;
+
+    VoiceChunkSetup k;
+    const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend };
+    k.controls = makeChunkControls(blockParams, tables, inputs, oversampling);
+    const int model = intParam(param::model);
+    k.weights = oscillatorWeights(model, intParam(param::submode), blockParams[param::oscmix]);
+    k.filter = filterConstants(model, blockParams[param::emph], blockParams[param::drive], intParam(param::slope),
+                               isOn(param::anafilt));
+    k.analog = analogConstants(blockParams, internalRate);
+    k.mainSet = mainSet.get();
+    k.upperSet = upperSet.get();
+    k.upperInUse = isOn(param::upper) && model != static_cast<int>(Model::v20) && mainSet->table >= 0
+                   && mainSet->table <= kLastTableWithUpperWaves;
+    k.vintage = isOn(param::vintage);
+    if (audioTransient != nullptr && audioTransient->playable())
+    {
+        k.transient = audioTransient.get();
+        k.wavesOsc = blockParams[param::wavosc];
+        k.env1ToWaves = blockParams[param::e1wav];
+        k.bits = intParam(param::bits);
+        k.internalRate = internalRate;
+    }
+    k.gain = voiceGain(intParam(param::keymode), intParam(param::univ));
+    k.internalCount = count * oversampling;
+    k.rampShift = oversampling > 1 ? 6 : 5;
+
+    const int n = k.internalCount;
+    int32_t* internalLeft = voiceBuffers.mixLeft.data();
+    int32_t* internalRight = voiceBuffers.mixRight.data();
+    std::fill_n(internalLeft, n, 0);
+    std::fill_n(internalRight, n, 0);
+    OutputPass pass;
+    pass.filter = k.filter;
+    pass.n = n;
+    pass.rampShift = k.rampShift;
+    pass.left = internalLeft;
+    pass.right = internalRight;
+    // Voices go through the output pass in groups.
+    VoiceGroup& group = voiceBuffers.group;
+    group.count = 0;
+    const int groupSize = groupVoices(voiceKernel);
+    for (auto& v : allocator.voices())
+    {
+        if (!v.active)
+            continue;
+        const int slot = group.count;
+        if (!prepareVoice(v, k, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display, group.lanes[slot]))
+            continue;
+        if (++group.count == groupSize)
+            finishGroup(voiceKernel, group, pass);
+    }
+    if (group.count > 0)
+        finishGroup(voiceKernel, group, pass);
+
+    if (oversampling > 1)
+    {
+        voiceBuffers.decimatorLeft.process(internalLeft, count, outLeft);
+        voiceBuffers.decimatorRight.process(internalRight, count, outRight);
+    }
+    else
+    {
+        std::copy_n(internalLeft, count, outLeft);
+        std::copy_n(internalRight, count, outRight);
+    }
+}
+
+} // namespace qm
