@@ -30,30 +30,46 @@ set(QUENMORA_JUCE_DEFINITIONS
     JUCE_VST3_CAN_REPLACE_VST2=0)
 
 set(QUENMORA_JUCE_MODULES
-    juce::juce_audio_utils
-    juce::juce_audio_processors
-    juce::juce_audio_formats
-    juce::juce_audio_devices
-    juce::juce_audio_basics
-    juce::juce_gui_extra
-    juce::juce_gui_basics
-    juce::juce_graphics
-    juce::juce_data_structures
-    juce::juce_events
-    juce::juce_core)
+    juce_audio_utils
+    juce_audio_processors
+    juce_audio_formats
+    juce_audio_devices
+    juce_audio_basics
+    juce_gui_extra
+    juce_gui_basics
+    juce_graphics
+    juce_data_structures
+    juce_events
+    juce_core)
 
 # --- Compiling against JUCE's headers, without its sources -----------------
-# JUCE's module targets add their sources to whatever links them; this target
-# carries only their include folders and definitions.
+# JUCE's module targets add their sources to whatever links them. This target
+# carries only their include folders, definitions and system libraries; the
+# module sources are compiled by the libraries below, each once.
 add_library(quenmora_juce_headers INTERFACE)
-foreach(module IN LISTS QUENMORA_JUCE_MODULES)
+set(QUENMORA_JUCE_PROCESSOR_SOURCES) # the only modules that plug-in hosting changes, and what uses them
+set(QUENMORA_JUCE_MODULE_SOURCES)    # the rest
+foreach(module IN LISTS QUENMORA_JUCE_MODULES ITEMS juce_vst3_headers juce_lilv_headers juce_ara_headers)
     target_include_directories(quenmora_juce_headers INTERFACE
         $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(quenmora_juce_headers INTERFACE
         $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+    get_target_property(dependencies ${module} INTERFACE_LINK_LIBRARIES)
+    if(dependencies)
+        list(FILTER dependencies EXCLUDE REGEX "^juce_") # other modules: their sources come below
+        target_link_libraries(quenmora_juce_headers INTERFACE ${dependencies})
+    endif()
+    get_target_property(sources ${module} INTERFACE_SOURCES)
+    if(NOT sources)
+        continue()
+    elseif(module MATCHES "^juce_audio_(processors|utils)$")
+        list(APPEND QUENMORA_JUCE_PROCESSOR_SOURCES ${sources})
+    else()
+        list(APPEND QUENMORA_JUCE_MODULE_SOURCES ${sources})
+    endif()
 endforeach()
 target_compile_definitions(quenmora_juce_headers INTERFACE ${QUENMORA_JUCE_DEFINITIONS})
-target_link_libraries(quenmora_juce_headers INTERFACE juce::juce_recommended_config_flags)
+target_link_libraries(quenmora_juce_headers INTERFACE ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
 
 # --- The plug-in ------------------------------------------------------------
 juce_add_plugin(Quenmora
@@ -87,34 +103,37 @@ target_link_libraries(Quenmora
 # JUCE's modules as the plug-in has always compiled them: with the plug-in's
 # own definitions (its name for the JACK client and accessibility, the
 # standalone build), and no plug-in hosting.
-set(QUENMORA_PLUGIN_DEFINITIONS
-    $<FILTER:$<TARGET_PROPERTY:Quenmora,COMPILE_DEFINITIONS>,INCLUDE,^(JucePlugin_|JUCE_SHARED_CODE|JUCE_STANDALONE_APPLICATION)>)
-function(quenmora_add_juce_modules target)
-    add_library(${target} STATIC)
-    target_link_libraries(${target}
-        PRIVATE ${QUENMORA_JUCE_MODULES} juce::juce_recommended_warning_flags
-        PUBLIC quenmora_juce_headers ${QUENMORA_SYSTEM_LIBRARIES})
-    target_compile_definitions(${target} PRIVATE ${QUENMORA_PLUGIN_DEFINITIONS} ${ARGN})
-    target_compile_definitions(${target} INTERFACE ${ARGN})
+get_target_property(QUENMORA_PLUGIN_DEFINITIONS Quenmora COMPILE_DEFINITIONS)
+list(FILTER QUENMORA_PLUGIN_DEFINITIONS INCLUDE REGEX "^(JucePlugin_|JUCE_SHARED_CODE|JUCE_STANDALONE_APPLICATION)")
+function(quenmora_add_juce_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEFINITIONS")
+    add_library(${target} STATIC ${arg_SOURCES})
+    target_link_libraries(${target} PUBLIC quenmora_juce_headers PRIVATE juce::juce_recommended_warning_flags)
+    target_compile_definitions(${target} PRIVATE ${QUENMORA_PLUGIN_DEFINITIONS} ${arg_DEFINITIONS})
+    target_compile_definitions(${target} INTERFACE ${arg_DEFINITIONS})
 endfunction()
-quenmora_add_juce_modules(quenmora_juce)
-
-# Every format links the shared code, and JUCE's modules beside it.
-foreach(format VST3 VST LV2 Standalone)
-    target_link_libraries(Quenmora_${format} PRIVATE quenmora_juce)
-endforeach()
-
-# Programs of our own (the command-line tool, tests, benchmarks, fuzzers):
-# the shared code with JUCE's modules.
-add_library(quenmora_shared INTERFACE)
-target_link_libraries(quenmora_shared INTERFACE Quenmora quenmora_juce)
+quenmora_add_juce_library(quenmora_juce_modules SOURCES ${QUENMORA_JUCE_MODULE_SOURCES})
+quenmora_add_juce_library(quenmora_juce_processors SOURCES ${QUENMORA_JUCE_PROCESSOR_SOURCES})
+add_library(quenmora_juce INTERFACE)
+target_link_libraries(quenmora_juce INTERFACE quenmora_juce_processors quenmora_juce_modules)
 
 # The few programs that load plug-in binaries (the host tests, the host
-# benchmark, tools/hosting) take JUCE's modules compiled with hosting instead.
-quenmora_add_juce_modules(quenmora_juce_hosting
-    JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1 JUCE_PLUGINHOST_LV2=1 JUCE_PLUGINHOST_LADSPA=0)
-target_link_libraries(quenmora_juce_hosting PRIVATE juce_vst2_sdk)
-set_target_properties(quenmora_juce_hosting PROPERTIES EXCLUDE_FROM_ALL TRUE)
+# benchmark, tools/hosting) take JUCE's processor modules compiled with
+# hosting instead: they set the target property QUENMORA_PLUGIN_HOSTING.
+quenmora_add_juce_library(quenmora_juce_processors_hosting SOURCES ${QUENMORA_JUCE_PROCESSOR_SOURCES}
+    DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1 JUCE_PLUGINHOST_LV2=1 JUCE_PLUGINHOST_LADSPA=0)
+target_link_libraries(quenmora_juce_processors_hosting PRIVATE juce_vst2_sdk)
+set_target_properties(quenmora_juce_processors_hosting PROPERTIES EXCLUDE_FROM_ALL TRUE)
+add_library(quenmora_juce_hosting INTERFACE)
+target_link_libraries(quenmora_juce_hosting INTERFACE quenmora_juce_processors_hosting quenmora_juce_modules)
+
+# Whatever links the shared code gets JUCE's modules after it, in the variant
+# it asks for: every plug-in format, the standalone app, the command-line
+# tool, the tests, the benchmarks and the fuzzers link `quenmora_shared`.
+target_link_libraries(Quenmora INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:QUENMORA_PLUGIN_HOSTING>>,quenmora_juce_hosting,quenmora_juce>")
+add_library(quenmora_shared INTERFACE)
+target_link_libraries(quenmora_shared INTERFACE Quenmora)
 
 # Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
 # sees the URI as a definition of its own.
