@@ -15,6 +15,7 @@ constexpr const char* kTransientsName = "Transients";
 constexpr const char* kBankExtension = ".qmbank";
 constexpr const char* kDefaultBankName = "User Bank";
 constexpr const char* kNewBankName = "New Bank";
+constexpr const char* kUnnamedPreset = "New Preset";
 constexpr const char* kInitPresetName = "Init";
 constexpr const char* kInitCategory = "Synth";
 
@@ -200,6 +201,54 @@ bool SoundLibrary::saveBank(int bankIndex)
     }
     bankFolder().createDirectory();
     return replaceFileWithText(bank.bankFile, writeBankText(bank));
+}
+
+SoundLibrary::Placement SoundLibrary::appendPresets(int bankIndex, const std::vector<Preset>& presets)
+{
+    Placement placement;
+    if (!isUserBank(bankIndex) || presets.empty())
+        return placement;
+    auto& bankPresets = banks[static_cast<size_t>(bankIndex)].presets;
+    placement.position = { bankIndex, static_cast<int>(bankPresets.size()) };
+    bankPresets.insert(bankPresets.end(), presets.begin(), presets.end());
+    placement.written = saveBank(bankIndex);
+    return placement;
+}
+
+SoundLibrary::Placement SoundLibrary::savePresetAs(int targetBank, Preset preset)
+{
+    const juce::String trimmed = preset.name.trim();
+    preset.name = trimmed.isNotEmpty() ? trimmed : juce::String(kUnnamedPreset);
+
+    Placement placement;
+    const int bankIndex = isUserBank(targetBank) ? targetBank : newBank(kDefaultBankName);
+    auto& presets = banks[static_cast<size_t>(bankIndex)].presets;
+    int index = -1;
+    for (int i = static_cast<int>(presets.size()) - 1; i >= 0 && index < 0; --i)
+        if (presets[static_cast<size_t>(i)].name == preset.name)
+            index = i;
+    if (index >= 0)
+        presets[static_cast<size_t>(index)] = std::move(preset);
+    else
+    {
+        presets.push_back(std::move(preset));
+        index = static_cast<int>(presets.size()) - 1;
+    }
+    placement.position = { bankIndex, index };
+    placement.written = saveBank(bankIndex);
+    return placement;
+}
+
+bool SoundLibrary::deletePreset(int bankIndex, int presetIndex)
+{
+    if (!isUserBank(bankIndex))
+        return false;
+    auto& presets = banks[static_cast<size_t>(bankIndex)].presets;
+    if (presetIndex < 0 || presetIndex >= static_cast<int>(presets.size()))
+        return false;
+    presets.erase(presets.begin() + presetIndex);
+    saveBank(bankIndex); // an unwritable file keeps the preset until the next rescan
+    return true;
 }
 
 juce::String SoundLibrary::favouriteKey(int bankIndex, int presetIndex) const

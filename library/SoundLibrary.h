@@ -4,6 +4,7 @@
 // an operation do nothing and return false.
 #pragma once
 
+#include "library/LibraryPosition.h"
 #include "library/Preset.h"
 
 #include <juce_core/juce_core.h>
@@ -41,6 +42,26 @@ public:
     // Writes a user bank's file through a temporary file; false when refused
     // or when the write failed (the previous file then stays as it was).
     bool saveBank(int bankIndex);
+
+    // Where presets went in a user bank and whether its file was written
+    // (never for an unreadable bank); bank -1 when the operation was refused
+    // and nothing changed.
+    struct Placement
+    {
+        LibraryPosition position { -1, -1 }; // the first preset placed
+        bool written = false;
+    };
+    // Appends presets to a user bank and saves it. Refused for factory banks
+    // and empty lists.
+    Placement appendPresets(int bankIndex, const std::vector<Preset>& presets);
+    // Stores a sound under its name (trimmed; "New Preset" when empty) in a
+    // user bank: the last preset of that name is replaced, otherwise it is
+    // appended. Any other target gets a new bank named "User Bank" (numbered
+    // when taken). The bank is saved.
+    Placement savePresetAs(int targetBank, Preset preset);
+    // Removes a preset from a user bank and saves the bank. False for factory
+    // banks and positions outside the library.
+    bool deletePreset(int bankIndex, int presetIndex);
 
     void toggleFavourite(int bankIndex, int presetIndex);
     bool isFavourite(int bankIndex, int presetIndex) const;

@@ -16,18 +16,17 @@ constexpr double kDefaultTempo = 120.0;
 constexpr double kTailSeconds = 4.0;
 constexpr int kMinPrepareBlock = 32;
 constexpr int kWheelChannel = 1;
+constexpr int kLastMidiChannel = 16;
 
 constexpr int kStateVersion = 1;
 const char* const kStateTag = "Quenmora";
 constexpr int kSettingsSaveDelayMs = 3000;
-constexpr int kDefaultTransientRoot = 60;
 } // namespace
 
 QuenmoraProcessor::QuenmoraProcessor()
     : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "Quenmora", qm::createParameterLayout())
 {
-    qm::fillDefaultUserTable(userWave.data());
     for (int i = 0; i < qm::kNumParams; ++i)
     {
         const char* id = qm::paramDefs[i].id;
@@ -37,16 +36,10 @@ QuenmoraProcessor::QuenmoraProcessor()
     }
 
     auto& preferences = getSettings();
-    midiChannel = std::clamp(preferences.getIntValue("midiChannel", 0), 0, 16);
-    velocityCurve = std::clamp(preferences.getIntValue("velCurve", 1), 0, 2);
+    setMidiChannel(preferences.getIntValue("midiChannel", 0));
+    setVelocityCurve(preferences.getIntValue("velCurve", 1));
 
-    // A fresh instance plays the first factory sound.
-    if (!library.banks.empty() && !library.banks.front().presets.empty())
-    {
-        currentBank = 0;
-        currentIndex = 0;
-        loadPreset(library.banks.front().presets.front());
-    }
+    selectPreset(0, 0); // a fresh instance plays the first factory sound
 }
 
 QuenmoraProcessor::~QuenmoraProcessor()
@@ -141,7 +134,7 @@ bool QuenmoraProcessor::hasEditor() const { return true; }
 int QuenmoraProcessor::getNumPrograms() { return 1; }
 int QuenmoraProcessor::getCurrentProgram() { return 0; }
 void QuenmoraProcessor::setCurrentProgram(int) {}
-const juce::String QuenmoraProcessor::getProgramName(int) { return currentName; }
+const juce::String QuenmoraProcessor::getProgramName(int) { return sound.name; }
 void QuenmoraProcessor::changeProgramName(int, const juce::String&) {}
 
 // The host keeps the whole sound as one preset in the bank text format, with
@@ -151,8 +144,8 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
     juce::XmlElement state(kStateTag);
     state.setAttribute("version", kStateVersion);
     state.setAttribute("preset", writePresetText(makeCurrentPreset()));
-    state.setAttribute("bank", currentBank);
-    state.setAttribute("index", currentIndex);
+    state.setAttribute("bank", sound.position.bank);
+    state.setAttribute("index", sound.position.index);
     copyXmlToBinary(state, destData);
 }
 
@@ -167,9 +160,18 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     std::vector<Preset> presets;
     if (!readBankText(xml->getStringAttribute("preset"), presets) || presets.empty())
         return;
-    currentBank = xml->getIntAttribute("bank", 0);
-    currentIndex = xml->getIntAttribute("index", 0);
+    sound.position = { xml->getIntAttribute("bank", 0), xml->getIntAttribute("index", 0) };
     loadPreset(presets.front());
+}
+
+void QuenmoraProcessor::setMidiChannel(int channel)
+{
+    midiChannel.store(std::clamp(channel, 0, kLastMidiChannel), std::memory_order_relaxed);
+}
+
+void QuenmoraProcessor::setVelocityCurve(int curve)
+{
+    velocityCurve.store(std::clamp(curve, 0, static_cast<int>(qm::VelocityCurve::hard)), std::memory_order_relaxed);
 }
 
 juce::PropertiesFile& QuenmoraProcessor::getSettings()
@@ -197,8 +199,7 @@ void QuenmoraProcessor::selectPreset(int bank, int index)
     const auto& presets = library.banks[static_cast<size_t>(bank)].presets;
     if (index < 0 || index >= static_cast<int>(presets.size()))
         return;
-    currentIndex = index;
-    currentBank = bank;
+    sound.position = { bank, index };
     loadPreset(presets[static_cast<size_t>(index)]);
 }
 
@@ -208,8 +209,8 @@ void QuenmoraProcessor::stepPreset(int delta)
     if (banks == 0)
         return;
     auto size = [this](int bank) { return static_cast<int>(library.banks[static_cast<size_t>(bank)].presets.size()); };
-    int r = currentIndex + delta;
-    int c = std::clamp(currentBank, 0, banks - 1);
+    int r = sound.position.index + delta;
+    int c = std::clamp(sound.position.bank, 0, banks - 1);
     for (int attempt = 0; attempt <= banks; ++attempt)
     {
         const int m = size(c);
@@ -249,26 +250,27 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         }
         qm::storeSlot(engine.params[i], value);
     }
-    currentName = preset.name;
-    currentCategory = preset.category;
+    sound.name = preset.name;
+    sound.category = preset.category;
 
     if (preset.hasUserWave)
     {
-        std::copy(preset.userWave.begin(), preset.userWave.end(), userWave.begin());
-        hasUserWave = true;
-        engine.setUserWave(userWave.data());
+        sound.userWave = preset.userWave;
+        sound.hasUserWave = true;
+        engine.setUserWave(sound.userWave.data());
     }
     else
-        hasUserWave = false; // the bytes stay for the next drawing
+        sound.hasUserWave = false; // the bytes stay for the next drawing
 
     if (preset.transientRef.isNotEmpty())
     {
-        transientRoot = preset.transientRoot;
-        transientRate = preset.transientRate;
-        loopStart = preset.loopStart;
-        loopEnd = preset.loopEnd;
-        loopOn = preset.loopOn;
-        loadTransient(preset.transientRef); // a missing sample loads the sound without it
+        auto& transient = sound.transient;
+        transient.root = preset.transientRoot;
+        transient.rate = preset.transientRate;
+        transient.loopStart = preset.loopStart;
+        transient.loopEnd = preset.loopEnd;
+        transient.loopOn = preset.loopOn;
+        loadTransientWithSettings(preset.transientRef); // a missing sample loads the sound without it
     }
     else
         clearTransient();
@@ -281,81 +283,166 @@ Preset QuenmoraProcessor::makeCurrentPreset() const
     Preset p;
     for (int i = 0; i < qm::kNumParams; ++i)
         p.values[static_cast<size_t>(i)] = rawValues[static_cast<size_t>(i)]->load();
-    p.name = currentName;
-    p.category = currentCategory;
-    p.hasUserWave = hasUserWave || static_cast<int>(p.values[qm::param::wt]) == qm::kUserTable;
-    std::copy(userWave.begin(), userWave.end(), p.userWave.begin());
-    p.transientRef = transientRef;
-    p.transientRate = transientRate;
-    p.transientRoot = transientRoot;
-    p.loopStart = loopStart;
-    p.loopEnd = loopEnd;
-    p.loopOn = loopOn;
+    p.name = sound.name;
+    p.category = sound.category;
+    p.hasUserWave = sound.hasUserWave || static_cast<int>(p.values[qm::param::wt]) == qm::kUserTable;
+    p.userWave = sound.userWave;
+    const auto& transient = sound.transient;
+    p.transientRef = transient.ref;
+    p.transientRate = transient.rate;
+    p.transientRoot = transient.root;
+    p.loopStart = transient.loopStart;
+    p.loopEnd = transient.loopEnd;
+    p.loopOn = transient.loopOn;
     return p;
 }
 
-juce::String QuenmoraProcessor::loadTransient(const juce::String& ref)
+SoundLibrary::Placement QuenmoraProcessor::saveSoundAs(const juce::String& name, const juce::String& category,
+                                                       int targetBank)
+{
+    Preset preset = makeCurrentPreset();
+    preset.name = name;
+    preset.category = category;
+    const auto placement = library.savePresetAs(targetBank, std::move(preset));
+    const auto& position = placement.position;
+    if (position.bank < 0)
+        return placement;
+    const Preset& stored = library.banks[static_cast<size_t>(position.bank)].presets[static_cast<size_t>(position.index)];
+    sound.name = stored.name;
+    sound.category = stored.category;
+    sound.position = position;
+    return placement;
+}
+
+bool QuenmoraProcessor::deletePreset(int bank, int index)
+{
+    if (!library.deletePreset(bank, index))
+        return false;
+    sound.position = positionAfterPresetRemoved(sound.position, { bank, index });
+    return true;
+}
+
+bool QuenmoraProcessor::deleteBank(int bank)
+{
+    if (!library.deleteBank(bank))
+        return false;
+    sound.position = positionAfterBankRemoved(sound.position, bank);
+    return true;
+}
+
+juce::String QuenmoraProcessor::loadTransientFile(const juce::String& ref)
+{
+    // Root and rate 0 and no loop: the sample's own (a file's unity note) are taken.
+    auto& transient = sound.transient;
+    transient.rate = 0;
+    transient.root = 0;
+    transient.loopStart = 0;
+    transient.loopEnd = 0;
+    transient.loopOn = false;
+    return loadTransientWithSettings(ref);
+}
+
+juce::String QuenmoraProcessor::loadTransientWithSettings(const juce::String& ref)
 {
     juce::String error;
-    auto transient = openTransient(ref, error);
-    if (transient == nullptr)
+    auto sample = openTransient(ref, error);
+    if (sample == nullptr)
     {
         clearTransient();
         return error;
     }
-    transientRef = juce::String(transient->ref);
+    auto& transient = sound.transient;
+    transient.ref = juce::String(sample->ref);
 
     // The sound's settings win over the sample's own where it has them.
-    const int n = transient->length();
-    if (transientRate <= 0)
-        transientRate = transient->sampleRate;
+    const int n = sample->length();
+    if (transient.rate <= 0)
+        transient.rate = sample->sampleRate;
     else
-        transient->sampleRate = transientRate;
-    if (transientRoot > 0)
-        transient->rootKey = transientRoot;
+        sample->sampleRate = transient.rate;
+    if (transient.root > 0)
+        sample->rootKey = transient.root;
     else
-        transientRoot = transient->rootKey; // the sample's own root key, kept with the sound
-    if (loopStart < loopEnd)
+        transient.root = sample->rootKey; // the sample's own root key, kept with the sound
+    if (transient.loopStart < transient.loopEnd)
     {
-        transient->loopStart = std::clamp(loopStart, 0, std::max(0, n - 2));
-        transient->loopEnd = std::clamp(loopEnd, transient->loopStart + 1, std::max(transient->loopStart + 1, n));
-        transient->loopOn = loopOn;
+        sample->loopStart = std::clamp(transient.loopStart, 0, std::max(0, n - 2));
+        sample->loopEnd = std::clamp(transient.loopEnd, sample->loopStart + 1, std::max(sample->loopStart + 1, n));
+        sample->loopOn = transient.loopOn;
     }
     else
     {
-        loopStart = transient->loopStart;
-        loopEnd = transient->loopEnd;
-        loopOn = transient->loopOn;
+        transient.loopStart = sample->loopStart;
+        transient.loopEnd = sample->loopEnd;
+        transient.loopOn = sample->loopOn;
     }
-    engine.setTransient(std::move(transient));
+    engine.setTransient(std::move(sample));
     return {};
 }
 
 void QuenmoraProcessor::clearTransient()
 {
-    transientRef = {};
-    loopOn = false;
-    transientRoot = kDefaultTransientRoot;
-    transientRate = 0;
-    loopStart = 0;
-    loopEnd = 0;
+    sound.transient = TransientSettings();
     engine.setTransient(nullptr);
 }
 
-void QuenmoraProcessor::applyTransientSettings()
+void QuenmoraProcessor::setTransientRoot(int key)
+{
+    sound.transient.root = key;
+    publishTransientSettings();
+}
+
+void QuenmoraProcessor::setTransientRate(int hz)
+{
+    sound.transient.rate = hz;
+    publishTransientSettings();
+}
+
+void QuenmoraProcessor::setTransientLoop(int start, int end, bool on)
+{
+    auto& transient = sound.transient;
+    transient.loopStart = start;
+    transient.loopEnd = end;
+    transient.loopOn = on;
+    publishTransientSettings();
+}
+
+void QuenmoraProcessor::setTransientLoopOn(bool on)
+{
+    auto& transient = sound.transient;
+    transient.loopOn = on;
+    if (transient.loopStart >= transient.loopEnd)
+        if (const auto sample = engine.getTransient())
+        {
+            const int n = sample->length();
+            transient.loopStart = n / 2;
+            transient.loopEnd = n;
+        }
+    publishTransientSettings();
+}
+
+void QuenmoraProcessor::publishTransientSettings()
 {
     const auto current = engine.getTransient();
     if (current == nullptr)
         return;
+    const auto& transient = sound.transient;
     auto updated = std::make_shared<qm::Transient>(*current);
     const int h = updated->length();
-    updated->rootKey = transientRoot;
-    if (transientRate > 0)
-        updated->sampleRate = transientRate;
-    updated->loopStart = std::clamp(loopStart, 0, std::max(0, h - 2));
-    updated->loopEnd = loopEnd < 0 ? 0 : std::min(loopEnd, h);
-    updated->loopOn = loopOn && loopStart < loopEnd;
+    updated->rootKey = transient.root;
+    if (transient.rate > 0)
+        updated->sampleRate = transient.rate;
+    updated->loopStart = std::clamp(transient.loopStart, 0, std::max(0, h - 2));
+    updated->loopEnd = transient.loopEnd < 0 ? 0 : std::min(transient.loopEnd, h);
+    updated->loopOn = transient.loopOn && transient.loopStart < transient.loopEnd;
     engine.setTransient(std::move(updated));
+}
+
+void QuenmoraProcessor::setUserWave(const qm::UserWave& bytes)
+{
+    sound.userWave = bytes;
+    engine.setUserWave(sound.userWave.data());
+    sound.hasUserWave = true;
 }
 
 bool QuenmoraProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -6,6 +6,7 @@
 #include "params/ParamDefs.h"
 #include "library/Preset.h"
 #include "library/SoundLibrary.h"
+#include "plugin/CurrentSound.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -46,18 +47,44 @@ public:
 
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
-    // Whole sounds in and out of the processor (message thread).
+    // The current sound, changed only through the operations below (all on
+    // the message thread).
+    const CurrentSound& currentSound() const { return sound; }
+
+    // Whole sounds in and out of the processor.
     void selectPreset(int bank, int index); // out-of-range indexes do nothing
     void stepPreset(int delta);             // +1 or -1 through all non-empty banks as one ring
-    void loadPreset(const Preset& preset);
+    void loadPreset(const Preset& preset);  // the library position stays
     Preset makeCurrentPreset() const;
 
-    // The sound's transient sample: an error text, empty on success (the
-    // processor is then left without a transient).
-    juce::String loadTransient(const juce::String& ref);
+    // The library operations that move the current sound's position.
+    // Saves the sound into a bank (see SoundLibrary::savePresetAs) under a
+    // name and category; it is then the current position.
+    SoundLibrary::Placement saveSoundAs(const juce::String& name, const juce::String& category, int targetBank);
+    bool deletePreset(int bank, int index); // the position follows the presets that move down
+    bool deleteBank(int bank);              // a position in the deleted bank goes to the first preset
+
+    // Loads a transient sample as a new part of the sound: the sample's own
+    // root key, rate and loop are taken. An error text, empty on success (the
+    // sound is then left without a transient).
+    juce::String loadTransientFile(const juce::String& ref);
     void clearTransient();
-    // Re-publishes the loaded sample with the transient settings below.
-    void applyTransientSettings();
+    // The loaded sample is published again with each new setting.
+    void setTransientRoot(int key);
+    void setTransientRate(int hz);
+    void setTransientLoop(int start, int end, bool on);
+    // Loops the sample's second half when no loop is set yet.
+    void setTransientLoopOn(bool on);
+
+    // A drawn user wavetable: it becomes part of the sound and plays at once.
+    void setUserWave(const qm::UserWave& bytes);
+
+    // How this instance plays incoming notes; a new instance starts from the
+    // user's preferences. Values outside the ranges are limited to them.
+    int getMidiChannel() const { return midiChannel.load(std::memory_order_relaxed); }
+    void setMidiChannel(int channel); // 0 = all channels, else 1..16
+    int getVelocityCurve() const { return velocityCurve.load(std::memory_order_relaxed); }
+    void setVelocityCurve(int curve); // 0 soft, 1 linear, 2 hard
 
     // The user's preferences, shared by every instance on the machine;
     // created on first use, saved 3 s after a change and when deleted.
@@ -74,32 +101,21 @@ public:
     std::atomic<bool> modWheelPending { false };
     std::atomic<bool> pitchWheelPending { false };
 
-    int currentBank = 0;
-    int currentIndex = 0;
-    juce::String currentName { "Init" };
-    juce::String currentCategory { "Synth" };
-
-    qm::UserWave userWave {};
-    bool hasUserWave = false;
-
-    juce::String transientRef;
-    int transientRoot = 60;
-    int transientRate = 0;
-    int loopStart = 0;
-    int loopEnd = 0;
-    bool loopOn = false;
-
-    std::atomic<int> midiChannel { 0 }; // 0 = all channels
-    std::atomic<int> velocityCurve { 1 }; // 0 soft, 1 linear, 2 hard
-
 private:
     void parameterChanged(const juce::String& parameterID, float newValue) override;
     void snapshotParameters();
+    // Opens a sample with the sound's transient settings where they are set
+    // and takes the sample's own for the others.
+    juce::String loadTransientWithSettings(const juce::String& ref);
+    void publishTransientSettings();
     double hostTempo();
 
     std::array<std::atomic<float>*, qm::kNumParams> rawValues {};
     std::unique_ptr<juce::PropertiesFile> settings;
     std::vector<float> monoScratch; // right channel for hosts with one output
+    CurrentSound sound;
+    std::atomic<int> midiChannel { 0 };
+    std::atomic<int> velocityCurve { 1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)
 };

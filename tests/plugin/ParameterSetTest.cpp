@@ -111,7 +111,9 @@ TEST_F(ProcessorFixture, ReportsItsIdentity)
     EXPECT_DOUBLE_EQ(processor.getTailLengthSeconds(), 4.0);
     EXPECT_EQ(processor.getNumPrograms(), 1);
     EXPECT_EQ(processor.getCurrentProgram(), 0);
-    processor.currentName = "Glass Pad";
+    Preset named;
+    named.name = "Glass Pad";
+    processor.loadPreset(named);
     EXPECT_EQ(processor.getProgramName(7), "Glass Pad");
     EXPECT_EQ(processor.getTotalNumInputChannels(), 0);
     EXPECT_EQ(processor.getTotalNumOutputChannels(), 2);

@@ -1,5 +1,6 @@
 // The processor's preset and transient operations, its host state and its
 // settings file, each on a temporary user folder.
+#include "library/LibraryPosition.h"
 #include "library/PresetText.h"
 #include "library/SoundLibrary.h"
 #include "plugin/QuenmoraProcessor.h"
@@ -36,9 +37,9 @@ TEST_F(PresetOperations, ANewInstancePlaysTheFirstFactorySound)
 {
     ASSERT_FALSE(processor.library.banks.empty());
     const Preset& first = processor.library.banks[0].presets.at(0);
-    EXPECT_EQ(processor.currentBank, 0);
-    EXPECT_EQ(processor.currentIndex, 0);
-    EXPECT_EQ(processor.currentName, first.name);
+    EXPECT_EQ(processor.currentSound().position.bank, 0);
+    EXPECT_EQ(processor.currentSound().position.index, 0);
+    EXPECT_EQ(processor.currentSound().name, first.name);
     for (int i = 0; i < qm::kNumParams; ++i)
         EXPECT_EQ(formatParamValue(plainValue(processor, qm::paramDefs[i].id)),
                   formatParamValue(first.values[static_cast<size_t>(i)]))
@@ -51,8 +52,8 @@ TEST_F(PresetOperations, SelectIgnoresIndexesOutsideTheLibrary)
     for (auto [bank, index] : { std::pair { -1, 0 }, std::pair { 0, -1 }, std::pair { 9999, 0 }, std::pair { 0, 99999 } })
     {
         processor.selectPreset(bank, index);
-        EXPECT_EQ(processor.currentBank, 0);
-        EXPECT_EQ(processor.currentIndex, 1);
+        EXPECT_EQ(processor.currentSound().position.bank, 0);
+        EXPECT_EQ(processor.currentSound().position.index, 1);
     }
 }
 
@@ -70,19 +71,19 @@ TEST_F(PresetOperations, StepPresetRingsThroughNonEmptyBanks)
 
     processor.selectPreset(0, 0);
     processor.stepPreset(-1);
-    EXPECT_EQ(processor.currentBank, lastBank);
-    EXPECT_EQ(processor.currentIndex, lastIndex);
+    EXPECT_EQ(processor.currentSound().position.bank, lastBank);
+    EXPECT_EQ(processor.currentSound().position.index, lastIndex);
     processor.stepPreset(+1);
-    EXPECT_EQ(processor.currentBank, 0);
-    EXPECT_EQ(processor.currentIndex, 0);
+    EXPECT_EQ(processor.currentSound().position.bank, 0);
+    EXPECT_EQ(processor.currentSound().position.index, 0);
     processor.stepPreset(+1);
-    EXPECT_EQ(processor.currentIndex, 1);
+    EXPECT_EQ(processor.currentSound().position.index, 1);
 
     const int firstBankSize = static_cast<int>(banks[0].presets.size());
     processor.selectPreset(0, firstBankSize - 1);
     processor.stepPreset(+1);
-    EXPECT_NE(processor.currentBank, 0);
-    EXPECT_EQ(processor.currentIndex, 0);
+    EXPECT_NE(processor.currentSound().position.bank, 0);
+    EXPECT_EQ(processor.currentSound().position.index, 0);
 }
 
 TEST_F(PresetOperations, UserWavetableBelongsToTheSoundWhenPlayed)
@@ -93,14 +94,14 @@ TEST_F(PresetOperations, UserWavetableBelongsToTheSoundWhenPlayed)
     for (size_t i = 0; i < drawn.userWave.size(); ++i)
         drawn.userWave[i] = static_cast<int8_t>(static_cast<int>(i % 200) - 100);
     processor.loadPreset(drawn);
-    EXPECT_TRUE(processor.hasUserWave);
-    EXPECT_EQ(processor.userWave[7], drawn.userWave[7]);
+    EXPECT_TRUE(processor.currentSound().hasUserWave);
+    EXPECT_EQ(processor.currentSound().userWave[7], drawn.userWave[7]);
 
     // A sound without its own table keeps the bytes but not the claim.
     Preset plain;
     processor.loadPreset(plain);
-    EXPECT_FALSE(processor.hasUserWave);
-    EXPECT_EQ(processor.userWave[7], drawn.userWave[7]);
+    EXPECT_FALSE(processor.currentSound().hasUserWave);
+    EXPECT_EQ(processor.currentSound().userWave[7], drawn.userWave[7]);
     EXPECT_FALSE(processor.makeCurrentPreset().hasUserWave);
 
     // Playing the user table makes it part of the sound.
@@ -116,44 +117,160 @@ TEST_F(PresetOperations, AMissingTransientLoadsTheSoundWithoutIt)
     p.transientRef = "WTB Library/Nowhere.wav";
     p.transientRoot = 64;
     processor.loadPreset(p);
-    EXPECT_EQ(processor.currentName, "Lost Sample");
+    EXPECT_EQ(processor.currentSound().name, "Lost Sample");
     EXPECT_FLOAT_EQ(plainValue(processor, "cutoff"), 12.0f);
-    EXPECT_TRUE(processor.transientRef.isEmpty());
-    EXPECT_EQ(processor.transientRoot, 60);
+    EXPECT_TRUE(processor.currentSound().transient.ref.isEmpty());
+    EXPECT_EQ(processor.currentSound().transient.root, 60);
     EXPECT_EQ(processor.engine.getTransient(), nullptr);
 }
 
-TEST_F(PresetOperations, LoadingATransientReconcilesItsSettings)
+TEST_F(PresetOperations, APresetsTransientSettingsWinOverTheSamples)
 {
     const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Tone.wav"), 3000, 441.0, 67);
-    EXPECT_TRUE(processor.loadTransient(file.getFullPathName()).isEmpty());
-    EXPECT_EQ(processor.transientRef, file.getFullPathName());
-    EXPECT_EQ(processor.transientRate, 44100) << "the sample's own rate";
+    Preset p;
+    p.transientRef = file.getFullPathName();
+    processor.loadPreset(p);
+    const auto& settings = processor.currentSound().transient;
+    EXPECT_EQ(settings.ref, file.getFullPathName());
+    EXPECT_EQ(settings.rate, 44100) << "the sample's own rate";
     ASSERT_NE(processor.engine.getTransient(), nullptr);
     EXPECT_EQ(processor.engine.getTransient()->rootKey, 60) << "the sound's root key wins";
 
-    processor.transientRoot = 0; // as a fresh load: the sample's own root key
-    processor.loopStart = 2000;
-    processor.loopEnd = 9000;
-    processor.loopOn = true;
-    EXPECT_TRUE(processor.loadTransient(file.getFullPathName()).isEmpty());
+    p.transientRoot = 0; // the sample's own root key
+    p.loopStart = 2000;
+    p.loopEnd = 9000;
+    p.loopOn = true;
+    processor.loadPreset(p);
     const auto t = processor.engine.getTransient();
     EXPECT_EQ(t->rootKey, 67);
-    EXPECT_EQ(processor.transientRoot, 67);
+    EXPECT_EQ(settings.root, 67);
     EXPECT_EQ(t->loopStart, 2000);
     EXPECT_EQ(t->loopEnd, 3000) << "limited to the sample";
     EXPECT_TRUE(t->loopOn);
 
-    processor.transientRoot = 50;
-    processor.loopOn = false;
-    processor.applyTransientSettings();
+    processor.setTransientRoot(50);
+    processor.setTransientLoop(settings.loopStart, settings.loopEnd, false);
     EXPECT_EQ(processor.engine.getTransient()->rootKey, 50);
     EXPECT_FALSE(processor.engine.getTransient()->loopOn);
     EXPECT_EQ(processor.engine.getTransient()->levels[0], t->levels[0]);
 
-    EXPECT_EQ(processor.loadTransient("gone.wav"), "Transient not found: gone.wav");
+    EXPECT_EQ(processor.loadTransientFile("gone.wav"), "Transient not found: gone.wav");
     EXPECT_EQ(processor.engine.getTransient(), nullptr);
-    EXPECT_TRUE(processor.transientRef.isEmpty());
+    EXPECT_TRUE(settings.ref.isEmpty());
+}
+
+// Loading a file (the LOAD button, render --transient) forgets the settings
+// the sound had and takes the sample's own, whatever they were.
+TEST_F(PresetOperations, LoadingATransientFileTakesTheSamplesOwnSettings)
+{
+    const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 2000, 250.0, 67,
+                                           32000.0);
+    const auto other = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Other.wav"), 500, 100.0, 40);
+    const struct
+    {
+        const char* before;
+        juce::String ref;
+        int root, rate, loopStart, loopEnd;
+        bool loopOn;
+    } cases[] = {
+        { "no transient", {}, 60, 0, 0, 0, false },
+        { "another sample with its own settings", other.getFullPathName(), 45, 22050, 100, 400, true },
+        { "the same sample with other settings", file.getFullPathName(), 72, 11025, 10, 1900, true },
+        { "the sample's own root asked for", file.getFullPathName(), 0, 0, 0, 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        Preset earlier;
+        earlier.transientRef = c.ref;
+        earlier.transientRoot = c.root;
+        earlier.transientRate = c.rate;
+        earlier.loopStart = c.loopStart;
+        earlier.loopEnd = c.loopEnd;
+        earlier.loopOn = c.loopOn;
+        processor.loadPreset(earlier);
+
+        ASSERT_EQ(processor.loadTransientFile(file.getFullPathName()), "") << c.before;
+        const auto& settings = processor.currentSound().transient;
+        EXPECT_EQ(settings.ref, file.getFullPathName()) << c.before;
+        EXPECT_EQ(settings.root, 67) << c.before;
+        EXPECT_EQ(settings.rate, 32000) << c.before;
+        EXPECT_EQ(settings.loopStart, 0) << c.before;
+        EXPECT_EQ(settings.loopEnd, 0) << c.before;
+        EXPECT_FALSE(settings.loopOn) << c.before;
+        const auto t = processor.engine.getTransient();
+        ASSERT_NE(t, nullptr) << c.before;
+        EXPECT_EQ(t->rootKey, 67) << c.before;
+        EXPECT_EQ(t->sampleRate, 32000) << c.before;
+        EXPECT_FALSE(t->loopOn) << c.before;
+    }
+}
+
+TEST_F(PresetOperations, LoopOnWithoutLoopPointsLoopsTheSecondHalf)
+{
+    const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 1000, 250.0, 60);
+    ASSERT_EQ(processor.loadTransientFile(file.getFullPathName()), "");
+    processor.setTransientLoopOn(true);
+    const auto& settings = processor.currentSound().transient;
+    EXPECT_EQ(settings.loopStart, 500);
+    EXPECT_EQ(settings.loopEnd, 1000);
+    EXPECT_TRUE(processor.engine.getTransient()->loopOn);
+
+    // Off and on again keeps the loop it has.
+    processor.setTransientLoop(100, 1000, false);
+    EXPECT_FALSE(processor.engine.getTransient()->loopOn);
+    processor.setTransientLoopOn(true);
+    EXPECT_EQ(processor.engine.getTransient()->loopStart, 100);
+    EXPECT_TRUE(processor.engine.getTransient()->loopOn);
+
+    processor.clearTransient();
+    EXPECT_EQ(processor.engine.getTransient(), nullptr);
+    EXPECT_FALSE(settings.loopOn);
+    EXPECT_EQ(settings.root, 60);
+}
+
+TEST_F(PresetOperations, ADrawnWaveBelongsToTheSound)
+{
+    qm::UserWave drawn = processor.currentSound().userWave;
+    drawn[3] = 99;
+    processor.setUserWave(drawn);
+    EXPECT_TRUE(processor.currentSound().hasUserWave);
+    EXPECT_EQ(processor.currentSound().userWave, drawn);
+    EXPECT_TRUE(processor.makeCurrentPreset().hasUserWave);
+}
+
+// --- library operations that move the position ---------------------------------
+
+TEST_F(PresetOperations, SavingMakesTheSavedPresetTheCurrentPosition)
+{
+    const int bank = processor.library.newBank("Mine");
+    setPlain(processor, "cutoff", 21.0f);
+    const auto placement = processor.saveSoundAs("  Night  ", "Pad", bank);
+    EXPECT_TRUE(placement.written);
+    EXPECT_EQ(placement.position, (LibraryPosition { bank, 0 }));
+    EXPECT_EQ(processor.currentSound().position, placement.position);
+    EXPECT_EQ(processor.currentSound().name, "Night") << "the name as stored";
+    EXPECT_EQ(processor.currentSound().category, "Pad");
+    const Preset& stored = processor.library.banks[static_cast<size_t>(bank)].presets.at(0);
+    EXPECT_FLOAT_EQ(stored.values[qm::param::cutoff], 21.0f);
+}
+
+TEST_F(PresetOperations, DeletingPresetsAndBanksKeepsThePositionOnItsSound)
+{
+    const int first = processor.library.newBank("First");
+    const int second = processor.library.newBank("Second");
+    for (const char* name : { "A", "B", "C" })
+        processor.saveSoundAs(name, "Pad", second);
+    processor.selectPreset(second, 2);
+
+    EXPECT_FALSE(processor.deletePreset(0, 0)) << "factory presets stay";
+    EXPECT_TRUE(processor.deletePreset(second, 0));
+    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { second, 1 }));
+    EXPECT_TRUE(processor.deleteBank(first));
+    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { second - 1, 1 }));
+    EXPECT_EQ(processor.library.banks[static_cast<size_t>(second - 1)].presets.at(1).name, "C");
+    EXPECT_TRUE(processor.deleteBank(second - 1));
+    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { 0, 0 }));
+    EXPECT_EQ(processor.currentSound().name, "C") << "the sound plays on";
 }
 
 // --- host state ----------------------------------------------------------------
@@ -163,19 +280,21 @@ TEST_F(PresetOperations, StateRestoresAnEditedPresetWithItsPosition)
     processor.selectPreset(0, 1);
     setPlain(processor, "cutoff", 40.12345f);
     setPlain(processor, "wt", 32.0f);
-    processor.userWave[100] = 77;
+    qm::UserWave drawn = processor.currentSound().userWave;
+    drawn[100] = 77;
+    processor.setUserWave(drawn);
     juce::MemoryBlock state;
     processor.getStateInformation(state);
 
     QuenmoraProcessor restored;
     restored.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
-    EXPECT_EQ(restored.currentBank, 0);
-    EXPECT_EQ(restored.currentIndex, 1);
-    EXPECT_EQ(restored.currentName, processor.currentName);
+    EXPECT_EQ(restored.currentSound().position.bank, 0);
+    EXPECT_EQ(restored.currentSound().position.index, 1);
+    EXPECT_EQ(restored.currentSound().name, processor.currentSound().name);
     EXPECT_NEAR(plainValue(restored, "cutoff"), 40.123f, 1e-4) << "three decimals, as the text keeps it";
     EXPECT_EQ(plainValue(restored, "wt"), 32.0f);
-    EXPECT_TRUE(restored.hasUserWave);
-    EXPECT_EQ(restored.userWave, processor.userWave);
+    EXPECT_TRUE(restored.currentSound().hasUserWave);
+    EXPECT_EQ(restored.currentSound().userWave, processor.currentSound().userWave);
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
     ASSERT_NE(xml, nullptr);
@@ -196,16 +315,16 @@ TEST_F(PresetOperations, StateWithABankThatIsGoneIsAcceptedAndSteppingClamps)
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary(state, chunk);
     processor.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
-    EXPECT_EQ(processor.currentBank, 500);
-    EXPECT_EQ(processor.currentName, "From Elsewhere");
+    EXPECT_EQ(processor.currentSound().position.bank, 500);
+    EXPECT_EQ(processor.currentSound().name, "From Elsewhere");
     processor.stepPreset(+1);
-    EXPECT_LT(processor.currentBank, static_cast<int>(processor.library.banks.size()));
+    EXPECT_LT(processor.currentSound().position.bank, static_cast<int>(processor.library.banks.size()));
 }
 
 TEST_F(PresetOperations, ChunksWithoutAPresetLeaveTheSound)
 {
     processor.selectPreset(0, 2);
-    const juce::String name = processor.currentName;
+    const juce::String name = processor.currentSound().name;
     for (const char* attributes : { "", "preset=\"\"", "preset=\"no sections here\"" })
     {
         const auto xml = juce::parseXML(juce::String("<Quenmora version=\"1\" ") + attributes + "/>");
@@ -213,8 +332,8 @@ TEST_F(PresetOperations, ChunksWithoutAPresetLeaveTheSound)
         juce::MemoryBlock chunk;
         juce::AudioProcessor::copyXmlToBinary(*xml, chunk);
         processor.setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
-        EXPECT_EQ(processor.currentName, name) << attributes;
-        EXPECT_EQ(processor.currentIndex, 2);
+        EXPECT_EQ(processor.currentSound().name, name) << attributes;
+        EXPECT_EQ(processor.currentSound().position.index, 2);
     }
 }
 
@@ -224,8 +343,8 @@ TEST_F(PresetOperations, SettingsStartAtTheirDefaultsAndReachNewInstances)
 {
     auto& settings = processor.getSettings();
     EXPECT_EQ(settings.getFile(), SoundLibrary::userFolder().getChildFile("Quenmora.settings"));
-    EXPECT_EQ(processor.midiChannel.load(), 0);
-    EXPECT_EQ(processor.velocityCurve.load(), 1);
+    EXPECT_EQ(processor.getMidiChannel(), 0);
+    EXPECT_EQ(processor.getVelocityCurve(), 1);
     EXPECT_TRUE(settings.getBoolValue("tooltips", true));
     EXPECT_EQ(settings.getIntValue("uiZoom", 100), 100);
 
@@ -233,14 +352,14 @@ TEST_F(PresetOperations, SettingsStartAtTheirDefaultsAndReachNewInstances)
     settings.setValue("velCurve", 2);
     ASSERT_TRUE(settings.saveIfNeeded());
     QuenmoraProcessor later;
-    EXPECT_EQ(later.midiChannel.load(), 7);
-    EXPECT_EQ(later.velocityCurve.load(), 2);
-    EXPECT_EQ(processor.midiChannel.load(), 0) << "a running instance keeps its own";
+    EXPECT_EQ(later.getMidiChannel(), 7);
+    EXPECT_EQ(later.getVelocityCurve(), 2);
+    EXPECT_EQ(processor.getMidiChannel(), 0) << "a running instance keeps its own";
 
     settings.setValue("midiChannel", 99); // out of range in the file
     ASSERT_TRUE(settings.saveIfNeeded());
     QuenmoraProcessor clamped;
-    EXPECT_EQ(clamped.midiChannel.load(), 16);
+    EXPECT_EQ(clamped.getMidiChannel(), 16);
 }
 
 } // namespace

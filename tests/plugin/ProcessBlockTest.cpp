@@ -65,7 +65,7 @@ TEST_F(ProcessBlock, WheelHandOverReachesTheEngineOnce)
     EXPECT_FALSE(processor.pitchWheelPending.load());
 
     // The on-screen wheels send on channel 1, so a channel filter drops them.
-    processor.midiChannel = 5;
+    processor.setMidiChannel(5);
     processor.modWheelValue = 0;
     processor.modWheelPending = true;
     processor.processBlock(buffer, midi);
@@ -116,7 +116,7 @@ TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
 {
     // Channel filter on 2: a keyboard note on channel 2 reaches the engine,
     // one on channel 1 does not.
-    processor.midiChannel = 2;
+    processor.setMidiChannel(2);
     processor.keyboardState.noteOn(1, 60, 1.0f);
     processor.keyboardState.noteOn(2, 62, 1.0f);
     juce::AudioBuffer<float> buffer(2, 64);
@@ -151,7 +151,7 @@ TEST_F(ProcessBlock, VelocityCurveShapesNoteVelocities)
     };
     for (const Case& c : cases)
     {
-        processor.velocityCurve = c.curve;
+        processor.setVelocityCurve(c.curve);
         juce::AudioBuffer<float> buffer(2, 64);
         juce::MidiBuffer midi;
         midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(c.sent)), 0);

@@ -1,5 +1,8 @@
 // quenmora transient, wtb, state-roundtrip and render --transient, run as
 // separate processes with HOME in a temporary directory.
+#include "params/ParamDefs.h"
+#include "library/PresetText.h"
+#include "plugin/QuenmoraProcessor.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/SineWav.h"
 #include "tests/tools/CliRun.h"
@@ -8,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,6 +37,50 @@ double measuredPitch(const juce::File& wavFile)
             ++crossings;
         }
     return crossings > 1 ? (crossings - 1) * reader->sampleRate / (last - first) : 0.0;
+}
+
+juce::AudioBuffer<float> readWav(const juce::File& wavFile)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(wavFile.createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
+    reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+// One note from the first sample, rendered in blocks as `quenmora render`
+// does with its default rate, block size and tempo.
+juce::AudioBuffer<float> renderNote(QuenmoraProcessor& processor, int key, int total)
+{
+    constexpr int kBlock = 512;
+    juce::AudioBuffer<float> result(2, total);
+    juce::AudioBuffer<float> block(2, kBlock);
+    for (int start = 0; start < total; start += kBlock)
+    {
+        const int n = std::min(kBlock, total - start);
+        juce::MidiBuffer midi;
+        if (start == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(100)), 0);
+        block.setSize(2, n, false, false, true);
+        block.clear();
+        processor.processBlock(block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            result.copyFrom(ch, start, block, ch, 0, n);
+    }
+    return result;
+}
+
+float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return 1.0e9f;
+    float largest = 0.0f;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
+    return largest;
 }
 
 class CliTransient : public ::testing::Test
@@ -81,6 +129,61 @@ TEST_F(CliTransient, RendersASampleAtItsRecordedPitch)
     const auto bad = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--transient", "gone.wav" });
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.output.contains("Transient not found: gone.wav")) << bad.output;
+}
+
+// render --transient and the editor's LOAD button both call the processor's
+// loadTransientFile: over a preset with transient settings of its own, the
+// command line renders what the processor plays after that call (to the
+// 24 bits of the file), and not what it plays with the preset's settings.
+TEST_F(CliTransient, RenderLoadsATransientAsTheLoadButtonDoes)
+{
+    constexpr int kKey = 69;
+    constexpr double kRate = 44100.0;
+    constexpr int kTotal = 13230; // 0.3 s
+    const auto sample = qmtest::writeSineWav(dir().getChildFile("Bell.wav"), 20000, 440.0, 64, 32000.0);
+    const auto earlier = qmtest::writeSineWav(dir().getChildFile("Earlier.wav"), 3000, 220.0, 40);
+
+    Preset withTransient;
+    withTransient.name = "Earlier Sample";
+    withTransient.values[static_cast<size_t>(qm::paramIndex("oscmix"))] = 0.0f;
+    withTransient.values[static_cast<size_t>(qm::paramIndex("cutoff"))] = 63.0f;
+    withTransient.transientRef = earlier.getFullPathName();
+    withTransient.transientRoot = 52;
+    withTransient.transientRate = 22050;
+    withTransient.loopStart = 100;
+    withTransient.loopEnd = 15000;
+    withTransient.loopOn = true;
+    const auto presetFile = dir().getChildFile("earlier.qmpreset");
+    ASSERT_TRUE(presetFile.replaceWithText(writePresetText(withTransient)));
+
+    const auto out = dir().getChildFile("cli.wav");
+    const auto run = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
+                                      juce::String(kKey) + ":100:0:0.3", "--preset-file", presetFile.getFullPathName(),
+                                      "--transient", sample.getFullPathName() });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto cli = readWav(out);
+
+    std::vector<Preset> stored; // with the three decimals the file keeps
+    ASSERT_TRUE(readBankText(presetFile.loadFileAsString(), stored));
+    ASSERT_EQ(stored.size(), 1u);
+    const auto renderAfter = [&](bool loadButton) {
+        QuenmoraProcessor processor;
+        processor.setPlayConfigDetails(0, 2, kRate, 512);
+        processor.prepareToPlay(kRate, 512);
+        Preset preset = stored.front();
+        if (!loadButton)
+            preset.transientRef = sample.getFullPathName(); // the sample, but with the preset's settings
+        processor.loadPreset(preset);
+        if (loadButton)
+        {
+            EXPECT_EQ(processor.loadTransientFile(sample.getFullPathName()), "");
+        }
+        return renderNote(processor, kKey, kTotal);
+    };
+    const auto loaded = renderAfter(true);
+    ASSERT_GT(loaded.getMagnitude(0, kTotal), 0.01f) << "the sample sounds";
+    EXPECT_LT(largestDifference(cli, loaded), 1.0e-6f);
+    EXPECT_GT(largestDifference(cli, renderAfter(false)), 0.01f);
 }
 
 TEST_F(CliTransient, StateRoundTripReportsEveryPart)

@@ -109,15 +109,15 @@ TEST_F(Browser, FavouritesListMarkedPresetsOfAllBanks)
 TEST_F(Browser, ClickNearTheRowsLeftEdgeMarksElseLoads)
 {
     browser->bankRowClicked(userBank + 2);
-    ASSERT_EQ(processor->currentBank, userBank) << "choosing a bank loads its first preset";
-    EXPECT_EQ(processor->currentName, "soft pad");
+    ASSERT_EQ(processor->currentSound().position.bank, userBank) << "choosing a bank loads its first preset";
+    EXPECT_EQ(processor->currentSound().name, "soft pad");
 
     browser->presetRowClicked(2, 12);
     EXPECT_TRUE(processor->library.isFavourite(userBank, 2));
-    EXPECT_EQ(processor->currentIndex, 0);
+    EXPECT_EQ(processor->currentSound().position.index, 0);
     browser->presetRowClicked(2, 30);
-    EXPECT_EQ(processor->currentIndex, 2);
-    EXPECT_EQ(processor->currentName, "Quiet");
+    EXPECT_EQ(processor->currentSound().position.index, 2);
+    EXPECT_EQ(processor->currentSound().name, "Quiet");
     EXPECT_TRUE(editor->getPresetNameButton().getButtonText().startsWith("Quiet"));
 }
 
@@ -153,8 +153,8 @@ TEST_F(Browser, SavingUnderATakenNameReplacesTheLastOfThatName)
     EXPECT_EQ(presets.size(), size);
     EXPECT_FLOAT_EQ(presets.back().values[p::cutoff], 11.0f);
     EXPECT_NE(presets[1].values[p::cutoff], 11.0f);
-    EXPECT_EQ(processor->currentBank, userBank);
-    EXPECT_EQ(processor->currentIndex, static_cast<int>(size) - 1);
+    EXPECT_EQ(processor->currentSound().position.bank, userBank);
+    EXPECT_EQ(processor->currentSound().position.index, static_cast<int>(size) - 1);
     EXPECT_EQ(browser->getSelectedBank(), userBank);
 
     // The file on disk holds the same.
@@ -170,17 +170,17 @@ TEST_F(Browser, SavingANewNameAppendsWithItsCategory)
     const Preset& saved = bank(userBank).presets.back();
     EXPECT_EQ(saved.name, "New Preset");
     EXPECT_EQ(saved.category, "Transient") << "the category index is limited to the list";
-    EXPECT_EQ(processor->currentName, "New Preset");
+    EXPECT_EQ(processor->currentSound().name, "New Preset");
 }
 
 TEST_F(Browser, SavingIntoANewBankNumbersIt)
 {
     ASSERT_TRUE(processor->library.bankFolder().getChildFile("User Bank.qmbank").existsAsFile());
     browser->finishSave("Fresh", 0, -1);
-    EXPECT_EQ(bank(processor->currentBank).name, "User Bank 2");
-    EXPECT_EQ(processor->currentIndex, 0);
+    EXPECT_EQ(bank(processor->currentSound().position.bank).name, "User Bank 2");
+    EXPECT_EQ(processor->currentSound().position.index, 0);
     browser->finishSave("Fresher", 0, -1);
-    EXPECT_EQ(bank(processor->currentBank).name, "User Bank 3");
+    EXPECT_EQ(bank(processor->currentSound().position.bank).name, "User Bank 3");
 }
 
 TEST_F(Browser, DeletingTheOnlyPresetLeavesAnEmptyBank)
@@ -211,9 +211,9 @@ TEST_F(Browser, FactoryPresetsStay)
 TEST_F(Browser, DeletingAPresetBeforeTheCurrentOneKeepsItsPosition)
 {
     processor->selectPreset(userBank, 3);
-    EXPECT_TRUE(qmui::deletePreset(*processor, userBank, 1));
-    EXPECT_EQ(processor->currentIndex, 2);
-    EXPECT_EQ(bank(userBank).presets[2].name, processor->currentName);
+    EXPECT_TRUE(processor->deletePreset(userBank, 1));
+    EXPECT_EQ(processor->currentSound().position.index, 2);
+    EXPECT_EQ(bank(userBank).presets[2].name, processor->currentSound().name);
 }
 
 TEST_F(Browser, BanksAreMadeRenamedAndDeleted)
@@ -232,8 +232,8 @@ TEST_F(Browser, BanksAreMadeRenamedAndDeleted)
     EXPECT_EQ(processor->library.banks.size(), before - 1);
     EXPECT_FALSE(processor->library.bankFolder().getChildFile("Night.qmbank").exists());
     EXPECT_EQ(browser->getSelectedBank(), qmui::kAllBanks);
-    EXPECT_EQ(processor->currentBank, 0);
-    EXPECT_EQ(processor->currentIndex, 0);
+    EXPECT_EQ(processor->currentSound().position.bank, 0);
+    EXPECT_EQ(processor->currentSound().position.index, 0);
 }
 
 TEST_F(Browser, FactoryBanksCannotBeRenamedOrDeleted)
@@ -278,9 +278,9 @@ TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
     EXPECT_TRUE(dusk.bankFile.existsAsFile());
     EXPECT_EQ(browser->getLastMessage(),
               "3 presets imported into bank \"Dusk\".\njunk.xyz: Unknown file format\n");
-    EXPECT_EQ(processor->currentBank, static_cast<int>(banksBefore) + 1);
-    EXPECT_EQ(processor->currentIndex, 0);
-    EXPECT_EQ(processor->currentName, "Shade");
+    EXPECT_EQ(processor->currentSound().position.bank, static_cast<int>(banksBefore) + 1);
+    EXPECT_EQ(processor->currentSound().position.index, 0);
+    EXPECT_EQ(processor->currentSound().name, "Shade");
     EXPECT_EQ(browser->getSelectedBank(), static_cast<int>(banksBefore) + 1);
 }
 
@@ -292,8 +292,8 @@ TEST_F(Browser, ImportingIntoAUserBankAppends)
     browser->getSearchField().setText("nothing matches", false);
     browser->finishImport({ file });
     EXPECT_EQ(bank(userBank).presets.size(), 5u);
-    EXPECT_EQ(processor->currentIndex, 4);
-    EXPECT_EQ(processor->currentName, "Extra");
+    EXPECT_EQ(processor->currentSound().position.index, 4);
+    EXPECT_EQ(processor->currentSound().name, "Extra");
     EXPECT_TRUE(browser->getSearchField().getText().isEmpty());
     EXPECT_EQ(browser->getLastMessage(), "1 presets imported into bank \"Mine\".\n");
 }

@@ -187,12 +187,12 @@ TEST_F(DrawPage, ClickAndDragDrawIntoTheSelectedKey)
     page->mouseDrag(mouseAt(*page, xOf(15), 2000.0f, qmtest::pressed(), 1, { xOf(10), yOf(0) }));
     EXPECT_EQ(page->key(2)[15], -127) << "far below the area";
     EXPECT_TRUE(page->isDirty());
-    EXPECT_NE(processor->userWave[2 * 128 + 15], -127) << "not handed on before the release";
+    EXPECT_NE(processor->currentSound().userWave[2 * 128 + 15], -127) << "not handed on before the release";
 
     page->mouseUp(mouseAt(*page, xOf(15), 2000.0f));
     EXPECT_FALSE(page->isDirty());
-    EXPECT_EQ(processor->userWave[2 * 128 + 15], -127);
-    EXPECT_TRUE(processor->hasUserWave);
+    EXPECT_EQ(processor->currentSound().userWave[2 * 128 + 15], -127);
+    EXPECT_TRUE(processor->currentSound().hasUserWave);
 }
 
 TEST_F(DrawPage, ClicksInsideThePanelButOutsideTheAreaDrawNothing)
@@ -214,7 +214,7 @@ TEST_F(DrawPage, TheTimerHandsOnWhatTheMouseDrew)
     page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qmtest::pressed()));
     EXPECT_TRUE(page->isDirty());
     page->commitPending(); // what the 15 Hz timer does
-    EXPECT_EQ(processor->userWave[3], 50);
+    EXPECT_EQ(processor->currentSound().userWave[3], 50);
     EXPECT_FALSE(page->isDirty());
 }
 
@@ -223,7 +223,7 @@ TEST_F(DrawPage, ClickingOutsideHidesAndHandsOnPendingChanges)
     page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qmtest::pressed()));
     page->mouseDown(mouseAt(*page, 20.0f, 20.0f, qmtest::pressed()));
     EXPECT_FALSE(page->isVisible());
-    EXPECT_EQ(processor->userWave[3], 50);
+    EXPECT_EQ(processor->currentSound().userWave[3], 50);
     EXPECT_FALSE(page->isDirty());
 }
 
@@ -231,11 +231,11 @@ TEST_F(DrawPage, OperationsHandOnAtOnce)
 {
     page->selectKey(1);
     page->findButton("SQUARE")->onClick();
-    EXPECT_EQ(processor->userWave[128], 110);
-    EXPECT_EQ(processor->userWave[255], -110);
+    EXPECT_EQ(processor->currentSound().userWave[128], 110);
+    EXPECT_EQ(processor->currentSound().userWave[255], -110);
     EXPECT_FALSE(page->isDirty());
     page->findButton("INVERT")->onClick();
-    EXPECT_EQ(processor->userWave[128], -110);
+    EXPECT_EQ(processor->currentSound().userWave[128], -110);
 }
 
 TEST_F(DrawPage, CopiesTheWaveThatIsPlaying)
@@ -249,7 +249,7 @@ TEST_F(DrawPage, CopiesTheWaveThatIsPlaying)
     qm::makeWave(1, 7, 30, 2, wave.data(), false);
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ(page->key(3)[i], qmui::keySampleFromWave(wave[static_cast<size_t>(i)])) << i;
-    EXPECT_EQ(processor->userWave[3 * 128 + 5], page->key(3)[5]);
+    EXPECT_EQ(processor->currentSound().userWave[3 * 128 + 5], page->key(3)[5]);
 }
 
 TEST_F(DrawPage, CopiesTheInterpolatedUserWave)

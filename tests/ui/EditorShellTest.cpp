@@ -3,6 +3,7 @@
 // transient section.
 #include "EditorTestSupport.h"
 
+#include "library/PresetText.h"
 #include "library/SoundLibrary.h"
 #include "tests/support/SineWav.h"
 #include "ui/editor/WavetableList.h"
@@ -219,10 +220,10 @@ TEST_F(EditorShell, HeaderStepsPresetsAndMarksFavourites)
               bank.presets[0].name + "      [" + bank.presets[0].category + "  |  " + bank.name + "]");
 
     shell.getNextPresetButton().onClick();
-    EXPECT_EQ(processor->currentIndex, 1);
+    EXPECT_EQ(processor->currentSound().position.index, 1);
     EXPECT_TRUE(shell.getPresetNameButton().getButtonText().startsWith(bank.presets[1].name + "      ["));
     shell.getPrevPresetButton().onClick();
-    EXPECT_EQ(processor->currentIndex, 0);
+    EXPECT_EQ(processor->currentSound().position.index, 0);
 
     auto& star = shell.getFavouriteButton();
     EXPECT_EQ(star.getButtonText(), "+");
@@ -248,10 +249,18 @@ TEST_F(EditorShell, HeaderFollowsAPresetChosenElsewhere)
 TEST_F(EditorShell, InvalidPositionShowsNoBankAndNoMark)
 {
     auto& shell = openEditor();
-    processor->currentBank = 999;
-    processor->currentIndex = -4;
-    processor->currentName = "Lost";
-    processor->currentCategory = "Pad";
+    // A host state from a library that had more banks.
+    Preset lost;
+    lost.name = "Lost";
+    lost.category = "Pad";
+    juce::XmlElement state("Quenmora");
+    state.setAttribute("version", 1);
+    state.setAttribute("preset", writePresetText(lost));
+    state.setAttribute("bank", 999);
+    state.setAttribute("index", -4);
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary(state, chunk);
+    processor->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
     shell.refreshPresetDisplay();
     EXPECT_EQ(shell.getPresetNameButton().getButtonText(), "Lost      [Pad  |  ]");
     EXPECT_EQ(shell.getFavouriteButton().getButtonText(), "+");
@@ -290,17 +299,17 @@ TEST_F(EditorShell, WithoutATransientTheSlidersRest)
 TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
 {
     auto& shell = openEditor();
-    processor->transientRoot = 40; // left from an earlier sound
-    processor->loopOn = true;
+    processor->setTransientRoot(40); // left from an earlier sound
+    processor->setTransientLoopOn(true);
     const auto wav = qmtest::writeSineWav(home.folder().getChildFile("hit.wav"), 1000, 250.0, 67, 32000.0);
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.updateFromProcessor();
     const auto transient = processor->engine.getTransient();
     ASSERT_NE(transient, nullptr);
     EXPECT_EQ(shell.getTransientLabel().getText(), juce::String(transient->name));
-    EXPECT_EQ(processor->transientRoot, 67);
-    EXPECT_EQ(processor->transientRate, 32000);
-    EXPECT_FALSE(processor->loopOn);
+    EXPECT_EQ(processor->currentSound().transient.root, 67);
+    EXPECT_EQ(processor->currentSound().transient.rate, 32000);
+    EXPECT_FALSE(processor->currentSound().transient.loopOn);
     EXPECT_TRUE(shell.getRootSlider().isEnabled());
     EXPECT_DOUBLE_EQ(shell.getRootSlider().getValue(), 67.0);
     EXPECT_DOUBLE_EQ(shell.getRateSlider().getValue(), 32000.0);
@@ -309,8 +318,8 @@ TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
     // LOOP on a sample without loop points loops its second half.
     shell.getLoopButton().setToggleState(true, juce::dontSendNotification);
     shell.getLoopButton().onClick();
-    EXPECT_EQ(processor->loopStart, 500);
-    EXPECT_EQ(processor->loopEnd, 1000);
+    EXPECT_EQ(processor->currentSound().transient.loopStart, 500);
+    EXPECT_EQ(processor->currentSound().transient.loopEnd, 1000);
     const auto looped = processor->engine.getTransient();
     EXPECT_TRUE(looped->loopOn);
     EXPECT_EQ(looped->loopStart, 500);
@@ -319,7 +328,7 @@ TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
     // Off and on again keeps the loop it has.
     shell.setLoop(false);
     EXPECT_FALSE(processor->engine.getTransient()->loopOn);
-    processor->loopStart = 100;
+    processor->setTransientLoop(100, 1000, false);
     shell.setLoop(true);
     EXPECT_EQ(processor->engine.getTransient()->loopStart, 100);
 
@@ -336,8 +345,8 @@ TEST_F(EditorShell, TransientSlidersSetRootAndRate)
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.getRootSlider().setValue(72, juce::sendNotificationSync);
     shell.getRateSlider().setValue(11025, juce::sendNotificationSync);
-    EXPECT_EQ(processor->transientRoot, 72);
-    EXPECT_EQ(processor->transientRate, 11025);
+    EXPECT_EQ(processor->currentSound().transient.root, 72);
+    EXPECT_EQ(processor->currentSound().transient.rate, 11025);
     EXPECT_EQ(processor->engine.getTransient()->rootKey, 72);
     EXPECT_EQ(processor->engine.getTransient()->sampleRate, 11025);
     // The rate knob has 22050 at the middle of its travel.
@@ -383,7 +392,9 @@ TEST_F(EditorShell, OverlaysStartHiddenAndShowFromTheirButtons)
 TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)
 {
     auto& shell = openEditor();
-    processor->userWave.fill(9);
+    qm::UserWave nines;
+    nines.fill(9);
+    processor->setUserWave(nines);
     shell.showDrawOverlay();
     const auto& keys = shell.getDrawOverlay().getKeys();
     EXPECT_TRUE(std::all_of(keys.begin(), keys.end(), [](int8_t v) { return v == 9; }));

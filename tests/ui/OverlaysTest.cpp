@@ -90,16 +90,16 @@ TEST_F(Pages, MidiChannelAndVelocityCurveAreStored)
     auto& shell = openEditor();
     auto& options = shell.getOptionsOverlay();
     options.getChannelBox().setSelectedId(17, juce::sendNotificationSync);
-    EXPECT_EQ(processor->midiChannel.load(), 16);
+    EXPECT_EQ(processor->getMidiChannel(), 16);
     EXPECT_EQ(settings().getIntValue("midiChannel", -1), 16);
     EXPECT_EQ(options.getChannelBox().getText(), "Channel 16");
     options.getChannelBox().setSelectedId(1, juce::sendNotificationSync);
-    EXPECT_EQ(processor->midiChannel.load(), 0);
+    EXPECT_EQ(processor->getMidiChannel(), 0);
     EXPECT_EQ(settings().getIntValue("midiChannel", -1), 0);
     EXPECT_EQ(options.getChannelBox().getText(), "Omni");
 
     options.getVelocityBox().setSelectedId(3, juce::sendNotificationSync);
-    EXPECT_EQ(processor->velocityCurve.load(), 2);
+    EXPECT_EQ(processor->getVelocityCurve(), 2);
     EXPECT_EQ(settings().getIntValue("velCurve", -1), 2);
 }
 

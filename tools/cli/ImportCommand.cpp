@@ -81,11 +81,10 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     printMessage(message, err);
     if (count == 0)
         return kExitFailure;
-    Bank& target = library.banks[static_cast<size_t>(bank)];
-    target.presets.insert(target.presets.end(), presets.begin(), presets.end());
-    if (!library.saveBank(bank))
+    if (!library.appendPresets(bank, presets).written)
     {
-        err << "quenmora import: could not write " << target.bankFile.getFullPathName() << '\n';
+        err << "quenmora import: could not write " << library.banks[static_cast<size_t>(bank)].bankFile.getFullPathName()
+            << '\n';
         return kExitFailure;
     }
     return kExitOk;

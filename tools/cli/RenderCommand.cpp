@@ -112,7 +112,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     }
 
     QuenmoraProcessor processor;
-    processor.midiChannel = options.channel;
+    processor.setMidiChannel(options.channel);
     FixedTempoPlayHead playHead(options.tempo);
     processor.setPlayHead(&playHead);
     processor.setPlayConfigDetails(0, 2, options.rate, options.block);
@@ -122,12 +122,8 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     processor.loadPreset(withPreset ? preset : Preset());
     if (!options.transient.empty())
     {
-        // As the editor's LOAD button: fresh transient settings, then the sample.
-        processor.transientRate = 0;
-        processor.transientRoot = 0;
-        processor.loopStart = processor.loopEnd = 0;
-        processor.loopOn = false;
-        const juce::String error = processor.loadTransient(juce::String(options.transient));
+        // As the editor's LOAD button: the sample with its own settings.
+        const juce::String error = processor.loadTransientFile(juce::String(options.transient));
         if (error.isNotEmpty())
         {
             err << "quenmora render: " << error.toStdString() << '\n';

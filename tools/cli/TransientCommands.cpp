@@ -170,7 +170,7 @@ int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, s
     report("user wavetable", before.hasUserWave == after.hasUserWave
                                  && (!before.hasUserWave || before.userWave == after.userWave));
     report("names", before.name == after.name && before.category == after.category);
-    report("bank and index", saved.currentBank == restored.currentBank && saved.currentIndex == restored.currentIndex);
+    report("bank and index", saved.currentSound().position == restored.currentSound().position);
     report("transient", before.transientRef == after.transientRef && before.transientRoot == after.transientRoot
                             && before.transientRate == after.transientRate && before.loopStart == after.loopStart
                             && before.loopEnd == after.loopEnd && before.loopOn == after.loopOn);

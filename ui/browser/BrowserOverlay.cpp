@@ -250,7 +250,8 @@ void BrowserOverlay::paintListBoxItem(int row, juce::Graphics& g, int width, int
     g.setColour(favourite ? Palette::orange : Palette::textDim.withMultipliedAlpha(kDimMarkAlpha));
     g.drawText(favourite ? "*" : ".", kMarkLeft, 0, kMarkWidth, height, juce::Justification::centred, true);
 
-    const bool current = entry.bank == processor.currentBank && entry.preset == processor.currentIndex;
+    const auto& position = processor.currentSound().position;
+    const bool current = entry.bank == position.bank && entry.preset == position.index;
     g.setColour(current ? Palette::accent : Palette::text);
     g.setFont(current ? boldFont(kRowFont) : juce::Font(kRowFont));
     g.drawText(preset.name, kNameLeft, 0, std::max(0, width - kNameRightReserve), height,
@@ -269,7 +270,8 @@ void BrowserOverlay::rebuildEntries()
 {
     entries = filterPresets(processor.library, selectedBank, selectedCategory, searchField.getText());
     presetList.updateContent();
-    const PresetEntry current { processor.currentBank, processor.currentIndex };
+    const auto& position = processor.currentSound().position;
+    const PresetEntry current { position.bank, position.index };
     const auto at = std::find(entries.begin(), entries.end(), current);
     if (at != entries.end())
         presetList.selectRow(static_cast<int>(at - entries.begin()), true, true);
@@ -289,7 +291,10 @@ void BrowserOverlay::refreshOnShow()
 {
     const int banks = static_cast<int>(processor.library.banks.size());
     if (selectedBank == kAllBanks || selectedBank >= banks)
-        selectedBank = processor.currentBank >= 0 && processor.currentBank < banks ? processor.currentBank : kAllBanks;
+    {
+        const int current = processor.currentSound().position.bank;
+        selectedBank = current >= 0 && current < banks ? current : kAllBanks;
+    }
     selectBankRow(selectedBank);
     rebuildEntries();
     repaint();
@@ -417,7 +422,7 @@ void BrowserOverlay::deleteSelected()
         showMessage("Quenmora", "Factory presets cannot be deleted.", false);
         return;
     }
-    deletePreset(processor, entry.bank, entry.preset);
+    processor.deletePreset(entry.bank, entry.preset);
     bankList.repaint();
     rebuildEntries();
     editor.refreshPresetDisplay();
@@ -497,9 +502,7 @@ void BrowserOverlay::deleteSelectedBank()
 {
     if (!isUserBank(processor.library, selectedBank))
         return;
-    processor.library.deleteBank(selectedBank);
-    processor.currentBank = 0;
-    processor.currentIndex = 0;
+    processor.deleteBank(selectedBank);
     selectedBank = kAllBanks;
     selectBankRow(selectedBank);
     rebuildEntries();
@@ -517,16 +520,17 @@ void BrowserOverlay::saveAs()
 
     auto* window = new juce::AlertWindow("Save Preset", "Save the current sound into a user bank",
                                          juce::MessageBoxIconType::NoIcon, this);
-    window->addTextEditor("name", processor.currentName, "Name:");
+    const auto& sound = processor.currentSound();
+    window->addTextEditor("name", sound.name, "Name:");
     window->addComboBox("cat", categories, "Category:");
     juce::StringArray bankNames;
     for (const int b : targets)
         bankNames.add(library.banks[static_cast<size_t>(b)].name);
     bankNames.add(kNewBankOption);
     window->addComboBox("bank", bankNames, "Bank:");
-    window->getComboBoxComponent("cat")->setSelectedItemIndex(std::max(0, categories.indexOf(processor.currentCategory)),
+    window->getComboBoxComponent("cat")->setSelectedItemIndex(std::max(0, categories.indexOf(sound.category)),
                                                               juce::dontSendNotification);
-    const auto currentTarget = std::find(targets.begin(), targets.end(), processor.currentBank);
+    const auto currentTarget = std::find(targets.begin(), targets.end(), sound.position.bank);
     window->getComboBoxComponent("bank")->setSelectedItemIndex(
         currentTarget != targets.end() ? static_cast<int>(currentTarget - targets.begin()) : 0,
         juce::dontSendNotification);
@@ -557,15 +561,17 @@ void BrowserOverlay::saveAs()
 
 void BrowserOverlay::finishSave(const juce::String& name, int category, int bank)
 {
-    const SavedSound saved = saveCurrentSound(processor, name, category, bank);
-    selectedBank = saved.bank;
+    const auto& categories = SoundLibrary::categories();
+    const juce::String categoryName = categories[juce::jlimit(0, categories.size() - 1, category)];
+    const auto saved = processor.saveSoundAs(name, categoryName, bank);
+    selectedBank = saved.position.bank;
     selectBankRow(selectedBank);
     rebuildEntries();
     repaint();
     editor.refreshPresetDisplay();
     if (!saved.written)
         showMessage("Save Preset",
-                    "The bank \"" + processor.library.banks[static_cast<size_t>(saved.bank)].name
+                    "The bank \"" + processor.library.banks[static_cast<size_t>(saved.position.bank)].name
                         + "\" could not be written to its file.",
                     true);
 }

@@ -2,13 +2,10 @@
 
 #include "library/PresetText.h"
 #include "library/TextFileWriter.h"
-#include "plugin/QuenmoraProcessor.h"
 
 namespace qmui {
 
 namespace {
-const char* const kUnnamedPreset = "New Preset";
-const char* const kNewUserBank = "User Bank";
 const char* const kNothingFound = "no presets found";
 const char* const kBankExtension = ".qmbank";
 
@@ -62,56 +59,6 @@ std::vector<PresetEntry> filterPresets(const SoundLibrary& library, int selected
     return entries;
 }
 
-SavedSound saveCurrentSound(QuenmoraProcessor& processor, const juce::String& name, int category, int targetBank)
-{
-    auto& library = processor.library;
-    const auto& categories = SoundLibrary::categories();
-    const juce::String trimmed = name.trim();
-    const juce::String presetName = trimmed.isNotEmpty() ? trimmed : juce::String(kUnnamedPreset);
-    const juce::String categoryName = categories[juce::jlimit(0, categories.size() - 1, category)];
-
-    SavedSound saved;
-    saved.bank = isUserBank(library, targetBank) ? targetBank : library.newBank(kNewUserBank);
-
-    processor.currentName = presetName;
-    processor.currentCategory = categoryName;
-    const Preset preset = processor.makeCurrentPreset();
-
-    auto& presets = bankAt(library, saved.bank).presets;
-    for (int i = static_cast<int>(presets.size()) - 1; i >= 0; --i)
-        if (presets[static_cast<size_t>(i)].name == presetName)
-        {
-            saved.position = i;
-            break;
-        }
-    if (saved.position >= 0)
-        presets[static_cast<size_t>(saved.position)] = preset;
-    else
-    {
-        presets.push_back(preset);
-        saved.position = static_cast<int>(presets.size()) - 1;
-    }
-    saved.written = library.saveBank(saved.bank);
-    processor.currentBank = saved.bank;
-    processor.currentIndex = saved.position;
-    return saved;
-}
-
-bool deletePreset(QuenmoraProcessor& processor, int bank, int preset)
-{
-    auto& library = processor.library;
-    if (!isUserBank(library, bank))
-        return false;
-    auto& presets = bankAt(library, bank).presets;
-    if (preset < 0 || preset >= static_cast<int>(presets.size()))
-        return false;
-    presets.erase(presets.begin() + preset);
-    library.saveBank(bank);
-    if (processor.currentBank == bank && processor.currentIndex > preset)
-        --processor.currentIndex;
-    return true;
-}
-
 ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::File>& files, int selectedBank,
                                 const PresetImporter& importer)
 {
@@ -133,15 +80,15 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
             continue;
         }
         const int target = intoSelected ? selectedBank : library.newBank(bankName);
-        auto& bank = bankAt(library, target);
+        const auto placement = library.appendPresets(target, presets);
         if (!firstFound)
         {
-            summary.firstPosition = static_cast<int>(bank.presets.size());
+            summary.firstPosition = placement.position.index;
             firstFound = true;
         }
-        bank.presets.insert(bank.presets.end(), presets.begin(), presets.end());
-        if (!library.saveBank(target))
-            report << file.getFileName() << ": the bank \"" << bank.name << "\" could not be saved\n";
+        if (!placement.written)
+            report << file.getFileName() << ": the bank \"" << bankAt(library, target).name
+                   << "\" could not be saved\n";
         summary.total += static_cast<int>(presets.size());
         summary.lastBank = target;
     }

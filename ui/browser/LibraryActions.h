@@ -1,6 +1,6 @@
-// What the preset browser does to the sound library, apart from its dialogs:
-// filtering the preset list, saving the current sound, deleting presets,
-// importing files into banks and exporting a bank.
+// What the preset browser does to the sound library, apart from its dialogs
+// and the operations the processor and the library offer: filtering the
+// preset list, importing files into banks and exporting a bank.
 #pragma once
 
 #include "library/Preset.h"
@@ -10,8 +10,6 @@
 
 #include <functional>
 #include <vector>
-
-class QuenmoraProcessor;
 
 namespace qmui {
 
@@ -38,25 +36,6 @@ bool isUserBank(const SoundLibrary& library, int bank);
 
 // Indexes of the user banks, in bank order.
 std::vector<int> userBanks(const SoundLibrary& library);
-
-struct SavedSound
-{
-    int bank = -1;
-    int position = -1;
-    bool written = false; // the bank file was written
-};
-
-// Saves the current sound under a name (trimmed; "New Preset" when empty)
-// and a category index into a user bank; any other target creates a new bank
-// named "User Bank" (numbered when taken). A preset of the same name in the
-// bank is replaced (the last one of that name), otherwise the sound is
-// appended. The sound becomes the processor's current position.
-SavedSound saveCurrentSound(QuenmoraProcessor& processor, const juce::String& name, int category, int targetBank);
-
-// Removes a preset from a user bank and saves the bank. False for factory
-// banks and positions outside the library. The processor's position follows
-// the presets that move down.
-bool deletePreset(QuenmoraProcessor& processor, int bank, int preset);
 
 // One file's presets appended to `presets`: a count, the name its bank should
 // get and a message when nothing was found.

@@ -97,13 +97,11 @@ juce::TextButton* DrawOverlay::findButton(const juce::String& text)
     return nullptr;
 }
 
-void DrawOverlay::copyFromProcessor() { std::copy(processor.userWave.begin(), processor.userWave.end(), keys.begin()); }
+void DrawOverlay::copyFromProcessor() { keys = processor.currentSound().userWave; }
 
 void DrawOverlay::commit()
 {
-    std::copy(keys.begin(), keys.end(), processor.userWave.begin());
-    processor.engine.setUserWave(keys.data());
-    processor.hasUserWave = true;
+    processor.setUserWave(keys);
     dirty = false;
 }
 

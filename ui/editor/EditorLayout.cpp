@@ -320,15 +320,13 @@ void QuenmoraEditor::buildTransient()
     rootSlider.setRange(kRootMin, kRootMax, 1);
     rootSlider.setTooltip("Transient root key");
     rootSlider.onValueChange = [this] {
-        processor.transientRoot = static_cast<int>(rootSlider.getValue());
-        processor.applyTransientSettings();
+        processor.setTransientRoot(static_cast<int>(rootSlider.getValue()));
     };
     rateSlider.setRange(kRateMin, kRateMax, 1);
     rateSlider.setSkewFactorFromMidPoint(kRateMid);
     rateSlider.setTooltip("Transient sample rate (pitch)");
     rateSlider.onValueChange = [this] {
-        processor.transientRate = static_cast<int>(rateSlider.getValue());
-        processor.applyTransientSettings();
+        processor.setTransientRate(static_cast<int>(rateSlider.getValue()));
     };
     addButton(rootSlider, 1134, 506, 40, 40);
     addButton(rateSlider, 1196, 506, 40, 40);

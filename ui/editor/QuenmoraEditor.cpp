@@ -114,8 +114,9 @@ void QuenmoraEditor::updateFromProcessor()
     updateDisplays();
     updateTransientSection();
 
-    const juce::String key = processor.currentName + processor.currentCategory + juce::String(processor.currentBank)
-                           + juce::String(processor.currentIndex);
+    const auto& sound = processor.currentSound();
+    const juce::String key = sound.name + sound.category + juce::String(sound.position.bank)
+                           + juce::String(sound.position.index);
     if (key != shownPresetKey)
     {
         shownPresetKey = key;
@@ -145,14 +146,14 @@ void QuenmoraEditor::updateTransientSection()
     if (transientLabel.getText() != text)
         transientLabel.setText(text, juce::dontSendNotification);
 
-    if (loopButton.getToggleState() != processor.loopOn)
-        loopButton.setToggleState(processor.loopOn, juce::dontSendNotification);
+    const auto& settings = processor.currentSound().transient;
+    if (loopButton.getToggleState() != settings.loopOn)
+        loopButton.setToggleState(settings.loopOn, juce::dontSendNotification);
 
     if (!rootSlider.isMouseButtonDown())
-        rootSlider.setValue(processor.transientRoot, juce::dontSendNotification);
+        rootSlider.setValue(settings.root, juce::dontSendNotification);
     if (!rateSlider.isMouseButtonDown())
-        rateSlider.setValue(processor.transientRate > 0 ? processor.transientRate : kDefaultTransientRate,
-                            juce::dontSendNotification);
+        rateSlider.setValue(settings.rate > 0 ? settings.rate : kDefaultTransientRate, juce::dontSendNotification);
     const bool loaded = transient != nullptr;
     if (rootSlider.isEnabled() != loaded)
         rootSlider.setEnabled(loaded);
@@ -189,12 +190,12 @@ void QuenmoraEditor::updateTooltipDelay()
 void QuenmoraEditor::refreshPresetDisplay()
 {
     const auto& banks = processor.library.banks;
-    const int bank = processor.currentBank;
+    const auto& sound = processor.currentSound();
+    const int bank = sound.position.bank;
     const juce::String bankName =
         bank >= 0 && bank < static_cast<int>(banks.size()) ? banks[static_cast<size_t>(bank)].name : juce::String();
-    presetNameButton.setButtonText(processor.currentName + "      [" + processor.currentCategory + "  |  " + bankName
-                                   + "]");
-    const bool favourite = processor.library.isFavourite(bank, processor.currentIndex);
+    presetNameButton.setButtonText(sound.name + "      [" + sound.category + "  |  " + bankName + "]");
+    const bool favourite = processor.library.isFavourite(bank, sound.position.index);
     favouriteButton.setToggleState(favourite, juce::dontSendNotification);
     favouriteButton.setButtonText(favourite ? "*" : "+");
 }
@@ -243,7 +244,8 @@ void QuenmoraEditor::showDrawOverlay()
 
 void QuenmoraEditor::toggleFavourite()
 {
-    processor.library.toggleFavourite(processor.currentBank, processor.currentIndex);
+    const auto& position = processor.currentSound().position;
+    processor.library.toggleFavourite(position.bank, position.index);
     refreshPresetDisplay();
 }
 
@@ -261,15 +263,7 @@ void QuenmoraEditor::stepWavetable(int delta)
 
 void QuenmoraEditor::setLoop(bool on)
 {
-    processor.loopOn = on;
-    if (processor.loopStart >= processor.loopEnd)
-        if (const auto transient = processor.engine.getTransient())
-        {
-            const int n = transient->length();
-            processor.loopStart = n / 2;
-            processor.loopEnd = n;
-        }
-    processor.applyTransientSettings();
+    processor.setTransientLoopOn(on);
 }
 
 void QuenmoraEditor::loadTransient()
@@ -332,13 +326,7 @@ void QuenmoraEditor::finishTransientLoad(const juce::String& ref)
 
 juce::String QuenmoraEditor::loadTransientReference(const juce::String& ref)
 {
-    // Rate and root 0: the sample's own rate and root key (a file's unity note) are taken.
-    processor.transientRate = 0;
-    processor.transientRoot = 0;
-    processor.loopEnd = 0;
-    processor.loopStart = 0;
-    processor.loopOn = false;
-    return processor.loadTransient(ref);
+    return processor.loadTransientFile(ref);
 }
 
 } // namespace qmui

@@ -68,7 +68,7 @@ public:
     void toggleFavourite();
     void setLoop(bool on);
     void loadTransient(); // the file dialog
-    // Resets the transient settings and loads a reference; an error text, empty on success.
+    // Loads a reference as the sound's new transient; an error text, empty on success.
     juce::String loadTransientReference(const juce::String& ref);
     // The reference of an entry of a disk image's listing: the disk's path,
     // "#" and the entry's text up to its first space.

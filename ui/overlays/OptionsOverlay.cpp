@@ -80,8 +80,8 @@ void OptionsOverlay::showCurrentValues()
     const int percent = juce::roundToInt(editor.getZoom() * kPercent);
     const bool offered = std::find(sizePercents().begin(), sizePercents().end(), percent) != sizePercents().end();
     sizeBox.setSelectedId(offered ? percent : kDefaultPercent, juce::dontSendNotification);
-    channelBox.setSelectedId(processor.midiChannel.load() + 1, juce::dontSendNotification);
-    velocityBox.setSelectedId(processor.velocityCurve.load() + 1, juce::dontSendNotification);
+    channelBox.setSelectedId(processor.getMidiChannel() + 1, juce::dontSendNotification);
+    velocityBox.setSelectedId(processor.getVelocityCurve() + 1, juce::dontSendNotification);
     tooltipsBox.setSelectedId(processor.getSettings().getBoolValue("tooltips", true) ? 1 : 2,
                               juce::dontSendNotification);
 }
@@ -106,7 +106,7 @@ void OptionsOverlay::channelChosen()
     const int channel = channelBox.getSelectedId() - 1;
     if (channel < 0)
         return;
-    processor.midiChannel.store(channel);
+    processor.setMidiChannel(channel);
     processor.getSettings().setValue("midiChannel", channel);
 }
 
@@ -115,7 +115,7 @@ void OptionsOverlay::velocityChosen()
     const int curve = velocityBox.getSelectedId() - 1;
     if (curve < 0)
         return;
-    processor.velocityCurve = curve;
+    processor.setVelocityCurve(curve);
     processor.getSettings().setValue("velCurve", curve);
 }
 
