@@ -2,6 +2,7 @@
 // stored size, enable groups, the wavetable list, the header and the
 // transient section.
 #include "EditorTestSupport.h"
+#include "UiTestSupport.h"
 
 #include "library/SoundLibrary.h"
 #include "tests/support/SineWav.h"
@@ -342,6 +343,26 @@ TEST_F(EditorShell, TransientSlidersSetRootAndRate)
     EXPECT_EQ(processor->engine.getTransient()->sampleRate, 11025);
     // The rate knob has 22050 at the middle of its travel.
     EXPECT_NEAR(shell.getRateSlider().valueToProportionOfLength(22050.0), 0.5, 1e-6);
+}
+
+TEST_F(EditorShell, ZoomStaysInsideTheScreensUsableArea)
+{
+    // A 1600 x 1000 screen: at most (1000 - 48) / 840 of the canvas, frame included.
+    qmui::overrideUsableScreenArea(juce::Rectangle<int>(0, 0, 1600, 1000));
+    const float limit = 952.0f / 840.0f;
+    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({ 0, 0, 1600, 1000 }), limit);
+    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({ 0, 0, 600, 400 }), 0.5f);
+    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({}), 2.5f);
+
+    settings().setValue("uiZoom", 250); // stored on a larger screen
+    auto& shell = openEditor();
+    EXPECT_FLOAT_EQ(shell.getZoom(), limit);
+    EXPECT_LE(shell.getHeight(), 1000 - 48);
+    shell.getOptionsOverlay().getSizeBox().setSelectedId(175, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(shell.getZoom(), limit);
+    EXPECT_EQ(settings().getIntValue("uiZoom"), 113) << "what the window got is stored";
+    shell.getOptionsOverlay().getSizeBox().setSelectedId(90, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getWidth(), 1152);
 }
 
 TEST(WtbEntries, ReferenceIsTheDiskAndTheEntrysFirstWord)

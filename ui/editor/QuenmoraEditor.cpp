@@ -48,7 +48,9 @@ QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
     addAndMakeVisible(backdrop);
     build();
 
-    const WindowSize size = windowSizeForSetting(processor.getSettings().getIntValue(kZoomKey, kDefaultZoomPercent));
+    // A size stored on a larger screen must not open a window whose corner is out of reach.
+    const WindowSize stored = windowSizeForSetting(processor.getSettings().getIntValue(kZoomKey, kDefaultZoomPercent));
+    const WindowSize size = windowSizeForZoom(std::min(stored.zoom, zoomLimitForArea(usableScreenArea(*this))));
     setSize(size.width, size.height);
     setResizable(true, true);
     setResizeLimits(kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
@@ -84,11 +86,13 @@ void QuenmoraEditor::resized()
         zoom = s;
         processor.getSettings().setValue(kZoomKey, zoomPercent(s));
     }
+    if (optionsOverlay != nullptr && optionsOverlay->isVisible())
+        optionsOverlay->showCurrentValues(); // a corner drag with the page open
 }
 
 void QuenmoraEditor::setZoom(float z)
 {
-    const WindowSize size = windowSizeForZoom(z);
+    const WindowSize size = windowSizeForZoom(std::min(z, zoomLimitForArea(usableScreenArea(*this))));
     zoom = size.zoom;
     setSize(size.width, size.height);
     resized();
