@@ -121,6 +121,29 @@ TEST_F(Browser, ClickNearTheRowsLeftEdgeMarksElseLoads)
     EXPECT_TRUE(editor->getPresetNameButton().getButtonText().startsWith("Quiet"));
 }
 
+TEST_F(Browser, ArrowsFromTheSearchFieldMoveThroughTheListAndReturnLoads)
+{
+    editor->showBrowser();
+    browser->bankRowClicked(userBank + 2); // soft pad, Hard Lead, Quiet, Padding Bass; the first one loaded
+    ASSERT_EQ(browser->getEntries().size(), 4u);
+    qmui::ListKeys keys(browser->getPresetList());
+    auto& field = browser->getSearchField();
+    const auto key = [](int code) { return juce::KeyPress(code); };
+    EXPECT_FALSE(keys.keyPressed(juce::KeyPress('q'), &field)) << "text keys stay in the field";
+    EXPECT_FALSE(keys.keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), &field));
+
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::downKey), &field));
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::downKey), &field));
+    EXPECT_EQ(browser->getPresetList().getSelectedRow(), 2);
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::upKey), &field));
+    EXPECT_EQ(browser->getPresetList().getSelectedRow(), 1);
+    EXPECT_EQ(processor->currentName, "soft pad") << "moving selects, it does not load";
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::returnKey), &field));
+    EXPECT_EQ(processor->currentName, "Hard Lead");
+    EXPECT_TRUE(browser->isVisible()) << "Return loads and leaves the page open to try the next";
+    EXPECT_FALSE(processor->library.isFavourite(userBank, 1)) << "Return never marks";
+}
+
 TEST_F(Browser, CategoryColumnRowsChooseTheCategory)
 {
     browser->bankRowClicked(userBank + 2);

@@ -401,6 +401,34 @@ TEST_F(EditorShell, OverlaysStartHiddenAndShowFromTheirButtons)
     EXPECT_EQ(shell.getBackdrop().getChildren().getLast(), &shell.getAboutOverlay()) << "brought to the front";
 }
 
+TEST_F(EditorShell, EscapeClosesThePageInFront)
+{
+    auto& shell = openEditor();
+    const auto escape = juce::KeyPress(juce::KeyPress::escapeKey);
+    qmui::Overlay* pages[] = { &shell.getBrowserOverlay(), &shell.getOptionsOverlay(), &shell.getAboutOverlay(),
+                               &shell.getDrawOverlay() };
+    for (auto* page : pages)
+    {
+        // From the page itself (the focus inside it)...
+        page->open();
+        EXPECT_FALSE(page->keyPressed(juce::KeyPress('a'))) << page->getPageTitle();
+        EXPECT_TRUE(page->keyPressed(escape)) << page->getPageTitle();
+        EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
+        // ...and from the editor (the focus on a control of the panel).
+        page->open();
+        EXPECT_TRUE(shell.keyPressed(escape)) << page->getPageTitle();
+        EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
+    }
+    shell.showOptions();
+    shell.showAbout();
+    EXPECT_TRUE(shell.keyPressed(escape));
+    EXPECT_FALSE(shell.getAboutOverlay().isVisible());
+    EXPECT_TRUE(shell.getOptionsOverlay().isVisible()) << "one Escape, one page";
+    EXPECT_TRUE(shell.keyPressed(escape));
+    EXPECT_FALSE(shell.keyPressed(escape)) << "nothing left to close: the key goes on to the host";
+}
+
+
 TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)
 {
     auto& shell = openEditor();

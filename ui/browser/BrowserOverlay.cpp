@@ -75,6 +75,8 @@ BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     addAndMakeVisible(presetList);
 
     searchField.setTextToShowWhenEmpty("search...", Palette::textDim);
+    searchField.setEscapeAndReturnKeysConsumed(false); // Escape closes the page
+    searchField.addKeyListener(&searchKeys);
     searchField.onTextChange = [this] {
         rebuildEntries();
         repaint();
@@ -104,6 +106,7 @@ BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
 
 BrowserOverlay::~BrowserOverlay()
 {
+    searchField.removeKeyListener(&searchKeys);
     bankList.setModel(nullptr);
     presetList.setModel(nullptr);
 }
@@ -334,6 +337,10 @@ void BrowserOverlay::presetRowClicked(int row, int x)
 void BrowserOverlay::listBoxItemClicked(int row, const juce::MouseEvent& e) { presetRowClicked(row, e.x); }
 
 void BrowserOverlay::listBoxItemDoubleClicked(int, const juce::MouseEvent&) { setVisible(false); }
+
+void BrowserOverlay::returnKeyPressed(int row) { presetRowClicked(row, kFavouriteClickWidth); }
+
+void BrowserOverlay::takeFocus() { searchField.grabKeyboardFocus(); }
 
 void BrowserOverlay::categoryRowClicked(int row)
 {

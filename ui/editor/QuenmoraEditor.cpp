@@ -221,28 +221,33 @@ void QuenmoraEditor::refreshWavetableList()
 void QuenmoraEditor::showBrowser()
 {
     browserOverlay->refreshOnShow();
-    browserOverlay->setVisible(true);
-    browserOverlay->toFront(false);
+    browserOverlay->open();
 }
 
-void QuenmoraEditor::showOptions()
-{
-    optionsOverlay->setVisible(true);
-    optionsOverlay->toFront(false);
-}
+void QuenmoraEditor::showOptions() { optionsOverlay->open(); }
 
-void QuenmoraEditor::showAbout()
-{
-    aboutOverlay->setVisible(true);
-    aboutOverlay->toFront(false);
-}
+void QuenmoraEditor::showAbout() { aboutOverlay->open(); }
 
 void QuenmoraEditor::showDrawOverlay()
 {
     drawOverlay->copyFromProcessor();
     drawOverlay->repaint();
-    drawOverlay->setVisible(true);
-    drawOverlay->toFront(false);
+    drawOverlay->open();
+}
+
+bool QuenmoraEditor::keyPressed(const juce::KeyPress& key)
+{
+    // A page's own children pass Escape to the page; this catches it when the
+    // focus sits on a control of the panel below.
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    for (int i = backdrop.getNumChildComponents(); --i >= 0;) // the page in front first
+        if (auto* page = dynamic_cast<Overlay*>(backdrop.getChildComponent(i)); page != nullptr && page->isVisible())
+        {
+            page->setVisible(false);
+            return true;
+        }
+    return false;
 }
 
 void QuenmoraEditor::toggleFavourite()

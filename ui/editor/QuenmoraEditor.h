@@ -49,6 +49,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void refreshPresetDisplay();
     void refreshWavetableList();
