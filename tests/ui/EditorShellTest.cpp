@@ -428,6 +428,24 @@ TEST_F(EditorShell, EscapeClosesThePageInFront)
     EXPECT_FALSE(shell.keyPressed(escape)) << "nothing left to close: the key goes on to the host";
 }
 
+TEST_F(EditorShell, HeaderKeepsALongNameOnOneLine)
+{
+    auto& shell = openEditor();
+    auto& header = shell.getPresetNameButton();
+    const juce::String name = "A Very Long Preset Name Of Forty Letters";
+    ASSERT_EQ(name.length(), 40);
+    header.setPreset(name, "Pad", "Factory 1984");
+    const juce::Font font = shell.getLookAndFeel().getTextButtonFont(header, header.getHeight());
+    const float width = static_cast<float>(header.getWidth() - 2 * qmui::PresetNameButton::kTextInset);
+    const juce::String shown = header.shownText(font, width);
+    EXPECT_LE(font.getStringWidthFloat(shown), width);
+    EXPECT_TRUE(shown.startsWith("A Very Long")) << shown;
+    EXPECT_TRUE(shown.endsWith("...      [Pad  |  Factory 1984]")) << shown;
+    EXPECT_EQ(header.getTooltip(), name + "      [Pad  |  Factory 1984]");
+    header.setPreset("Short", "Pad", "Factory 1984");
+    EXPECT_EQ(header.shownText(font, width), "Short      [Pad  |  Factory 1984]");
+    EXPECT_EQ(qmui::elided("Whatever", font, 1.0f), "...");
+}
 
 TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)
 {

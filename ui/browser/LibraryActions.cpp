@@ -11,6 +11,7 @@ const char* const kUnnamedPreset = "New Preset";
 const char* const kNewUserBank = "User Bank";
 const char* const kNothingFound = "no presets found";
 const char* const kBankExtension = ".qmbank";
+constexpr int kNoBreakSpace = 0xa0;
 
 bool validBank(const SoundLibrary& library, int bank)
 {
@@ -18,6 +19,13 @@ bool validBank(const SoundLibrary& library, int bank)
 }
 
 Bank& bankAt(SoundLibrary& library, int bank) { return library.banks[static_cast<size_t>(bank)]; }
+
+// A name in a message: its spaces made non-breaking, so the message box never
+// wraps it across two lines.
+juce::String unbroken(const juce::String& name)
+{
+    return name.replaceCharacter(' ', static_cast<juce::juce_wchar>(kNoBreakSpace));
+}
 } // namespace
 
 bool isUserBank(const SoundLibrary& library, int bank)
@@ -141,13 +149,13 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
         }
         bank.presets.insert(bank.presets.end(), presets.begin(), presets.end());
         if (!library.saveBank(target))
-            report << file.getFileName() << ": the bank \"" << bank.name << "\" could not be saved\n";
+            report << file.getFileName() << ": the bank \"" << unbroken(bank.name) << "\" could not be saved\n";
         summary.total += static_cast<int>(presets.size());
         summary.lastBank = target;
     }
     summary.message << summary.total << " presets imported";
     if (summary.total > 0)
-        summary.message << " into bank \"" << bankAt(library, summary.lastBank).name << "\"";
+        summary.message << " into bank \"" << unbroken(bankAt(library, summary.lastBank).name) << "\"";
     summary.message << ".\n" << report;
     return summary;
 }

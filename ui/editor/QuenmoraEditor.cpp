@@ -196,8 +196,7 @@ void QuenmoraEditor::refreshPresetDisplay()
     const int bank = processor.currentBank;
     const juce::String bankName =
         bank >= 0 && bank < static_cast<int>(banks.size()) ? banks[static_cast<size_t>(bank)].name : juce::String();
-    presetNameButton.setButtonText(processor.currentName + "      [" + processor.currentCategory + "  |  " + bankName
-                                   + "]");
+    presetNameButton.setPreset(processor.currentName, processor.currentCategory, bankName);
     const bool favourite = processor.library.isFavourite(bank, processor.currentIndex);
     favouriteButton.setToggleState(favourite, juce::dontSendNotification);
     favouriteButton.setButtonText(favourite ? "*" : "+");

@@ -3,7 +3,9 @@
 // second, with the browser, options, about and drawing pages above it.
 #pragma once
 
+#include "ui/controls/EntrySlider.h"
 #include "ui/editor/EnableGroups.h"
+#include "ui/editor/PresetNameButton.h"
 #include "ui/look/Look.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -79,7 +81,7 @@ public:
     Backdrop& getBackdrop() { return backdrop; }
     const std::vector<juce::Component*>& groupMembers(EnableGroup group) const;
     juce::ComboBox& getWavetableBox() { return wavetableBox; }
-    juce::TextButton& getPresetNameButton() { return presetNameButton; }
+    PresetNameButton& getPresetNameButton() { return presetNameButton; }
     juce::TextButton& getBrowseButton() { return browseButton; }
     juce::TextButton& getPrevPresetButton() { return prevPresetButton; }
     juce::TextButton& getNextPresetButton() { return nextPresetButton; }
@@ -159,7 +161,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> wavetableAttachment;
     juce::TextButton prevPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
-    juce::TextButton presetNameButton;
+    PresetNameButton presetNameButton;
     juce::TextButton favouriteButton { "*" };
     juce::TextButton saveButton { "SAVE" };
     juce::TextButton browseButton { "BROWSE" };
