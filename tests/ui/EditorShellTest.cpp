@@ -345,6 +345,28 @@ TEST_F(EditorShell, TransientSlidersSetRootAndRate)
     EXPECT_NEAR(shell.getRateSlider().valueToProportionOfLength(22050.0), 0.5, 1e-6);
 }
 
+TEST_F(EditorShell, TransientSlidersShowKeyAndRateWhileHoveredOrTurned)
+{
+    auto& shell = openEditor();
+    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
+    ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
+    shell.updateFromProcessor();
+    auto& root = shell.getRootSlider();
+    auto& rate = shell.getRateSlider();
+    EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
+    root.mouseEnter(qmtest::mouseAt(root, 20.0f, 20.0f));
+    EXPECT_EQ(shell.getRootCaption().getText(), "C4");
+    root.setValue(73, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getRootCaption().getText(), "C#5");
+    root.mouseExit(qmtest::mouseAt(root, 60.0f, 20.0f));
+    EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
+
+    rate.mouseEnter(qmtest::mouseAt(rate, 20.0f, 20.0f));
+    rate.setValue(11025, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getRateCaption().getText(), "11025 Hz");
+    EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
+}
+
 TEST_F(EditorShell, ZoomStaysInsideTheScreensUsableArea)
 {
     // A 1600 x 1000 screen: at most (1000 - 48) / 840 of the canvas, frame included.

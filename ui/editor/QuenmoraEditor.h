@@ -90,6 +90,8 @@ public:
     juce::Slider& getRootSlider() { return rootSlider; }
     juce::Slider& getRateSlider() { return rateSlider; }
     juce::Label& getTransientLabel() { return transientLabel; }
+    juce::Label& getRootCaption() { return *rootCaption; }
+    juce::Label& getRateCaption() { return *rateCaption; }
     CycleView& getSubCycleView() { return *subCycleView; }
     CycleView& getOscCycleView() { return *oscCycleView; }
     BrowserOverlay& getBrowserOverlay() { return *browserOverlay; }
@@ -120,7 +122,9 @@ private:
     void buildBottomRow();
     void buildOverlays();
 
-    Knob* addKnob(int index, const juce::String& label, int x, int y, int size);
+    // A knob of this size at (x, y); column: the width its caption may take
+    // (0: the knob's width and a little more).
+    Knob* addKnob(int index, const juce::String& label, int x, int y, int size, int column = 0);
     Choice* addChoice(int index, int x, int y, int w, int h);
     Toggle* addToggle(int index, const juce::String& label, int x, int y, int w, int h);
     Segmented* addSegmented(int index, const juce::StringArray& texts, int x, int y, int w, int h);
@@ -133,6 +137,7 @@ private:
 
     void updateDisplays();
     void updateTransientSection();
+    void updateTransientCaptions();
     void updateEnableGroups();
     void updateTooltipDelay();
     void chooseWtbEntry(const juce::File& disk);
@@ -173,9 +178,11 @@ private:
     juce::TextButton loadTransientButton { "LOAD" };
     juce::TextButton clearTransientButton { "CLEAR" };
     juce::TextButton loopButton { "LOOP" };
-    juce::Slider rootSlider;
-    juce::Slider rateSlider;
+    EntrySlider rootSlider;
+    EntrySlider rateSlider;
     juce::Label transientLabel;
+    juce::Label* rootCaption = nullptr;
+    juce::Label* rateCaption = nullptr;
 
     std::unique_ptr<BrowserOverlay> browserOverlay;
     std::unique_ptr<AboutOverlay> aboutOverlay;
