@@ -92,10 +92,16 @@ void QuenmoraEditor::resized()
 
 void QuenmoraEditor::setZoom(float z)
 {
-    const WindowSize size = windowSizeForZoom(std::min(z, zoomLimitForArea(usableScreenArea(*this))));
+    const juce::Rectangle<int> screen = usableScreenArea(*this);
+    const WindowSize size = windowSizeForZoom(std::min(z, zoomLimitForArea(screen)));
     zoom = size.zoom;
     setSize(size.width, size.height);
     resized();
+    // A window of our own (the standalone app) grows from its top left corner
+    // and is moved back onto the display; a host's window is the host's to place.
+    if (auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent());
+        window != nullptr && window->isOnDesktop() && !screen.isEmpty())
+        window->setBounds(window->getBounds().constrainedWithin(screen));
 }
 
 const std::vector<juce::Component*>& QuenmoraEditor::groupMembers(EnableGroup group) const
