@@ -307,6 +307,16 @@ TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
     EXPECT_EQ(browser->getSelectedBank(), static_cast<int>(banksBefore) + 1);
 }
 
+TEST_F(Browser, ImportReportKeepsABankNameOnOneLine)
+{
+    const auto file = writeBankFile(home.folder().getChildFile("air.qmbank"), "Slow Morning Air", { named("Mist", "Pad") });
+    browser->setImporter(importFile);
+    browser->finishImport({ file });
+    // Non-breaking spaces: the message box wraps between words, never inside the name.
+    const juce::String unbroken = juce::String("Slow Morning Air").replaceCharacter(' ', static_cast<juce::juce_wchar>(0xa0));
+    EXPECT_EQ(browser->getLastMessage(), "1 presets imported into bank \"" + unbroken + "\".\n");
+}
+
 TEST_F(Browser, ImportingIntoAUserBankAppends)
 {
     const auto file = writeBankFile(home.folder().getChildFile("more.qmbank"), "More", { named("Extra", "Keys") });
