@@ -92,6 +92,30 @@ TEST_F(Screenshot, PagesDimTheEditorBehindTheirPanel)
     }
 }
 
+TEST_F(Screenshot, MouseOverAKnobShowsItsValueAsTheLiveEditorDoes)
+{
+    // The TUNE knob: 28 units at (884, 524), its caption in its 40 unit column below.
+    const juce::Rectangle<int> caption(878, 552, 40, 11);
+    const auto accentIn = [&](const juce::File& f) {
+        const auto image = load(f);
+        int n = 0;
+        for (int y = caption.getY(); y < caption.getBottom(); ++y)
+            for (int x = caption.getX(); x < caption.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt(x, y);
+                n += std::abs(c.getRed() - 0x38) < 40 && std::abs(c.getGreen() - 0xd4) < 40 && std::abs(c.getBlue() - 0xff) < 40;
+            }
+        return n;
+    };
+    const auto idle = file("idle.png");
+    const auto hovered = file("hovered.png");
+    ASSERT_EQ(qmtest::runCli({ "screenshot", "--out", idle.getFullPathName() }).exitCode, 0);
+    const auto run = qmtest::runCli({ "screenshot", "--out", hovered.getFullPathName(), "--mouse", "900,538" });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(accentIn(idle), 0);
+    EXPECT_GT(accentIn(hovered), 20) << "the value in the accent colour";
+}
+
 TEST_F(Screenshot, PresetAndOverlayNeedTheirValues)
 {
     const auto out = file("bad.png");

@@ -121,6 +121,29 @@ TEST_F(Browser, ClickNearTheRowsLeftEdgeMarksElseLoads)
     EXPECT_TRUE(editor->getPresetNameButton().getButtonText().startsWith("Quiet"));
 }
 
+TEST_F(Browser, ArrowsFromTheSearchFieldMoveThroughTheListAndReturnLoads)
+{
+    editor->showBrowser();
+    browser->bankRowClicked(userBank + 2); // soft pad, Hard Lead, Quiet, Padding Bass; the first one loaded
+    ASSERT_EQ(browser->getEntries().size(), 4u);
+    qmui::ListKeys keys(browser->getPresetList());
+    auto& field = browser->getSearchField();
+    const auto key = [](int code) { return juce::KeyPress(code); };
+    EXPECT_FALSE(keys.keyPressed(juce::KeyPress('q'), &field)) << "text keys stay in the field";
+    EXPECT_FALSE(keys.keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), &field));
+
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::downKey), &field));
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::downKey), &field));
+    EXPECT_EQ(browser->getPresetList().getSelectedRow(), 2);
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::upKey), &field));
+    EXPECT_EQ(browser->getPresetList().getSelectedRow(), 1);
+    EXPECT_EQ(processor->currentSound().name, "soft pad") << "moving selects, it does not load";
+    EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::returnKey), &field));
+    EXPECT_EQ(processor->currentSound().name, "Hard Lead");
+    EXPECT_TRUE(browser->isVisible()) << "Return loads and leaves the page open to try the next";
+    EXPECT_FALSE(processor->library.isFavourite(userBank, 1)) << "Return never marks";
+}
+
 TEST_F(Browser, CategoryColumnRowsChooseTheCategory)
 {
     browser->bankRowClicked(userBank + 2);
@@ -282,6 +305,16 @@ TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
     EXPECT_EQ(processor->currentSound().position.index, 0);
     EXPECT_EQ(processor->currentSound().name, "Shade");
     EXPECT_EQ(browser->getSelectedBank(), static_cast<int>(banksBefore) + 1);
+}
+
+TEST_F(Browser, ImportReportKeepsABankNameOnOneLine)
+{
+    const auto file = writeBankFile(home.folder().getChildFile("air.qmbank"), "Slow Morning Air", { named("Mist", "Pad") });
+    browser->setImporter(importFile);
+    browser->finishImport({ file });
+    // Non-breaking spaces: the message box wraps between words, never inside the name.
+    const juce::String unbroken = juce::String("Slow Morning Air").replaceCharacter(' ', static_cast<juce::juce_wchar>(0xa0));
+    EXPECT_EQ(browser->getLastMessage(), "1 presets imported into bank \"" + unbroken + "\".\n");
 }
 
 TEST_F(Browser, ImportingIntoAUserBankAppends)

@@ -2,6 +2,7 @@
 // when the displays repaint.
 #include "UiTestSupport.h"
 
+#include "engine/voice/Filter.h"
 #include "ui/look/Palette.h"
 #include "ui/matrix/MatrixView.h"
 #include "ui/views/CycleView.h"
@@ -78,6 +79,35 @@ TEST_F(Displays, LfoShapes)
     EXPECT_NEAR(qmui::LfoView::rateHz(63.0f), 24.0, 1e-3);
 }
 
+TEST_F(Displays, LfoShapesEndAtTheEndOfTheirCycle)
+{
+    const juce::Rectangle<int> bounds(0, 0, 162, 54);
+    const float swing = 0.36f * 54.0f;
+    struct Case
+    {
+        int shape;
+        float lastValue;
+    };
+    for (const Case c : { Case { 0, -1.0f }, Case { 1, -1.0f }, Case { 2, 1.0f }, Case { 3, 0.0f } })
+    {
+        const auto path = qmui::LfoView::shapePath(c.shape, bounds);
+        juce::Path::Iterator it(path);
+        std::vector<juce::Point<float>> points;
+        while (it.next())
+            points.emplace_back(it.x1, it.y1);
+        ASSERT_GE(points.size(), 2u);
+        const auto last = points.back();
+        const auto before = points[points.size() - 2];
+        EXPECT_NEAR(last.x, 156.0f, 1e-4f) << c.shape;
+        EXPECT_NEAR(last.y, 27.0f - c.lastValue * swing, 1e-3f) << c.shape;
+        EXPECT_GT(last.x - before.x, 1.0f) << c.shape << ": no vertical line at the end";
+        // The one jump between the cycles is vertical, in the middle.
+        for (size_t i = 1; i < points.size(); ++i)
+            if (std::abs(points[i].y - points[i - 1].y) > 0.5f * swing)
+                EXPECT_NEAR(points[i].x, points[i - 1].x, 1e-4f) << c.shape << " at " << points[i].x;
+    }
+}
+
 TEST_F(Displays, SquareLfoSpansCentreToAboveIt)
 {
     const juce::Rectangle<int> bounds(0, 0, 162, 54);
@@ -106,14 +136,62 @@ TEST_F(Displays, EnvelopeCurvesFillTheirArea)
     EXPECT_DOUBLE_EQ(qmui::envelopeWidths({ 0.0f, 0.0f, 0.0f, 0.0f, true }).total(), 1.0); // never below 1
 }
 
-TEST_F(Displays, FilterCaptionAndScale)
+TEST_F(Displays, FilterCaptionNamesTheFrequencyWhereTheDrawnFilterActs)
 {
-    EXPECT_EQ(qmui::cutoffText(63.0f), "19.96 kHz");
-    EXPECT_EQ(qmui::cutoffText(0.0f), "24 Hz");
-    EXPECT_EQ(qmui::cutoffText(40.0f), "1.71 kHz");
-    EXPECT_EQ(qmui::filterCaption(true, 0, 0, 0.0f), "ANALOG TYPE A 24dB   24 Hz");
-    EXPECT_EQ(qmui::filterCaption(false, 2, 1, 63.0f), "DIGITAL TYPE B 12dB   19.96 kHz");
+    EXPECT_EQ(qmui::cutoffText(31.0f), "270 Hz");
+    EXPECT_EQ(qmui::cutoffText(63.0f), "9.70 kHz");
+    EXPECT_EQ(qmui::cutoffText(0.0f), "10.7 Hz");
+    EXPECT_EQ(qmui::filterCaption(true, 0, 0, 31.0f), "ANALOG TYPE A 24dB   270 Hz");
+    EXPECT_EQ(qmui::filterCaption(false, 2, 1, 63.0f), "DIGITAL TYPE B 12dB   9.70 kHz");
 
+    // Read back from the caption, the frequency is the corner of the curve
+    // drawn beside it: without emphasis each of the four poles is 3 dB down.
+    for (const float cutoff : { 0.0f, 12.0f, 24.0f, 31.0f, 40.0f, 52.0f, 63.0f })
+    {
+        const juce::String text = qmui::cutoffText(cutoff);
+        const double hz = text.getDoubleValue() * (text.endsWith("kHz") ? 1000.0 : 1.0);
+        double db = 0.0;
+        qm::filterResponse(0, false, 0, cutoff, 0.0, qmui::kResponseRate, &hz, 1, &db);
+        EXPECT_NEAR(db, 4.0 * -3.0103, 0.05) << cutoff << " " << text;
+    }
+}
+
+TEST_F(Displays, EnvelopesShareOneTimeAxis)
+{
+    const juce::Rectangle<int> bounds(0, 0, 372, 92);
+    const qmui::EnvelopeSettings fast { 0.0f, 10.0f, 30.0f, 10.0f, false };
+    const qmui::EnvelopeSettings slow { 40.0f, 50.0f, 30.0f, 50.0f, false };
+    const double span = qmui::envelopeWidths(slow).total();
+    ASSERT_GT(span, qmui::envelopeWidths(fast).total());
+    const auto slowBox = qmui::envelopeCurve(slow, bounds, span).getBounds();
+    const auto fastBox = qmui::envelopeCurve(fast, bounds, span).getBounds();
+    EXPECT_NEAR(slowBox.getRight(), 366.0f, 0.01f);
+    EXPECT_NEAR(fastBox.getRight() - 6.0f,
+                360.0f * static_cast<float>(qmui::envelopeWidths(fast).total() / span), 0.01f);
+
+    // The view draws them so: the faster envelope's release ends well left of the slower one's.
+    set(p::e1a, 0.0f);
+    set(p::e1d, 10.0f);
+    set(p::e1r, 10.0f);
+    set(p::e2a, 40.0f);
+    set(p::e2d, 50.0f);
+    set(p::e2r, 50.0f);
+    set(p::e3a, 0.0f);
+    set(p::e3d, 5.0f);
+    qmui::EnvView view(*processor);
+    view.setSize(372, 92);
+    const auto image = qmtest::render(view, 2.0f);
+    const auto lastColumnOf = [&](juce::Colour colour) {
+        for (int x = image.getWidth() - 1; x >= 0; --x)
+            if (qmtest::countPixels(image, { x, 30, 1, image.getHeight() - 30 }, colour, 12) > 0)
+                return x;
+        return -1;
+    };
+    EXPECT_LT(lastColumnOf(qmui::Palette::accentLight), lastColumnOf(qmui::Palette::accent) - 100);
+}
+
+TEST_F(Displays, FilterScale)
+{
     const juce::Rectangle<int> bounds(0, 0, 280, 120);
     EXPECT_FLOAT_EQ(qmui::decibelsToY(24.0, bounds), 6.0f);
     EXPECT_FLOAT_EQ(qmui::decibelsToY(90.0, bounds), 6.0f);

@@ -53,17 +53,35 @@ protected:
 
 TEST_F(DrawPage, LaysOutThePanelAsDesigned)
 {
-    EXPECT_EQ(page->getPanel(), juce::Rectangle<int>(230, 185, 820, 470));
-    EXPECT_EQ(page->getArea(), juce::Rectangle<int>(250, 267, 780, 300));
-    EXPECT_EQ(page->getCloseButton().getBounds(), juce::Rectangle<int>(1016, 193, 26, 22));
-    EXPECT_EQ(page->getKeyButton(0).getBounds(), juce::Rectangle<int>(250, 229, 150, 28));
-    EXPECT_EQ(page->getKeyButton(3).getBounds().getX(), 250 + 3 * 158);
+    EXPECT_EQ(page->getPanel(), juce::Rectangle<int>(170, 185, 940, 470));
+    EXPECT_EQ(page->getArea(), juce::Rectangle<int>(190, 267, 900, 300));
+    EXPECT_EQ(page->getCloseButton().getBounds(), juce::Rectangle<int>(1076, 193, 26, 22));
+    EXPECT_EQ(page->getKeyButton(0).getBounds(), juce::Rectangle<int>(190, 229, 150, 28));
+    EXPECT_EQ(page->getKeyButton(3).getBounds().getX(), 190 + 3 * 158);
     EXPECT_EQ(page->getKeyButton(2).getButtonText(), "KEY 3  (POS 42)");
     auto* use = page->findButton("USE USER TABLE");
     ASSERT_NE(use, nullptr);
-    EXPECT_EQ(use->getBounds(), juce::Rectangle<int>(952, 579, 78, 28));
-    EXPECT_EQ(page->findButton("COPY CURRENT WAVE")->getBounds().getWidth(), 150);
-    EXPECT_EQ(page->findButton("SINE")->getBounds().getX(), 250 + 156);
+    EXPECT_EQ(use->getBounds().getRight(), 1090);
+    EXPECT_EQ(page->findButton("COPY CURRENT WAVE")->getBounds().getX(), 190);
+}
+
+TEST_F(DrawPage, EveryButtonTextFitsOnOneLine)
+{
+    // At the button's font, beside the framework's indent of 8 units a side,
+    // without squeezing; and the row's buttons neither overlap nor leave the panel.
+    juce::Rectangle<int> previous;
+    for (const char* text : { "COPY CURRENT WAVE", "SINE", "SAW", "SQUARE", "INVERT", "SMOOTH", "NORMALIZE",
+                              "MIRROR HALF", "USE USER TABLE" })
+    {
+        auto* button = page->findButton(text);
+        ASSERT_NE(button, nullptr) << text;
+        const auto bounds = button->getBounds();
+        const juce::Font font = look.getTextButtonFont(*button, bounds.getHeight());
+        EXPECT_GE(static_cast<float>(bounds.getWidth() - 16), font.getStringWidthFloat(text)) << text;
+        EXPECT_TRUE(page->getPanel().contains(bounds)) << text;
+        EXPECT_GE(bounds.getX(), previous.getRight()) << text;
+        previous = bounds;
+    }
 }
 
 TEST(KeyWaveEditing, MouseToSample)

@@ -2,6 +2,7 @@
 // stored size, enable groups, the wavetable list, the header and the
 // transient section.
 #include "EditorTestSupport.h"
+#include "UiTestSupport.h"
 
 #include "library/PresetText.h"
 #include "library/SoundLibrary.h"
@@ -353,6 +354,48 @@ TEST_F(EditorShell, TransientSlidersSetRootAndRate)
     EXPECT_NEAR(shell.getRateSlider().valueToProportionOfLength(22050.0), 0.5, 1e-6);
 }
 
+TEST_F(EditorShell, TransientSlidersShowKeyAndRateWhileHoveredOrTurned)
+{
+    auto& shell = openEditor();
+    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
+    ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
+    shell.updateFromProcessor();
+    auto& root = shell.getRootSlider();
+    auto& rate = shell.getRateSlider();
+    EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
+    root.mouseEnter(qmtest::mouseAt(root, 20.0f, 20.0f));
+    EXPECT_EQ(shell.getRootCaption().getText(), "C4");
+    root.setValue(73, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getRootCaption().getText(), "C#5");
+    root.mouseExit(qmtest::mouseAt(root, 60.0f, 20.0f));
+    EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
+
+    rate.mouseEnter(qmtest::mouseAt(rate, 20.0f, 20.0f));
+    rate.setValue(11025, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getRateCaption().getText(), "11025 Hz");
+    EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
+}
+
+TEST_F(EditorShell, ZoomStaysInsideTheScreensUsableArea)
+{
+    // A 1600 x 1000 screen: at most (1000 - 48) / 840 of the canvas, frame included.
+    qmui::overrideUsableScreenArea(juce::Rectangle<int>(0, 0, 1600, 1000));
+    const float limit = 952.0f / 840.0f;
+    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({ 0, 0, 1600, 1000 }), limit);
+    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({ 0, 0, 600, 400 }), 0.5f);
+    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({}), 2.5f);
+
+    settings().setValue("uiZoom", 250); // stored on a larger screen
+    auto& shell = openEditor();
+    EXPECT_FLOAT_EQ(shell.getZoom(), limit);
+    EXPECT_LE(shell.getHeight(), 1000 - 48);
+    shell.getOptionsOverlay().getSizeBox().setSelectedId(175, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ(shell.getZoom(), limit);
+    EXPECT_EQ(settings().getIntValue("uiZoom"), 113) << "what the window got is stored";
+    shell.getOptionsOverlay().getSizeBox().setSelectedId(90, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getWidth(), 1152);
+}
+
 TEST(WtbEntries, ReferenceIsTheDiskAndTheEntrysFirstWord)
 {
     const juce::File disk("/samples/Vol 1.wtb");
@@ -387,6 +430,52 @@ TEST_F(EditorShell, OverlaysStartHiddenAndShowFromTheirButtons)
     shell.showAbout();
     EXPECT_TRUE(shell.getAboutOverlay().isVisible());
     EXPECT_EQ(shell.getBackdrop().getChildren().getLast(), &shell.getAboutOverlay()) << "brought to the front";
+}
+
+TEST_F(EditorShell, EscapeClosesThePageInFront)
+{
+    auto& shell = openEditor();
+    const auto escape = juce::KeyPress(juce::KeyPress::escapeKey);
+    qmui::Overlay* pages[] = { &shell.getBrowserOverlay(), &shell.getOptionsOverlay(), &shell.getAboutOverlay(),
+                               &shell.getDrawOverlay() };
+    for (auto* page : pages)
+    {
+        // From the page itself (the focus inside it)...
+        page->open();
+        EXPECT_FALSE(page->keyPressed(juce::KeyPress('a'))) << page->getPageTitle();
+        EXPECT_TRUE(page->keyPressed(escape)) << page->getPageTitle();
+        EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
+        // ...and from the editor (the focus on a control of the panel).
+        page->open();
+        EXPECT_TRUE(shell.keyPressed(escape)) << page->getPageTitle();
+        EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
+    }
+    shell.showOptions();
+    shell.showAbout();
+    EXPECT_TRUE(shell.keyPressed(escape));
+    EXPECT_FALSE(shell.getAboutOverlay().isVisible());
+    EXPECT_TRUE(shell.getOptionsOverlay().isVisible()) << "one Escape, one page";
+    EXPECT_TRUE(shell.keyPressed(escape));
+    EXPECT_FALSE(shell.keyPressed(escape)) << "nothing left to close: the key goes on to the host";
+}
+
+TEST_F(EditorShell, HeaderKeepsALongNameOnOneLine)
+{
+    auto& shell = openEditor();
+    auto& header = shell.getPresetNameButton();
+    const juce::String name = "A Very Long Preset Name Of Forty Letters";
+    ASSERT_EQ(name.length(), 40);
+    header.setPreset(name, "Pad", "Factory 1984");
+    const juce::Font font = shell.getLookAndFeel().getTextButtonFont(header, header.getHeight());
+    const float width = static_cast<float>(header.getWidth() - 2 * qmui::PresetNameButton::kTextInset);
+    const juce::String shown = header.shownText(font, width);
+    EXPECT_LE(font.getStringWidthFloat(shown), width);
+    EXPECT_TRUE(shown.startsWith("A Very Long")) << shown;
+    EXPECT_TRUE(shown.endsWith("...      [Pad  |  Factory 1984]")) << shown;
+    EXPECT_EQ(header.getTooltip(), name + "      [Pad  |  Factory 1984]");
+    header.setPreset("Short", "Pad", "Factory 1984");
+    EXPECT_EQ(header.shownText(font, width), "Short      [Pad  |  Factory 1984]");
+    EXPECT_EQ(qmui::elided("Whatever", font, 1.0f), "...");
 }
 
 TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)

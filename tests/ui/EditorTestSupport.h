@@ -9,6 +9,7 @@
 #include "ui/browser/BrowserOverlay.h"
 #include "ui/draw/DrawOverlay.h"
 #include "ui/editor/QuenmoraEditor.h"
+#include "ui/editor/WindowZoom.h"
 #include "ui/overlays/AboutOverlay.h"
 #include "ui/overlays/OptionsOverlay.h"
 #include "ui/look/Look.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
+        qmui::overrideUsableScreenArea(juce::Rectangle<int>()); // sizes as stored, whatever screen the tests see
         processor = std::make_unique<InitialSoundProcessor>();
         processor->setPlayConfigDetails(0, 2, 44100.0, 512);
         processor->prepareToPlay(44100.0, 512);
@@ -35,6 +37,7 @@ protected:
         editor.reset();
         processor.reset();
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        qmui::overrideUsableScreenArea(std::nullopt);
     }
 
     qmui::QuenmoraEditor& openEditor()

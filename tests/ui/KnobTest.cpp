@@ -69,6 +69,19 @@ TEST_F(Knob, CaptionShowsLabelUntilDragged)
     EXPECT_EQ(knob.captionText(), "TIME");
 }
 
+TEST_F(Knob, CaptionShowsTheValueWhileHovered)
+{
+    qmui::Knob knob(tree(), p::tune, "TUNE", true);
+    knob.setSize(44, 39);
+    set(p::tune, 440.0f);
+    auto& slider = knob.getSlider();
+    // The slider's own enter and exit, as the offscreen pictures send them too.
+    slider.mouseEnter(qmtest::mouseAt(slider, 20.0f, 14.0f));
+    EXPECT_EQ(knob.captionText(), "440.0 Hz");
+    slider.mouseExit(qmtest::mouseAt(slider, 60.0f, 14.0f));
+    EXPECT_EQ(knob.captionText(), "TUNE");
+}
+
 struct TypedCase
 {
     int row;

@@ -63,18 +63,24 @@ TEST_F(Pages, OverlayDimsTheEditorAndOutlinesItsPanel)
     EXPECT_TRUE(qmtest::closeTo(image.getPixelAt(panel.getCentreX(), panel.getY()), qmui::Palette::accent, 60));
 }
 
-TEST_F(Pages, InterfaceSizeShowsTheScaleOrOneHundred)
+TEST_F(Pages, InterfaceSizeShowsTheRealScaleAndEveryItemStaysChoosable)
 {
     auto& shell = openEditor();
     auto& options = shell.getOptionsOverlay();
+    auto& sizes = options.getSizeBox();
     shell.setZoom(1.25f);
     options.showCurrentValues();
-    EXPECT_EQ(options.getSizeBox().getSelectedId(), 125);
-    shell.setZoom(0.8f);
-    options.showCurrentValues();
-    EXPECT_EQ(options.getSizeBox().getSelectedId(), 100);
-    EXPECT_EQ(options.getSizeBox().getNumItems(), 12);
-    EXPECT_EQ(options.getSizeBox().getItemText(0), "50 %");
+    EXPECT_EQ(sizes.getSelectedId(), 125);
+    EXPECT_EQ(sizes.getNumItems(), 12);
+    EXPECT_EQ(sizes.getItemText(0), "50 %");
+
+    shell.showOptions();
+    shell.setSize(1000, 656); // the window's corner dragged with the page open
+    EXPECT_EQ(sizes.getSelectedId(), 0);
+    EXPECT_EQ(sizes.getText(), "78 %");
+    sizes.setSelectedId(100, juce::sendNotificationSync);
+    EXPECT_EQ(shell.getWidth(), 1280) << "100 % is a choice again";
+    EXPECT_EQ(sizes.getSelectedId(), 100);
 }
 
 TEST_F(Pages, ChoosingASizeZoomsAndStoresIt)

@@ -163,7 +163,36 @@ TEST_F(WaveViewTest, SubWaveIsOrangeAndHoverIsWhite)
     const float w = 354.0f;
     view->mouseMove(qmtest::mouseAt(*view, 10.0f + 0.28f * w + 50.0f * (w - 0.56f * w - 20.0f) / 63.0f, 40.0f));
     image = qmtest::render(*view, 2.0f);
-    EXPECT_GT(shareOfWaveIn(image, 2.0f, 50, qmui::Palette::white), 0.7f);
+    // Fifty waves lie in front of it and cross it; still, much of it shows white.
+    const float white = shareOfWaveIn(image, 2.0f, 50, qmui::Palette::white);
+    EXPECT_GT(white, 0.3f);
+    EXPECT_LT(shareOfWaveIn(image, 2.0f, 51, qmui::Palette::white), white / 4.0f);
+}
+
+TEST_F(WaveViewTest, HoveredAndLiveWavesLieInTheirPlaceInTheStack)
+{
+    // The chosen wave 5 lies in front of waves 6 and 7 and crosses them all
+    // along its length: highlighting those must not cover it.
+    set(p::wavosc, 5.0f);
+    set(p::submode, 0.0f);
+    const float zoom = 2.0f;
+    const float alone = shareOfWaveIn(qmtest::render(*view, zoom), zoom, 5, qmui::Palette::accent);
+    ASSERT_GT(alone, 0.7f);
+
+    const float w = 354.0f;
+    view->mouseMove(qmtest::mouseAt(*view, 10.0f + 0.28f * w + 6.0f * (w - 0.56f * w - 20.0f) / 63.0f, 40.0f));
+    ASSERT_EQ(view->getHoverPos(), 6);
+    view->setLivePos(7);
+    const auto image = qmtest::render(*view, zoom);
+    EXPECT_FLOAT_EQ(shareOfWaveIn(image, zoom, 5, qmui::Palette::accent), alone);
+    EXPECT_GT(shareOfWaveIn(image, zoom, 6, qmui::Palette::white), 0.2f) << "drawn, where nothing covers it";
+
+    // A chosen wave in another layer keeps its colour beside a highlighted one.
+    set(p::wavosc, 40.0f);
+    view->setLivePos(-1);
+    const auto behind = qmtest::render(*view, zoom);
+    EXPECT_GT(shareOfWaveIn(behind, zoom, 40, qmui::Palette::accent), 0.7f);
+    EXPECT_GT(shareOfWaveIn(behind, zoom, 6, qmui::Palette::white), 0.7f);
 }
 
 TEST_F(WaveViewTest, PlotIsRedrawnOnlyWhenItsInputsChange)

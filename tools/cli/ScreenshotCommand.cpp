@@ -6,6 +6,7 @@
 #include "tools/cli/RenderOptions.h"
 #include "tools/cli/ScreenshotCatalogue.h"
 #include "ui/editor/QuenmoraEditor.h"
+#include "ui/editor/WindowZoom.h"
 #include "ui/look/Look.h"
 #include "ui/look/Palette.h"
 #include "ui/snapshot/ComponentSnapshot.h"
@@ -241,6 +242,7 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     juce::String writeProblem;
     if (options.component == kEditorName)
     {
+        qmui::overrideUsableScreenArea(juce::Rectangle<int>()); // a picture, not a window: any zoom fits
         qmui::QuenmoraEditor editor(processor);
         editor.setZoom(options.zoom);
         if (options.overlay == "browser")

@@ -75,6 +75,8 @@ BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     addAndMakeVisible(presetList);
 
     searchField.setTextToShowWhenEmpty("search...", Palette::textDim);
+    searchField.setEscapeAndReturnKeysConsumed(false); // Escape closes the page
+    searchField.addKeyListener(&searchKeys);
     searchField.onTextChange = [this] {
         rebuildEntries();
         repaint();
@@ -104,6 +106,7 @@ BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
 
 BrowserOverlay::~BrowserOverlay()
 {
+    searchField.removeKeyListener(&searchKeys);
     bankList.setModel(nullptr);
     presetList.setModel(nullptr);
 }
@@ -206,6 +209,7 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
     if (selected)
         g.fillAll(kSelectedRow);
     juce::String text;
+    juce::String count;
     bool user = false;
     if (row == 0)
         text = kAllBanksText;
@@ -215,12 +219,19 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
     {
         const Bank& bank = banks[static_cast<size_t>(row - kPseudoBankRows)];
         user = !bank.isFactory;
-        text << (user ? "[U] " : "") << bank.name << "  (" << static_cast<int>(bank.presets.size()) << ")";
+        text << (user ? "[U] " : "") << bank.name;
+        count << "  (" << static_cast<int>(bank.presets.size()) << ")";
     }
     g.setColour(selected ? Palette::white : (user ? Palette::accentLight : Palette::text));
-    g.setFont(selected ? boldFont(kRowFont) : juce::Font(kRowFont));
-    g.drawText(text, kBankTextLeft, 0, std::max(0, width - kBankTextRightReserve - kBankTextLeft), height,
-               juce::Justification::centredLeft, true);
+    const juce::Font font = selected ? boldFont(kRowFont) : juce::Font(kRowFont);
+    g.setFont(font);
+    // A long name gives way to its preset count: the name ends in "...", the count stays.
+    auto area = juce::Rectangle<int>(kBankTextLeft, 0, std::max(0, width - kBankTextRightReserve - kBankTextLeft), height);
+    const int countWidth = std::min(area.getWidth(), juce::roundToInt(std::ceil(font.getStringWidthFloat(count))));
+    const auto countArea = area.removeFromRight(countWidth);
+    const int nameWidth = std::min(area.getWidth(), juce::roundToInt(std::ceil(font.getStringWidthFloat(text))));
+    g.drawText(text, area.withWidth(nameWidth), juce::Justification::centredLeft, true);
+    g.drawText(count, countArea.withX(area.getX() + nameWidth), juce::Justification::centredLeft, false);
 }
 
 void BrowserOverlay::BankModel::listBoxItemClicked(int row, const juce::MouseEvent&) { browser->bankRowClicked(row); }
@@ -339,6 +350,10 @@ void BrowserOverlay::presetRowClicked(int row, int x)
 void BrowserOverlay::listBoxItemClicked(int row, const juce::MouseEvent& e) { presetRowClicked(row, e.x); }
 
 void BrowserOverlay::listBoxItemDoubleClicked(int, const juce::MouseEvent&) { setVisible(false); }
+
+void BrowserOverlay::returnKeyPressed(int row) { presetRowClicked(row, kFavouriteClickWidth); }
+
+void BrowserOverlay::takeFocus() { searchField.grabKeyboardFocus(); }
 
 void BrowserOverlay::categoryRowClicked(int row)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/browser/LibraryActions.h"
+#include "ui/browser/ListKeys.h"
 #include "ui/overlays/Overlay.h"
 
 #include <memory>
@@ -43,6 +44,10 @@ public:
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
     void listBoxItemClicked(int row, const juce::MouseEvent& e) override;
     void listBoxItemDoubleClicked(int row, const juce::MouseEvent& e) override;
+    void returnKeyPressed(int row) override;
+
+    // The search field takes the focus when the page opens.
+    void takeFocus() override;
 
     // Called by the editor right before it shows the browser.
     void refreshOnShow();
@@ -99,6 +104,7 @@ private:
     juce::ListBox bankList { "banks" };
     juce::ListBox presetList;
     juce::TextEditor searchField;
+    ListKeys searchKeys { presetList };
     std::vector<PresetEntry> entries;
     int selectedBank = kAllBanks;
     int selectedCategory = kAllCategories;

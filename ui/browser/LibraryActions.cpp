@@ -8,6 +8,7 @@ namespace qmui {
 namespace {
 const char* const kNothingFound = "no presets found";
 const char* const kBankExtension = ".qmbank";
+constexpr int kNoBreakSpace = 0xa0;
 
 bool validBank(const SoundLibrary& library, int bank)
 {
@@ -15,6 +16,13 @@ bool validBank(const SoundLibrary& library, int bank)
 }
 
 Bank& bankAt(SoundLibrary& library, int bank) { return library.banks[static_cast<size_t>(bank)]; }
+
+// A name in a message: its spaces made non-breaking, so the message box never
+// wraps it across two lines.
+juce::String unbroken(const juce::String& name)
+{
+    return name.replaceCharacter(' ', static_cast<juce::juce_wchar>(kNoBreakSpace));
+}
 } // namespace
 
 bool isUserBank(const SoundLibrary& library, int bank)
@@ -87,14 +95,14 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
             firstFound = true;
         }
         if (!placement.written)
-            report << file.getFileName() << ": the bank \"" << bankAt(library, target).name
+            report << file.getFileName() << ": the bank \"" << unbroken(bankAt(library, target).name)
                    << "\" could not be saved\n";
         summary.total += static_cast<int>(presets.size());
         summary.lastBank = target;
     }
     summary.message << summary.total << " presets imported";
     if (summary.total > 0)
-        summary.message << " into bank \"" << bankAt(library, summary.lastBank).name << "\"";
+        summary.message << " into bank \"" << unbroken(bankAt(library, summary.lastBank).name) << "\"";
     summary.message << ".\n" << report;
     return summary;
 }

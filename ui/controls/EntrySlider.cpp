@@ -25,4 +25,20 @@ void EntrySlider::mouseDoubleClick(const juce::MouseEvent&)
         onDoubleClick();
 }
 
+void EntrySlider::mouseEnter(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseEnter(e);
+    hovered = true;
+    if (onHoverChange)
+        onHoverChange();
+}
+
+void EntrySlider::mouseExit(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseExit(e);
+    hovered = false;
+    if (onHoverChange)
+        onHoverChange();
+}
+
 } // namespace qmui

@@ -28,6 +28,7 @@ constexpr float kSmallCaptionFont = 9.5f;
 constexpr float kIdleCaptionAlpha = 0.8f;
 constexpr int kPopupHoverTimeoutMs = 2000;
 constexpr int kEntryDecimals = 2;
+constexpr int kEntryFocusOrder = 1; // the order the dialog gives its buttons
 
 const char* const kTooltipHelp = "  (drag, Ctrl/Alt drag = fine, Alt+click = default, double-click = type value)";
 const char* const kEntryField = "v";
@@ -51,13 +52,12 @@ Knob::Knob(juce::AudioProcessorValueTreeState& parameterTree, int index, const j
     slider.setTooltip(juce::String(def.name) + kTooltipHelp);
     slider.addListener(this);
     slider.onDoubleClick = [this] { openValueEntry(); };
-    slider.addMouseListener(this, false); // hover changes the caption
+    slider.onHoverChange = [this] { repaint(); }; // hover changes the caption
     addAndMakeVisible(slider);
 }
 
 Knob::~Knob()
 {
-    slider.removeMouseListener(this);
     slider.removeListener(this);
     attachment.reset(); // before the slider it is attached to
 }
@@ -80,7 +80,7 @@ void Knob::resized()
 
 bool Knob::showsValue() const
 {
-    return dragging || slider.isMouseOverOrDragging();
+    return dragging || slider.isHoveredOrDragged();
 }
 
 juce::String Knob::captionText() const
@@ -121,16 +121,20 @@ void Knob::openValueEntry()
     window->addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
     window->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
 
+    // The dialog's buttons come first in its focus order; the field is put
+    // level with them (and lies above them), so it is what takes the focus,
+    // now or when the window becomes active.
+    auto* field = window->getTextEditor(kEntryField);
+    field->setExplicitFocusOrder(kEntryFocusOrder);
+
     juce::Component::SafePointer<Knob> self(this);
     window->enterModalState(true, juce::ModalCallbackFunction::create([self, window](int result) {
                                 if (result == 1 && self != nullptr)
                                     self->applyTypedValue(window->getTextEditorContents(kEntryField));
                             }),
                             true);
+    field->grabKeyboardFocus();
 }
-
-void Knob::mouseEnter(const juce::MouseEvent&) { repaint(); }
-void Knob::mouseExit(const juce::MouseEvent&) { repaint(); }
 
 void Knob::sliderValueChanged(juce::Slider*) { repaint(); }
 

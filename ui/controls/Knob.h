@@ -18,8 +18,6 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
-    void mouseEnter(const juce::MouseEvent&) override;
-    void mouseExit(const juce::MouseEvent&) override;
 
     // The editor's drag feel: no value pop-up, a fixed drag distance for the
     // whole range.

@@ -9,6 +9,7 @@ namespace qmui {
 namespace {
 constexpr float kWholeNumbersAbove = 150.0f; // range width beyond which decimals are noise
 constexpr float kOneDecimalAbove = 20.0f;
+constexpr int kMiddleCOctave = 4; // key 60 is "C4"
 } // namespace
 
 int decimalsForRange(float min, float max)
@@ -40,6 +41,13 @@ juce::String knobValueText(int row, const juce::RangedAudioParameter& parameter)
     const float plain = parameter.convertFrom0to1(parameter.getValue());
     return continuousValueText(plain, def.min, def.max, juce::String(def.label));
 }
+
+juce::String keyNameText(int key)
+{
+    return juce::MidiMessage::getMidiNoteName(juce::jlimit(0, 127, key), true, true, kMiddleCOctave);
+}
+
+juce::String sampleRateText(int hz) { return juce::String(hz) + " Hz"; }
 
 float typedValue(const juce::String& text, float min, float max)
 {

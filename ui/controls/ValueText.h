@@ -14,6 +14,11 @@ int decimalsForRange(float min, float max);
 juce::String knobValueText(int row, const juce::RangedAudioParameter& parameter);
 juce::String continuousValueText(float plain, float min, float max, const juce::String& unit);
 
+// The transient's root key as a note name ("C4" is key 60) and its sample
+// rate ("22050 Hz").
+juce::String keyNameText(int key);
+juce::String sampleRateText(int hz);
+
 // A typed value: the text read as a number (anything else reads as 0),
 // clamped to the range.
 float typedValue(const juce::String& text, float min, float max);

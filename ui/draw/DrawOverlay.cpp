@@ -8,7 +8,7 @@
 namespace qmui {
 
 namespace {
-constexpr int kPanelWidth = 820;
+constexpr int kPanelWidth = 940;
 constexpr int kPanelHeight = 470;
 constexpr int kMargin = 20;
 constexpr int kKeyRowTop = 44;
@@ -18,10 +18,8 @@ constexpr int kKeyGap = 8;
 constexpr int kAreaTop = 82;
 constexpr int kAreaHeight = 300;
 constexpr int kOperationRowGap = 12;
-constexpr int kCopyWidth = 150;
-constexpr int kOperationWidth = 72;
+constexpr int kOperationMinWidth = 56;
 constexpr int kOperationGap = 6;
-constexpr int kUseTableWidth = 130;
 constexpr int kHelpTop = 440;
 constexpr int kHelpHeight = 16;
 constexpr float kHelpFont = 11.0f;
@@ -184,20 +182,27 @@ void DrawOverlay::layoutPanel()
 
     area = { p.getX() + kMargin, p.getY() + kAreaTop, inner, kAreaHeight };
 
+    // Every operation button as wide as its text needs (the framework's
+    // button text would squeeze or wrap otherwise), the last one at the right.
     const int rowY = area.getBottom() + kOperationRowGap;
     x = p.getX() + kMargin;
-    r = inner;
+    const int right = x + inner;
     const size_t last = operationButtons.size() - 1;
     for (size_t i = 0; i < last; ++i)
     {
-        const int w = std::min(r, i == 0 ? kCopyWidth : kOperationWidth);
+        const int w = std::min(std::max(0, right - x), buttonWidthForText(*operationButtons[i]));
         operationButtons[i]->setBounds(x, rowY, w, kButtonHeight);
-        const int gap = std::min(r - w, kOperationGap);
-        x += w + gap;
-        r -= w + gap;
+        x += w + kOperationGap;
     }
-    const int w = std::min(r, kUseTableWidth);
-    operationButtons[last]->setBounds(p.getX() + kMargin + inner - w, rowY, w, kButtonHeight);
+    const int w = std::min(inner, buttonWidthForText(*operationButtons[last]));
+    operationButtons[last]->setBounds(right - w, rowY, w, kButtonHeight);
+}
+
+int DrawOverlay::buttonWidthForText(juce::TextButton& button) const
+{
+    const juce::Font font = getLookAndFeel().getTextButtonFont(button, kButtonHeight);
+    const int text = juce::roundToInt(std::ceil(font.getStringWidthFloat(button.getButtonText())));
+    return std::max(kOperationMinWidth, text + kButtonTextRoom);
 }
 
 void DrawOverlay::paint(juce::Graphics& g)

@@ -49,10 +49,14 @@ public:
     juce::TextButton* findButton(const juce::String& text);
 
     static constexpr int kTimerHz = 15;
+    // Room beside a button's text: the framework's text indent on both sides
+    // and a little air.
+    static constexpr int kButtonTextRoom = 24;
 
 private:
     void timerCallback() override;
     void addOperation(const char* text, WaveOperation operation);
+    int buttonWidthForText(juce::TextButton& button) const;
 
     QuenmoraProcessor& processor;
     qm::UserWave keys {};

@@ -10,6 +10,7 @@
 #include "ui/controls/Panel.h"
 #include "ui/controls/Segmented.h"
 #include "ui/controls/Toggle.h"
+#include "ui/controls/ValueText.h"
 #include "ui/controls/Wheel.h"
 #include "ui/draw/DrawOverlay.h"
 #include "ui/editor/WindowZoom.h"
@@ -35,6 +36,14 @@ constexpr int kSmallKnobLimit = 40;
 constexpr int kSmallCaptionRoom = 11;
 constexpr int kCaptionRoom = 13;
 constexpr float kLabelFont = 10.5f;
+
+// Knob rows: the distance from knob to knob, which is also each caption's width.
+constexpr int kLfoColumn = 52;
+constexpr int kVoiceColumn = 46;
+constexpr int kSemitoneColumn = 40;
+constexpr int kTuneColumn = 40;
+constexpr int kAnalogColumn = 56;
+constexpr int kReverbColumn = 46;
 constexpr float kTransientNameFont = 12.0f;
 
 constexpr int kRootMin = 24;
@@ -44,6 +53,9 @@ constexpr int kRateMax = 48000;
 constexpr int kRateMid = 22050;
 constexpr float kSliderStart = 1.25f * juce::MathConstants<float>::pi;
 constexpr float kSliderEnd = 2.75f * juce::MathConstants<float>::pi;
+
+const char* const kRootCaption = "ROOT";
+const char* const kRateCaption = "RATE";
 
 const juce::Justification kLeft = juce::Justification::centredLeft;
 const juce::Justification kCentre = juce::Justification::centred;
@@ -60,11 +72,14 @@ T* QuenmoraEditor::own(std::unique_ptr<T> component, int x, int y, int w, int h)
     return raw;
 }
 
-Knob* QuenmoraEditor::addKnob(int index, const juce::String& label, int x, int y, int size)
+Knob* QuenmoraEditor::addKnob(int index, const juce::String& label, int x, int y, int size, int column)
 {
+    // The caption's room: the knob's column in a row (so that neighbouring
+    // captions never overlap), else the knob and a little on either side.
     const bool small = size < kSmallKnobLimit;
-    auto* knob = own(std::make_unique<Knob>(processor.parameters, index, label, small), x - kKnobSideRoom, y,
-                     size + 2 * kKnobSideRoom, size + (small ? kSmallCaptionRoom : kCaptionRoom));
+    const int width = column > 0 ? column : size + 2 * kKnobSideRoom;
+    auto* knob = own(std::make_unique<Knob>(processor.parameters, index, label, small), x + (size - width) / 2, y,
+                     width, size + (small ? kSmallCaptionRoom : kCaptionRoom));
     knob->useEditorDragFeel();
     return knob;
 }
@@ -243,9 +258,9 @@ void QuenmoraEditor::buildLfo()
     addPanel("LFO", 8, 358, 182, 214);
     addSegmented(p::lfoshp, { "TRI", "SAW-", "SAW+", "SQR" }, 18, 384, 162, 22);
     lfoView = own(std::make_unique<LfoView>(processor), 18, 410, 162, 54);
-    addKnob(p::lforate, "RATE", 24, 474, 40);
-    addKnob(p::lfodel, "DELAY", 76, 474, 40);
-    addKnob(p::atmod, "TOUCH", 128, 474, 40);
+    addKnob(p::lforate, "RATE", 24, 474, 40, kLfoColumn);
+    addKnob(p::lfodel, "DELAY", 76, 474, 40, kLfoColumn);
+    addKnob(p::atmod, "TOUCH", 128, 474, 40, kLfoColumn);
     addToggle(p::lfosync, "KEY SYNC", 18, 540, 162, 22);
 }
 
@@ -259,24 +274,25 @@ void QuenmoraEditor::buildVoice()
 {
     addPanel("VOICE", 572, 358, 348, 214);
     addSegmented(p::keymode, { "POLY", "DUAL", "QUAD", "MONO", "UNISON" }, 582, 384, 328, 22);
-    addKnob(p::poly, "VOICES", 588, 412, 36);
-    addToGroup(EnableGroup::unison, addKnob(p::univ, "UNISON", 634, 412, 36));
-    addToGroup(EnableGroup::unison, addKnob(p::unidet, "UNI DET", 680, 412, 36));
-    addKnob(p::glide, "GLIDE", 726, 412, 36);
-    addKnob(p::spread, "SPREAD", 772, 412, 36);
-    addKnob(p::drift, "DRIFT", 818, 412, 36);
-    addKnob(p::pbrange, "BEND RNG", 864, 412, 36);
+    addKnob(p::poly, "VOICES", 588, 412, 36, kVoiceColumn);
+    addToGroup(EnableGroup::unison, addKnob(p::univ, "UNISON", 634, 412, 36, kVoiceColumn));
+    addToGroup(EnableGroup::unison, addKnob(p::unidet, "UNI DET", 680, 412, 36, kVoiceColumn));
+    addKnob(p::glide, "GLIDE", 726, 412, 36, kVoiceColumn);
+    addKnob(p::spread, "SPREAD", 772, 412, 36, kVoiceColumn);
+    addKnob(p::drift, "DRIFT", 818, 412, 36, kVoiceColumn);
+    addKnob(p::pbrange, "BEND RNG", 864, 412, 36, kVoiceColumn);
 
     addLabel("SEMITONES  (per voice, 24 = 8' normal, 12 = 16', 0 = 32')", 582, 462, 328, 12, kLeft);
     for (int i = 0; i < 8; ++i)
-        addKnob(p::semi1 + i, juce::String(i + 1), 590 + 40 * i, 476, 28);
+        addKnob(p::semi1 + i, juce::String(i + 1), 590 + kSemitoneColumn * i, 476, 28, kSemitoneColumn);
 
     addLabel("GLIDE", 582, 540, 40, 22, kLeft);
     addToGroup(EnableGroup::glide, addChoice(p::glmode, 620, 540, 80, 22));
     addLabel("BEND", 708, 540, 40, 22, kLeft);
     addChoice(p::pbmode, 744, 540, 92, 22);
-    addKnob(p::transp, "TRANSP", 852, 524, 28);
-    addKnob(p::tune, "TUNE", 886, 524, 28);
+    // Two small knobs close together in the corner: a column each, side by side.
+    addKnob(p::transp, "TRANSP", 844, 524, 28, kTuneColumn);
+    addKnob(p::tune, "TUNE", 844 + kTuneColumn, 524, 28, kTuneColumn);
 }
 
 void QuenmoraEditor::buildArpeggiator()
@@ -321,17 +337,24 @@ void QuenmoraEditor::buildTransient()
     rootSlider.setTooltip("Transient root key");
     rootSlider.onValueChange = [this] {
         processor.setTransientRoot(static_cast<int>(rootSlider.getValue()));
+        updateTransientCaptions();
     };
     rateSlider.setRange(kRateMin, kRateMax, 1);
     rateSlider.setSkewFactorFromMidPoint(kRateMid);
     rateSlider.setTooltip("Transient sample rate (pitch)");
     rateSlider.onValueChange = [this] {
         processor.setTransientRate(static_cast<int>(rateSlider.getValue()));
+        updateTransientCaptions();
     };
+    for (auto* slider : { &rootSlider, &rateSlider })
+    {
+        slider->onHoverChange = [this] { updateTransientCaptions(); };
+        slider->onDragEnd = [this] { updateTransientCaptions(); };
+    }
     addButton(rootSlider, 1134, 506, 40, 40);
     addButton(rateSlider, 1196, 506, 40, 40);
-    addLabel("ROOT", 1126, 546, 56, 12, kCentre);
-    addLabel("RATE", 1188, 546, 56, 12, kCentre);
+    rootCaption = addLabel(kRootCaption, 1126, 546, 62, 12, kCentre);
+    rateCaption = addLabel(kRateCaption, 1188, 546, 62, 12, kCentre);
     addLabel("Waves Osc = start point, Env1>Waves moves the loop", 936, 540, 190, 26, kLeft);
 }
 
@@ -350,7 +373,7 @@ void QuenmoraEditor::buildAnalogOscillator()
     const int rows[] = { p::aolevel, p::aopw, p::aopwm, p::aosub, p::aonoise, p::aooct, p::aofine };
     const char* const names[] = { "LEVEL", "PW", "PWM", "SUB", "NOISE", "OCTAVE", "DETUNE" };
     for (int i = 0; i < 7; ++i)
-        addToGroup(ao, addKnob(rows[i], names[i], 24 + 56 * i, 640, 40));
+        addToGroup(ao, addKnob(rows[i], names[i], 24 + 56 * i, 640, 40, kAnalogColumn));
     addLabel("through the main filter", 404, 650, 70, 30, kCentre);
 }
 
@@ -379,7 +402,7 @@ void QuenmoraEditor::buildEffects()
     const int rows[] = { p::rvsize, p::rvdamp, p::rvpre, p::rvwidth, p::rvmix };
     const char* const names[] = { "SIZE", "DAMP", "PRE", "WIDTH", "MIX" };
     for (int i = 0; i < 5; ++i)
-        addToGroup(EnableGroup::reverb, addKnob(rows[i], names[i], 1030 + 46 * i, 640, 36));
+        addToGroup(EnableGroup::reverb, addKnob(rows[i], names[i], 1030 + kReverbColumn * i, 640, 36, kReverbColumn));
 }
 
 void QuenmoraEditor::buildBottomRow()
@@ -405,6 +428,19 @@ void QuenmoraEditor::buildOverlays()
         overlay->setBounds(0, 0, kCanvasWidth, kCanvasHeight);
         backdrop.addChildComponent(*overlay);
     }
+}
+
+void QuenmoraEditor::updateTransientCaptions()
+{
+    // Like the knobs' captions: the value while the slider is hovered or turned.
+    const auto show = [](juce::Label& caption, const EntrySlider& slider, const juce::String& idle,
+                         const juce::String& value) {
+        const bool active = slider.isHoveredOrDragged();
+        caption.setText(active ? value : idle, juce::dontSendNotification);
+        caption.setColour(juce::Label::textColourId, active ? Palette::accent : Palette::textDim);
+    };
+    show(*rootCaption, rootSlider, kRootCaption, keyNameText(static_cast<int>(rootSlider.getValue())));
+    show(*rateCaption, rateSlider, kRateCaption, sampleRateText(static_cast<int>(rateSlider.getValue())));
 }
 
 } // namespace qmui

@@ -48,7 +48,9 @@ QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
     addAndMakeVisible(backdrop);
     build();
 
-    const WindowSize size = windowSizeForSetting(processor.getSettings().getIntValue(kZoomKey, kDefaultZoomPercent));
+    // A size stored on a larger screen must not open a window whose corner is out of reach.
+    const WindowSize stored = windowSizeForSetting(processor.getSettings().getIntValue(kZoomKey, kDefaultZoomPercent));
+    const WindowSize size = windowSizeForZoom(std::min(stored.zoom, zoomLimitForArea(usableScreenArea(*this))));
     setSize(size.width, size.height);
     setResizable(true, true);
     setResizeLimits(kMinWidth, kMinHeight, kMaxWidth, kMaxHeight);
@@ -84,14 +86,22 @@ void QuenmoraEditor::resized()
         zoom = s;
         processor.getSettings().setValue(kZoomKey, zoomPercent(s));
     }
+    if (optionsOverlay != nullptr && optionsOverlay->isVisible())
+        optionsOverlay->showCurrentValues(); // a corner drag with the page open
 }
 
 void QuenmoraEditor::setZoom(float z)
 {
-    const WindowSize size = windowSizeForZoom(z);
+    const juce::Rectangle<int> screen = usableScreenArea(*this);
+    const WindowSize size = windowSizeForZoom(std::min(z, zoomLimitForArea(screen)));
     zoom = size.zoom;
     setSize(size.width, size.height);
     resized();
+    // A window of our own (the standalone app) grows from its top left corner
+    // and is moved back onto the display; a host's window is the host's to place.
+    if (auto* window = dynamic_cast<juce::ResizableWindow*>(getTopLevelComponent());
+        window != nullptr && window->isOnDesktop() && !screen.isEmpty())
+        window->setBounds(window->getBounds().constrainedWithin(screen));
 }
 
 const std::vector<juce::Component*>& QuenmoraEditor::groupMembers(EnableGroup group) const
@@ -194,7 +204,7 @@ void QuenmoraEditor::refreshPresetDisplay()
     const int bank = sound.position.bank;
     const juce::String bankName =
         bank >= 0 && bank < static_cast<int>(banks.size()) ? banks[static_cast<size_t>(bank)].name : juce::String();
-    presetNameButton.setButtonText(sound.name + "      [" + sound.category + "  |  " + bankName + "]");
+    presetNameButton.setPreset(sound.name, sound.category, bankName);
     const bool favourite = processor.library.isFavourite(bank, sound.position.index);
     favouriteButton.setToggleState(favourite, juce::dontSendNotification);
     favouriteButton.setButtonText(favourite ? "*" : "+");
@@ -218,28 +228,33 @@ void QuenmoraEditor::refreshWavetableList()
 void QuenmoraEditor::showBrowser()
 {
     browserOverlay->refreshOnShow();
-    browserOverlay->setVisible(true);
-    browserOverlay->toFront(false);
+    browserOverlay->open();
 }
 
-void QuenmoraEditor::showOptions()
-{
-    optionsOverlay->setVisible(true);
-    optionsOverlay->toFront(false);
-}
+void QuenmoraEditor::showOptions() { optionsOverlay->open(); }
 
-void QuenmoraEditor::showAbout()
-{
-    aboutOverlay->setVisible(true);
-    aboutOverlay->toFront(false);
-}
+void QuenmoraEditor::showAbout() { aboutOverlay->open(); }
 
 void QuenmoraEditor::showDrawOverlay()
 {
     drawOverlay->copyFromProcessor();
     drawOverlay->repaint();
-    drawOverlay->setVisible(true);
-    drawOverlay->toFront(false);
+    drawOverlay->open();
+}
+
+bool QuenmoraEditor::keyPressed(const juce::KeyPress& key)
+{
+    // A page's own children pass Escape to the page; this catches it when the
+    // focus sits on a control of the panel below.
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    for (int i = backdrop.getNumChildComponents(); --i >= 0;) // the page in front first
+        if (auto* page = dynamic_cast<Overlay*>(backdrop.getChildComponent(i)); page != nullptr && page->isVisible())
+        {
+            page->setVisible(false);
+            return true;
+        }
+    return false;
 }
 
 void QuenmoraEditor::toggleFavourite()

@@ -3,7 +3,9 @@
 // second, with the browser, options, about and drawing pages above it.
 #pragma once
 
+#include "ui/controls/EntrySlider.h"
 #include "ui/editor/EnableGroups.h"
+#include "ui/editor/PresetNameButton.h"
 #include "ui/look/Look.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -49,6 +51,7 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void refreshPresetDisplay();
     void refreshWavetableList();
@@ -78,7 +81,7 @@ public:
     Backdrop& getBackdrop() { return backdrop; }
     const std::vector<juce::Component*>& groupMembers(EnableGroup group) const;
     juce::ComboBox& getWavetableBox() { return wavetableBox; }
-    juce::TextButton& getPresetNameButton() { return presetNameButton; }
+    PresetNameButton& getPresetNameButton() { return presetNameButton; }
     juce::TextButton& getBrowseButton() { return browseButton; }
     juce::TextButton& getPrevPresetButton() { return prevPresetButton; }
     juce::TextButton& getNextPresetButton() { return nextPresetButton; }
@@ -87,6 +90,8 @@ public:
     juce::Slider& getRootSlider() { return rootSlider; }
     juce::Slider& getRateSlider() { return rateSlider; }
     juce::Label& getTransientLabel() { return transientLabel; }
+    juce::Label& getRootCaption() { return *rootCaption; }
+    juce::Label& getRateCaption() { return *rateCaption; }
     CycleView& getSubCycleView() { return *subCycleView; }
     CycleView& getOscCycleView() { return *oscCycleView; }
     BrowserOverlay& getBrowserOverlay() { return *browserOverlay; }
@@ -117,7 +122,9 @@ private:
     void buildBottomRow();
     void buildOverlays();
 
-    Knob* addKnob(int index, const juce::String& label, int x, int y, int size);
+    // A knob of this size at (x, y); column: the width its caption may take
+    // (0: the knob's width and a little more).
+    Knob* addKnob(int index, const juce::String& label, int x, int y, int size, int column = 0);
     Choice* addChoice(int index, int x, int y, int w, int h);
     Toggle* addToggle(int index, const juce::String& label, int x, int y, int w, int h);
     Segmented* addSegmented(int index, const juce::StringArray& texts, int x, int y, int w, int h);
@@ -130,6 +137,7 @@ private:
 
     void updateDisplays();
     void updateTransientSection();
+    void updateTransientCaptions();
     void updateEnableGroups();
     void updateTooltipDelay();
     void chooseWtbEntry(const juce::File& disk);
@@ -158,7 +166,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> wavetableAttachment;
     juce::TextButton prevPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
-    juce::TextButton presetNameButton;
+    PresetNameButton presetNameButton;
     juce::TextButton favouriteButton { "*" };
     juce::TextButton saveButton { "SAVE" };
     juce::TextButton browseButton { "BROWSE" };
@@ -170,9 +178,11 @@ private:
     juce::TextButton loadTransientButton { "LOAD" };
     juce::TextButton clearTransientButton { "CLEAR" };
     juce::TextButton loopButton { "LOOP" };
-    juce::Slider rootSlider;
-    juce::Slider rateSlider;
+    EntrySlider rootSlider;
+    EntrySlider rateSlider;
     juce::Label transientLabel;
+    juce::Label* rootCaption = nullptr;
+    juce::Label* rateCaption = nullptr;
 
     std::unique_ptr<BrowserOverlay> browserOverlay;
     std::unique_ptr<AboutOverlay> aboutOverlay;

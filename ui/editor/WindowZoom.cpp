@@ -1,12 +1,16 @@
 #include "ui/editor/WindowZoom.h"
 
-#include <juce_core/juce_core.h>
-
 namespace qmui {
 
 namespace {
 constexpr float kPercent = 100.0f;
+
+std::optional<juce::Rectangle<int>>& areaOverride()
+{
+    static std::optional<juce::Rectangle<int>> area;
+    return area;
 }
+} // namespace
 
 WindowSize windowSizeForZoom(float zoom)
 {
@@ -40,5 +44,27 @@ float zoomForWidth(int width)
 }
 
 int zoomPercent(float zoom) { return juce::roundToInt(zoom * kPercent); }
+
+float zoomLimitForArea(juce::Rectangle<int> usable)
+{
+    if (usable.isEmpty())
+        return kZoomMax;
+    const float byWidth = static_cast<float>(usable.getWidth() - kWindowFrameWidth) / static_cast<float>(kCanvasWidth);
+    const float byHeight =
+        static_cast<float>(usable.getHeight() - kWindowFrameHeight) / static_cast<float>(kCanvasHeight);
+    return juce::jlimit(kZoomMin, kZoomMax, std::min(byWidth, byHeight));
+}
+
+juce::Rectangle<int> usableScreenArea(const juce::Component& component)
+{
+    if (areaOverride())
+        return *areaOverride();
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = component.isShowing() ? displays.getDisplayForRect(component.getScreenBounds())
+                                                : displays.getPrimaryDisplay();
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+void overrideUsableScreenArea(std::optional<juce::Rectangle<int>> area) { areaOverride() = area; }
 
 } // namespace qmui

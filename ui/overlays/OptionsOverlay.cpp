@@ -3,6 +3,7 @@
 #include "library/SoundLibrary.h"
 #include "plugin/QuenmoraProcessor.h"
 #include "ui/editor/QuenmoraEditor.h"
+#include "ui/editor/WindowZoom.h"
 #include "ui/look/Palette.h"
 
 namespace qmui {
@@ -27,7 +28,6 @@ constexpr int kNoteFromBottom = 34;
 constexpr int kNoteHeight = 16;
 constexpr float kLabelFont = 14.0f;
 constexpr float kNoteFont = 11.0f;
-constexpr int kDefaultPercent = 100;
 constexpr int kChannels = 16;
 constexpr float kPercent = 100.0f;
 
@@ -77,9 +77,14 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
 
 void OptionsOverlay::showCurrentValues()
 {
-    const int percent = juce::roundToInt(editor.getZoom() * kPercent);
+    // A size between the offered ones (a dragged window corner) is shown as
+    // it is, with no item selected, so that every item can still be chosen.
+    const int percent = zoomPercent(editor.getZoom());
     const bool offered = std::find(sizePercents().begin(), sizePercents().end(), percent) != sizePercents().end();
-    sizeBox.setSelectedId(offered ? percent : kDefaultPercent, juce::dontSendNotification);
+    if (offered)
+        sizeBox.setSelectedId(percent, juce::dontSendNotification);
+    else
+        sizeBox.setText(juce::String(percent) + " %", juce::dontSendNotification);
     channelBox.setSelectedId(processor.getMidiChannel() + 1, juce::dontSendNotification);
     velocityBox.setSelectedId(processor.getVelocityCurve() + 1, juce::dontSendNotification);
     tooltipsBox.setSelectedId(processor.getSettings().getBoolValue("tooltips", true) ? 1 : 2,
@@ -98,7 +103,9 @@ void OptionsOverlay::sizeChosen()
     if (percent <= 0)
         return;
     editor.setZoom(static_cast<float>(percent) / kPercent);
-    processor.getSettings().setValue("uiZoom", percent);
+    // The screen may have allowed less than the choice: the size the window got is kept and shown.
+    processor.getSettings().setValue("uiZoom", zoomPercent(editor.getZoom()));
+    showCurrentValues();
 }
 
 void OptionsOverlay::channelChosen()

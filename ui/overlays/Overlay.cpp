@@ -24,6 +24,22 @@ Overlay::Overlay(const juce::String& pageTitle) : title(pageTitle)
 {
     closeButton.onClick = [this] { setVisible(false); };
     addAndMakeVisible(closeButton);
+    setWantsKeyboardFocus(true);
+}
+
+void Overlay::open()
+{
+    setVisible(true);
+    toFront(false);
+    takeFocus();
+}
+
+bool Overlay::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+    setVisible(false);
+    return true;
 }
 
 void Overlay::mouseDown(const juce::MouseEvent& e)

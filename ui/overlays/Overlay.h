@@ -1,6 +1,6 @@
 // A full-window page over the editor: dims what lies below, draws a rounded
 // panel with a title and a close button, and hides itself when the user
-// clicks outside the panel.
+// clicks outside the panel or presses Escape.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,11 +13,17 @@ public:
     explicit Overlay(const juce::String& title);
 
     void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
     // Sets the panel and places the children. Every page has its own.
     virtual void layoutPanel() {}
+
+    // Shows the page above its siblings and takes the keyboard focus, so that
+    // Escape reaches it (a page may hand the focus on to one of its children).
+    void open();
+    virtual void takeFocus() { grabKeyboardFocus(); }
 
     juce::Rectangle<int> getPanel() const { return panel; }
     const juce::String& getPageTitle() const { return title; }

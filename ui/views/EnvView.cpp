@@ -70,9 +70,15 @@ void EnvView::paint(juce::Graphics& g)
     const auto p = shapeParameters();
     if (!curvesValid || p != curveKey || bounds != curveBounds)
     {
-        curves[0] = envelopeCurve({ p[0], p[1], 0.0f, 0.0f, true }, bounds);
-        curves[1] = envelopeCurve({ p[2], p[3], p[4], p[5], false }, bounds);
-        curves[2] = envelopeCurve({ p[6], p[7], p[8], p[9], false }, bounds);
+        const std::array<EnvelopeSettings, 3> settings { EnvelopeSettings { p[0], p[1], 0.0f, 0.0f, true },
+                                                         EnvelopeSettings { p[2], p[3], p[4], p[5], false },
+                                                         EnvelopeSettings { p[6], p[7], p[8], p[9], false } };
+        // One time axis for all three: the longest fills the width.
+        double span = 0.0;
+        for (const auto& s : settings)
+            span = std::max(span, envelopeWidths(s).total());
+        for (size_t i = 0; i < curves.size(); ++i)
+            curves[i] = envelopeCurve(settings[i], bounds, span);
         curveKey = p;
         curveBounds = bounds;
         curvesValid = true;

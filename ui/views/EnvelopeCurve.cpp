@@ -42,10 +42,10 @@ EnvelopeWidths envelopeWidths(const EnvelopeSettings& s)
     return w;
 }
 
-juce::Path envelopeCurve(const EnvelopeSettings& s, juce::Rectangle<int> bounds)
+juce::Path envelopeCurve(const EnvelopeSettings& s, juce::Rectangle<int> bounds, double timeSpan)
 {
     const EnvelopeWidths widths = envelopeWidths(s);
-    const double total = widths.total();
+    const double total = std::max(widths.total(), timeSpan);
     const float level = s.attackDecayOnly ? 0.0f : s.sustain / kMaxLevel;
 
     const float x0 = static_cast<float>(bounds.getX()) + kInsetX;

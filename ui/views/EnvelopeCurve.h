@@ -26,7 +26,9 @@ struct EnvelopeWidths
 
 EnvelopeWidths envelopeWidths(const EnvelopeSettings& settings);
 
-// The curve inside a view of these bounds.
-juce::Path envelopeCurve(const EnvelopeSettings& settings, juce::Rectangle<int> bounds);
+// The curve inside a view of these bounds, on a time axis whose full width
+// is timeSpan (in the units of EnvelopeWidths; the curve's own total when
+// smaller), so that curves drawn together share one axis.
+juce::Path envelopeCurve(const EnvelopeSettings& settings, juce::Rectangle<int> bounds, double timeSpan = 0.0);
 
 } // namespace qmui

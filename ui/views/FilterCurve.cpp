@@ -1,5 +1,6 @@
 #include "ui/views/FilterCurve.h"
 
+#include "engine/voice/CutoffScale.h"
 #include "engine/voice/Filter.h"
 
 #include <cmath>
@@ -13,11 +14,10 @@ constexpr double kDecades = 1000.0; // 20 Hz .. 20 kHz
 constexpr double kTopDb = 24.0;
 constexpr double kBottomDb = -48.0;
 constexpr float kPlotInsetY = 6.0f;
-constexpr double kCutoffBaseHz = 24.0;
-constexpr double kCutoffOctaves = 9.7;
-constexpr double kCutoffMax = 63.0;
-constexpr double kHighestShownHz = 20000.0;
+// The response never puts the corner above this share of the rate.
+constexpr double kHighestCornerOfRate = 0.45;
 constexpr double kKilo = 1000.0;
+constexpr double kWholeHertzFrom = 100.0; // below, a tenth of a hertz is still a visible share
 
 // The two filter characters: model "2.0", and models "2.2" and "2.3".
 const char* const kEarlyCharacter = "TYPE A ";
@@ -48,12 +48,19 @@ float frequencyToX(double hz, juce::Rectangle<int> bounds)
     return static_cast<float>(bounds.getX() + std::log(hz / kLowestHz) / std::log(kDecades) * bounds.getWidth());
 }
 
+double cutoffCornerHz(double cutoff)
+{
+    return std::min(kHighestCornerOfRate * kResponseRate, qm::cutoffHz(cutoff));
+}
+
 juce::String cutoffText(float cutoff)
 {
-    const double hz = std::min(kCutoffBaseHz * std::pow(2.0, cutoff * kCutoffOctaves / kCutoffMax), kHighestShownHz);
+    const double hz = cutoffCornerHz(cutoff);
     if (hz >= kKilo)
         return juce::String(hz / kKilo, 2) + " kHz";
-    return juce::String(static_cast<int>(hz)) + " Hz";
+    if (hz < kWholeHertzFrom)
+        return juce::String(hz, 1) + " Hz";
+    return juce::String(juce::roundToInt(hz)) + " Hz";
 }
 
 juce::String filterCaption(bool analog, int model, int slope, float cutoff)

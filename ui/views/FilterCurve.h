@@ -18,7 +18,10 @@ float decibelsToY(double decibels, juce::Rectangle<int> bounds);
 // Plot x of a frequency in hertz.
 float frequencyToX(double hz, juce::Rectangle<int> bounds);
 
-// Cutoff frequency text for a cutoff parameter value: "19.96 kHz", "24 Hz".
+// The corner frequency of the drawn response for a cutoff value: the
+// filter's own cutoff scale.
+double cutoffCornerHz(double cutoff);
+// That frequency as the caption shows it: "9.70 kHz", "270 Hz".
 juce::String cutoffText(float cutoff);
 // The whole caption: filter kind, model, slope and cutoff.
 juce::String filterCaption(bool analog, int model, int slope, float cutoff);

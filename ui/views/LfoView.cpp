@@ -11,8 +11,8 @@ namespace qmui {
 namespace {
 
 constexpr float kCorner = 4.0f;
-constexpr int kPoints = 101;
-constexpr float kCycles = 2.0f;
+constexpr int kCycles = 2;
+constexpr int kPointsPerCycle = 50; // even: the square's edge falls on a point
 constexpr float kInsetX = 6.0f;
 constexpr float kSwingOfHeight = 0.36f;
 constexpr float kLineWidth = 1.4f;
@@ -49,18 +49,27 @@ juce::Path LfoView::shapePath(int shape, juce::Rectangle<int> bounds)
     const float w = static_cast<float>(bounds.getWidth());
     const float h = static_cast<float>(bounds.getHeight());
     const float centre = static_cast<float>(bounds.getY()) + h / 2.0f;
+    const auto point = [&](float t, float value) {
+        return juce::Point<float>(x + kInsetX + (w - 2.0f * kInsetX) * t, centre - value * kSwingOfHeight * h);
+    };
+    // Each cycle runs from phase 0 to phase 1 itself, so a jump back to the
+    // start is a vertical edge between cycles and the last cycle ends at its
+    // end, not at the next one's start.
     juce::Path p;
-    for (int i = 0; i < kPoints; ++i)
-    {
-        const float t = static_cast<float>(i) / static_cast<float>(kPoints - 1);
-        const float phase = kCycles * t - std::floor(kCycles * t);
-        const juce::Point<float> point(x + kInsetX + (w - 2.0f * kInsetX) * t,
-                                       centre - shapeValue(shape, phase) * kSwingOfHeight * h);
-        if (i == 0)
-            p.startNewSubPath(point);
-        else
-            p.lineTo(point);
-    }
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+        for (int i = 0; i <= kPointsPerCycle; ++i)
+        {
+            const float phase = static_cast<float>(i) / static_cast<float>(kPointsPerCycle);
+            const float t = (static_cast<float>(cycle) + phase) / static_cast<float>(kCycles);
+            if (cycle == 0 && i == 0)
+            {
+                p.startNewSubPath(point(t, shapeValue(shape, phase)));
+                continue;
+            }
+            if (shape == square && i == kPointsPerCycle / 2)
+                p.lineTo(point(t, shapeValue(shape, 0.0f))); // the upper level up to the edge
+            p.lineTo(point(t, shapeValue(shape, phase)));
+        }
     return p;
 }
 

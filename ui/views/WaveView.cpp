@@ -10,7 +10,6 @@ namespace qmui {
 namespace {
 
 constexpr float kCorner = 5.0f;
-constexpr float kClipInset = 2.0f;
 constexpr int kSubOff = 0;
 
 // Captions along the top edge.
@@ -82,26 +81,7 @@ void WaveView::paint(juce::Graphics& g)
 
     const int osc = chosenWave();
     const int sub = subWave();
-    const qm::WaveSet& waves = *set; // kept alive by set until the end of paint
-    plot.draw(g, set, bounds, osc, sub, hoverPos == osc);
-
-    // The live and hovered waves change often: drawn over the cached plot.
-    {
-        const juce::Graphics::ScopedSaveState saved(g);
-        g.reduceClipRegion(bounds.toFloat().reduced(kClipInset).toNearestInt());
-        const WavePlotGeometry geometry = WavePlotGeometry::forBounds(bounds);
-        const float k = geometry.amplitude / static_cast<float>(plot.getPeak());
-        const auto overlay = [&](int wave) {
-            const WaveStroke stroke = waveStroke(wave, osc, sub, livePos, hoverPos);
-            g.setColour(stroke.colour);
-            g.strokePath(wavePath(waves, wave, geometry, k), juce::PathStrokeType(stroke.width));
-        };
-        const auto inPlot = [](int wave) { return wave >= 0 && wave <= kLastWave; };
-        if (inPlot(livePos) && livePos != osc && livePos != hoverPos)
-            overlay(livePos);
-        if (inPlot(hoverPos) && hoverPos != osc) // a hovered chosen wave is in the cached plot
-            overlay(hoverPos);
-    }
+    plot.draw(g, set, bounds, osc, sub, livePos, hoverPos);
 
     g.setFont(boldFont(kCaptionFont));
     const auto caption = [&](const juce::String& text, juce::Colour colour, int x, int width,
