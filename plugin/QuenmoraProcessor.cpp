@@ -268,7 +268,10 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         loopStart = preset.loopStart;
         loopEnd = preset.loopEnd;
         loopOn = preset.loopOn;
-        loadTransient(preset.transientRef); // a missing sample loads the sound without it
+        // A missing sample loads the sound without it; the editor and the
+        // command line tell about it.
+        if (loadTransient(preset.transientRef).isNotEmpty())
+            missingTransient = preset.transientRef;
     }
     else
         clearTransient();
@@ -304,6 +307,7 @@ juce::String QuenmoraProcessor::loadTransient(const juce::String& ref)
         return error;
     }
     transientRef = juce::String(transient->ref);
+    missingTransient = {};
 
     // The sound's settings win over the sample's own where it has them.
     const int n = transient->length();
@@ -334,6 +338,7 @@ juce::String QuenmoraProcessor::loadTransient(const juce::String& ref)
 void QuenmoraProcessor::clearTransient()
 {
     transientRef = {};
+    missingTransient = {};
     loopOn = false;
     transientRoot = kDefaultTransientRoot;
     transientRate = 0;

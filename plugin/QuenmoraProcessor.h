@@ -83,6 +83,9 @@ public:
     bool hasUserWave = false;
 
     juce::String transientRef;
+    // The sample the current sound names but that could not be loaded (not
+    // found, or unreadable); empty when it loaded or the sound names none.
+    juce::String missingTransient;
     int transientRoot = 60;
     int transientRate = 0;
     int loopStart = 0;
