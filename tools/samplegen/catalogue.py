@@ -52,7 +52,7 @@ UNPITCHED = {"Whisper Sh", "Air Hiss", "Wind Gust", "Tin Rain", "Radio Static", 
 
 # Level of a loop's sustain (RMS, full scale 1.0): looped sounds sit at a
 # steady level like the wave oscillator they stand in for.
-LOOP_RMS = 0.2
+LOOP_RMS = 0.3
 
 
 def samples():
