@@ -1,5 +1,5 @@
 """Signal building blocks shared by the sample recipes: a seeded noise
-source, RBJ biquads (also run around a loop, so that filtered noise repeats
+source, biquad filters (also run around a loop, so that filtered noise repeats
 seamlessly), band-limited single-cycle tables, decaying partials and the
 layout of a sample (rate, length, loop, the phase of its fundamental)."""
 import math
@@ -93,7 +93,8 @@ class Layout:
 # --- filters -------------------------------------------------------------
 
 def biquad(kind, hz, q, rate, gain_db=0.0):
-    """RBJ cookbook coefficients (b0, b1, b2, a1, a2), normalised."""
+    """Biquad coefficients (b0, b1, b2, a1, a2) from the bilinear transform
+    of the analog prototypes, normalised."""
     w = TWO_PI * min(hz, 0.49 * rate) / rate
     cw, sw = math.cos(w), math.sin(w)
     alpha = sw / (2.0 * q)
