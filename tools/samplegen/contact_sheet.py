@@ -79,7 +79,9 @@ def palette():
     colours = []
     for i in range(LEVELS):
         u = i / (LEVELS - 1)
-        colours.append((int(255 * min(1.0, 1.6 * u ** 1.5)), int(255 * u ** 2.2), int(255 * min(1.0, 0.15 + 0.9 * u) * (1 - u ** 3) ** 0.5)))
+        red = min(1.0, 1.6 * u ** 1.5)
+        blue = min(1.0, 0.15 + 0.9 * u) * (1 - u ** 3) ** 0.5
+        colours.append((int(255 * red), int(255 * u ** 2.2), int(255 * blue)))
     return colours + [(230, 236, 255), (255, 120, 60)]
 
 

@@ -92,7 +92,7 @@ class Layout:
 
 # --- filters -------------------------------------------------------------
 
-def biquad(kind, hz, q, rate, gain_db=0.0):
+def biquad(kind, hz, q, rate):
     """Biquad coefficients (b0, b1, b2, a1, a2) from the bilinear transform
     of the analog prototypes, normalised."""
     w = TWO_PI * min(hz, 0.49 * rate) / rate

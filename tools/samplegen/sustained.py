@@ -93,7 +93,8 @@ def bow_scrape(lay, noise):
 
 def brass(lay, soft_tilt, loud_tilt, attack, scoop, peak_hz):
     ring = body((peak_hz, 2.4 * peak_hz), (0.9 * peak_hz, 1.5 * peak_hz))
-    levels = [spectrum(lay, lambda h, hz, a=a: ring(hz) / h ** a) for a in (soft_tilt, loud_tilt, 0.5 * (soft_tilt + loud_tilt))]
+    tilts = (soft_tilt, loud_tilt, 0.5 * (soft_tilt + loud_tilt))
+    levels = [spectrum(lay, lambda h, hz, a=a: ring(hz) / h ** a) for a in tilts]
     frames = [(0.0, levels[0]), (attack, levels[1]), (attack * 2.5, levels[2])]
     return shaped(lay, voice(lay, frames, 0.003, 5.0, 0.35, scoop, 0.04), attack)
 
