@@ -2,6 +2,7 @@
 
 #include "engine/voice/TransientPlayer.h"
 #include "library/AudioChunkCheck.h"
+#include "library/SamplePack.h"
 #include "library/SoundLibrary.h"
 #include "library/TidyName.h"
 
@@ -134,6 +135,27 @@ juce::File findByName(const juce::File& folder, const juce::String& name)
     for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFiles))
         if (entry.getFile().getFileName().equalsIgnoreCase(name))
             return entry.getFile();
+    return {};
+}
+
+// The shipped sample pack: the reference below a pack folder, else its bare
+// name anywhere in one.
+juce::File findInSamplePack(const juce::String& relative, bool absolute, const juce::String& name)
+{
+    const auto packs = samplePackFolders();
+    if (!absolute)
+        for (const auto& pack : packs)
+        {
+            const juce::File candidate = pack.getChildFile(relative);
+            if (candidate.existsAsFile())
+                return candidate;
+        }
+    for (const auto& pack : packs)
+    {
+        const juce::File found = findByName(pack, name);
+        if (found != juce::File())
+            return found;
+    }
     return {};
 }
 
@@ -343,7 +365,8 @@ juce::File resolveTransientFile(const juce::String& ref, const juce::File& extra
             if (found != juce::File())
                 return found;
         }
-    return {};
+    // Last the read-only pack, so that the user's own copies win.
+    return findInSamplePack(relative, absolute, name);
 }
 
 std::shared_ptr<qm::Transient> openTransient(const juce::String& reference, juce::String& error,

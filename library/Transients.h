@@ -16,7 +16,8 @@ juce::String normalizeWtbRef(const juce::String& ref);
 
 // The file a reference names: an absolute path as it is, else the reference
 // below the extra folder, its parent or grandparent, or the transients
-// folder, else a case-insensitive search for its bare name in those folders.
+// folder, else a case-insensitive search for its bare name in those folders,
+// else the same two searches in the shipped sample pack (SamplePack.h).
 // An empty File when there is none.
 juce::File resolveTransientFile(const juce::String& ref, const juce::File& extraFolder);
 

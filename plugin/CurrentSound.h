@@ -29,4 +29,7 @@ struct CurrentSound
     qm::UserWave userWave = defaultUserWave(); // kept when a sound without one is loaded
     bool hasUserWave = false;                   // the user wavetable belongs to the sound
     TransientSettings transient;
+    // The sample the sound names but that could not be loaded (not found, or
+    // unreadable); empty when it loaded or the sound names none.
+    juce::String missingTransient;
 };

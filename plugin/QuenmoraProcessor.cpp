@@ -270,7 +270,10 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         transient.loopStart = preset.loopStart;
         transient.loopEnd = preset.loopEnd;
         transient.loopOn = preset.loopOn;
-        loadTransientWithSettings(preset.transientRef); // a missing sample loads the sound without it
+        // A missing sample loads the sound without it; the editor and the
+        // command line tell about it.
+        if (loadTransientWithSettings(preset.transientRef).isNotEmpty())
+            sound.missingTransient = preset.transientRef;
     }
     else
         clearTransient();
@@ -353,6 +356,7 @@ juce::String QuenmoraProcessor::loadTransientWithSettings(const juce::String& re
     }
     auto& transient = sound.transient;
     transient.ref = juce::String(sample->ref);
+    sound.missingTransient = {};
 
     // The sound's settings win over the sample's own where it has them.
     const int n = sample->length();
@@ -383,6 +387,7 @@ juce::String QuenmoraProcessor::loadTransientWithSettings(const juce::String& re
 void QuenmoraProcessor::clearTransient()
 {
     sound.transient = TransientSettings();
+    sound.missingTransient = {};
     engine.setTransient(nullptr);
 }
 

@@ -49,6 +49,11 @@ if command -v update-desktop-database > /dev/null; then
     update-desktop-database "$data_home/applications" || true
 fi
 
+# The sample pack (the WTB Library samples of the factory presets), where
+# the app and the plug-ins look after the user's own transients folder.
+mkdir -p "$data_home/quenmora/Samples"
+install_to "samples/WTB Library" "$data_home/quenmora/Samples"
+
 # The piece: eight bars in A minor from our own MIDI file (written by
 # tools/demo/demo_midi.py), in three parts on three channels, each rendered
 # with its own sound and mixed. A sound is a factory preset, found by name so

@@ -3,6 +3,7 @@
 #include "params/ParamDefs.h"
 #include "library/PresetText.h"
 #include "plugin/QuenmoraProcessor.h"
+#include "library/SoundLibrary.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/SineWav.h"
 #include "tests/tools/CliRun.h"
@@ -184,6 +185,73 @@ TEST_F(CliTransient, RenderLoadsATransientAsTheLoadButtonDoes)
     ASSERT_GT(loaded.getMagnitude(0, kTotal), 0.01f) << "the sample sounds";
     EXPECT_LT(largestDifference(cli, loaded), 1.0e-6f);
     EXPECT_GT(largestDifference(cli, renderAfter(false)), 0.01f);
+}
+
+// The fields `quenmora transient` prints, by name.
+juce::StringPairArray transientFields(const juce::String& output)
+{
+    juce::StringPairArray fields;
+    for (const auto& line : juce::StringArray::fromLines(output.trimEnd()))
+        fields.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return fields;
+}
+
+TEST_F(CliTransient, TheFactorySamplePackIsFoundOnAFreshHome)
+{
+    struct Case
+    {
+        const char* ref;
+        const char* file;
+        const char* root;
+        const char* loop;
+    };
+    const Case cases[] = {
+        { "WTB Library/Wood Block.wav", "WTB Library/Wood Block.wav", "72", "0,0,0" },
+        { "WTB Library/Vowel Ah.wav", "WTB Library/Vowel Ah.wav", "57", "8704,14336,1" },
+        { "wtb library/tower bell.WAV", "WTB Library/Tower Bell.wav", "55", "0,0,0" }, // by its bare name
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = qmtest::runCli({ "transient", c.ref });
+        ASSERT_EQ(run.exitCode, 0) << c.ref << "\n" << run.output;
+        const auto fields = transientFields(run.output);
+        EXPECT_TRUE(fields["ref"].endsWith(juce::String("share/quenmora/Samples/") + c.file)) << run.output;
+        EXPECT_EQ(fields["root"], c.root) << c.ref;
+        EXPECT_EQ(fields["loop"], c.loop) << c.ref;
+        EXPECT_EQ(fields["rate"].getIntValue() >= 22050, true) << c.ref;
+    }
+}
+
+TEST_F(CliTransient, TheUsersOwnSampleWinsOverThePack)
+{
+    const auto own = SoundLibrary::transientsFolder().getChildFile("WTB Library/Wood Block.wav");
+    own.getParentDirectory().createDirectory();
+    qmtest::writeSineWav(own, 1000, 440.0, 69);
+    const auto run = qmtest::runCli({ "transient", "WTB Library/Wood Block.wav" });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(transientFields(run.output)["ref"], own.getFullPathName());
+}
+
+TEST_F(CliTransient, RenderWarnsOfAMissingSampleAndStillRenders)
+{
+    dir().createDirectory();
+    const auto preset = dir().getChildFile("Lost.qmbank");
+    preset.replaceWithText("QUENMORA 1\n[bank]\nname=Lost\n[preset]\nname=Lost Hit\ncat=Percussion\n"
+                           "tr=Nowhere/Lost Hit.wav\ntrp=0,60,0,0,0\n");
+    const auto out = dir().getChildFile("lost.wav");
+    const auto run = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
+                                      "60:100:0:0.2", "--preset-file", preset.getFullPathName() });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(out.existsAsFile());
+    EXPECT_TRUE(run.output.contains("warning: transient sample not found or unreadable, rendering without it: "
+                                    "Nowhere/Lost Hit.wav"))
+        << run.output;
+
+    // A sample the pack has: no warning.
+    const auto found = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
+                                        "60:100:0:0.2", "--preset", "10:0" }); // WTB Transients
+    EXPECT_EQ(found.exitCode, 0) << found.output;
+    EXPECT_FALSE(found.output.contains("warning")) << found.output;
 }
 
 TEST_F(CliTransient, StateRoundTripReportsEveryPart)

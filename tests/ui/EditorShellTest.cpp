@@ -297,6 +297,21 @@ TEST_F(EditorShell, WithoutATransientTheSlidersRest)
     EXPECT_DOUBLE_EQ(shell.getRateSlider().getValue(), 22050.0);
 }
 
+TEST_F(EditorShell, ASoundsMissingTransientIsNamedOnTheTransientLine)
+{
+    auto& shell = openEditor();
+    Preset lost;
+    lost.transientRef = "Nowhere/Lost Hit.wav";
+    processor->loadPreset(lost);
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getTransientLabel().getText(), "MISSING: Lost Hit.wav");
+    EXPECT_EQ(processor->engine.getTransient(), nullptr);
+
+    processor->loadPreset(Preset());
+    shell.updateFromProcessor();
+    EXPECT_EQ(shell.getTransientLabel().getText(), "(none - wavetable mode)");
+}
+
 TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
 {
     auto& shell = openEditor();

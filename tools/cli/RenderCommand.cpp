@@ -120,6 +120,9 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     // Without a preset the render starts from the initial sound (every
     // parameter at its default), whatever sound a new instance would play.
     processor.loadPreset(withPreset ? preset : Preset());
+    if (options.transient.empty() && processor.currentSound().missingTransient.isNotEmpty())
+        err << "quenmora render: warning: transient sample not found or unreadable, rendering without it: "
+            << processor.currentSound().missingTransient.toStdString() << '\n';
     if (!options.transient.empty())
     {
         // As the editor's LOAD button: the sample with its own settings.

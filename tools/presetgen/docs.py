@@ -23,7 +23,7 @@ BANK_NOTES = {
     "Quenmora Extra": "The modern instrument: model 2.3 (some 2.2), clean or 12-bit, smooth control steps, the "
                       "extra wavetables, analog oscillator, unison, glide, drift, drive, 12 dB slope, the "
                       "arpeggiator, chorus, delay and reverb.",
-    "WTB Transients": "Each sound starts with a sampled transient from 'WTB Library' in the transients folder "
+    "WTB Transients": "Each sound starts with a sampled transient from 'WTB Library' (the shipped sample pack) "
                       "and continues on the wavetable (sub oscillator in Direct mode).",
     "Quenmora Waves": "One sound for every wavetable but the user table, each made with the recipe that shows "
                       "it best; the mod wheel scans the rest of the table.",

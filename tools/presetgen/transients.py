@@ -1,6 +1,7 @@
 """WTB Transients: sounds that start with a sampled transient (a file of the
-WTB Library folder in the user's transients folder, not shipped with the
-program) and continue on the wavetable. While a transient plays it takes the
+WTB Library folder: the user's own in the transients folder, else the one of
+the sample pack shipped with the program, made by tools/samplegen) and
+continue on the wavetable. While a transient plays it takes the
 place of the wave oscillator, so each preset lets the sub oscillator carry
 the tonal body (Direct mode, its own wave position) and keeps the wave
 oscillator's position near 0, which is the sample's start point. Without the

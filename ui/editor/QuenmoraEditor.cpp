@@ -34,8 +34,16 @@ constexpr int kDefaultTransientRate = 22050;
 const char* const kZoomKey = "uiZoom";
 const char* const kTooltipsKey = "tooltips";
 const char* const kNoTransient = "(none - wavetable mode)";
+const char* const kMissingTransientPrefix = "MISSING: ";
 const char* const kTransientTitle = "Transient";
 const char* const kTransientPatterns = "*.wav;*.aif;*.aiff;*.wtb";
+
+// The name of a sample that could not be loaded, without its folders.
+juce::String missingTransientText(const juce::String& ref)
+{
+    return kMissingTransientPrefix
+           + ref.fromLastOccurrenceOf("/", false, false).fromLastOccurrenceOf("\\", false, false);
+}
 } // namespace
 
 QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
@@ -152,9 +160,18 @@ void QuenmoraEditor::updateDisplays()
 void QuenmoraEditor::updateTransientSection()
 {
     const auto transient = processor.engine.getTransient();
-    const juce::String text = transient != nullptr ? juce::String(transient->name) : juce::String(kNoTransient);
+    const bool missing = transient == nullptr && processor.currentSound().missingTransient.isNotEmpty();
+    const juce::String text = transient != nullptr ? juce::String(transient->name)
+                              : missing            ? missingTransientText(processor.currentSound().missingTransient)
+                                                   : juce::String(kNoTransient);
     if (transientLabel.getText() != text)
+    {
         transientLabel.setText(text, juce::dontSendNotification);
+        transientLabel.setColour(juce::Label::textColourId, missing ? Palette::orange : Palette::accent);
+        transientLabel.setTooltip(missing ? "Not found in the transients folder or the sample pack: "
+                                                + processor.currentSound().missingTransient
+                                          : juce::String());
+    }
 
     const auto& settings = processor.currentSound().transient;
     if (loopButton.getToggleState() != settings.loopOn)
