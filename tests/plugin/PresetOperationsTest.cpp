@@ -40,9 +40,35 @@ TEST_F(PresetOperations, ANewInstancePlaysTheFirstFactorySound)
     EXPECT_EQ(processor.currentIndex, 0);
     EXPECT_EQ(processor.currentName, first.name);
     for (int i = 0; i < qm::kNumParams; ++i)
-        EXPECT_EQ(formatParamValue(plainValue(processor, qm::paramDefs[i].id)),
-                  formatParamValue(first.values[static_cast<size_t>(i)]))
+        EXPECT_EQ(plainValue(processor, qm::paramDefs[i].id), first.values[static_cast<size_t>(i)])
             << qm::paramDefs[i].id;
+}
+
+// A loaded sound keeps its values exactly, so the sound the host stores names
+// only what differs from the defaults, as the factory text does.
+TEST_F(PresetOperations, ALoadedSoundStoresTheTextItCameFrom)
+{
+    const int banks = static_cast<int>(processor.library.banks.size());
+    for (int bank = 0; bank < banks; ++bank)
+    {
+        const auto& presets = processor.library.banks[static_cast<size_t>(bank)].presets;
+        for (const int index : { 0, static_cast<int>(presets.size()) / 2, static_cast<int>(presets.size()) - 1 })
+        {
+            if (index < 0 || index >= static_cast<int>(presets.size()))
+                continue;
+            processor.selectPreset(bank, index);
+            const Preset& loaded = presets[static_cast<size_t>(index)];
+            EXPECT_EQ(processor.makeCurrentPreset().values, loaded.values) << bank << ":" << index;
+            if (loaded.transientRef.isNotEmpty())
+                continue; // the text then also depends on whether the sample is here
+
+            juce::MemoryBlock state;
+            processor.getStateInformation(state);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+            ASSERT_NE(xml, nullptr);
+            EXPECT_EQ(xml->getStringAttribute("preset"), writePresetText(loaded)) << bank << ":" << index;
+        }
+    }
 }
 
 TEST_F(PresetOperations, SelectIgnoresIndexesOutsideTheLibrary)
