@@ -249,7 +249,7 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         }
         qm::storeSlot(engine.params[i], value);
     }
-    currentName = preset.name;
+    setCurrentName(preset.name);
     currentCategory = preset.category;
 
     if (preset.hasUserWave)
@@ -274,6 +274,14 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         clearTransient();
 
     engine.rebuildWaveSets();
+}
+
+void QuenmoraProcessor::setCurrentName(const juce::String& name)
+{
+    if (name == currentName)
+        return;
+    currentName = name;
+    updateHostDisplay(ChangeDetails().withProgramChanged(true));
 }
 
 Preset QuenmoraProcessor::makeCurrentPreset() const

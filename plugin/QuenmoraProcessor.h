@@ -51,6 +51,9 @@ public:
     void stepPreset(int delta);             // +1 or -1 through all non-empty banks as one ring
     void loadPreset(const Preset& preset);
     Preset makeCurrentPreset() const;
+    // Renames the current sound; hosts show it as the single program's name
+    // and are told when it changes.
+    void setCurrentName(const juce::String& name);
 
     // The sound's transient sample: an error text, empty on success (the
     // processor is then left without a transient).

@@ -182,6 +182,33 @@ TEST_F(PresetOperations, LoadingATransientReconcilesItsSettings)
     EXPECT_TRUE(processor.transientRef.isEmpty());
 }
 
+// Hosts show the current sound's name as the single program's name; they
+// hear of every change of it, and of nothing else.
+TEST_F(PresetOperations, HostsAreToldWhenTheSoundsNameChanges)
+{
+    struct ProgramWatch : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor* p, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                names.add(p->getProgramName(0));
+        }
+        juce::StringArray names;
+    } watch;
+    processor.addListener(&watch);
+
+    processor.selectPreset(0, 1);
+    const juce::String second = processor.currentName;
+    processor.selectPreset(0, 1);
+    processor.setCurrentName("Renamed");
+    processor.setCurrentName("Renamed");
+    processor.loadPreset(processor.library.banks[0].presets.at(1));
+    processor.removeListener(&watch);
+
+    EXPECT_EQ(watch.names, juce::StringArray(second, "Renamed", second));
+}
+
 // --- host state ----------------------------------------------------------------
 
 TEST_F(PresetOperations, StateRestoresAnEditedPresetWithItsPosition)

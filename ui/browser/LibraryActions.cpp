@@ -73,7 +73,7 @@ SavedSound saveCurrentSound(QuenmoraProcessor& processor, const juce::String& na
     SavedSound saved;
     saved.bank = isUserBank(library, targetBank) ? targetBank : library.newBank(kNewUserBank);
 
-    processor.currentName = presetName;
+    processor.setCurrentName(presetName);
     processor.currentCategory = categoryName;
     const Preset preset = processor.makeCurrentPreset();
 
