@@ -190,19 +190,24 @@ bool controlUpdate(Voice& v, const ChunkControls& k)
         v.currentPitch = v.targetPitch;
 
     // 5. Drift: new targets whenever the generator's low six bits come up zero.
-    const uint32_t first = Random::advance(v.rng);
-    if ((first & 63u) == 0)
+    // It steps at a fixed pace in time, not per chunk: stacked voices that
+    // drift apart faster at a higher rate would sum louder there.
+    for (int step = 0; step < k.driftSteps; ++step)
     {
-        const uint32_t r1 = Random::advance(first);
-        const uint32_t r2 = Random::advance(r1);
-        v.rng = r2;
-        v.pitchDriftTarget = k.drift * (static_cast<int32_t>(r1 >> 22) - 512) / 400;
-        v.cutoffDriftTarget = (static_cast<int32_t>(r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
+        const uint32_t first = Random::advance(v.rng);
+        if ((first & 63u) == 0)
+        {
+            const uint32_t r1 = Random::advance(first);
+            const uint32_t r2 = Random::advance(r1);
+            v.rng = r2;
+            v.pitchDriftTarget = k.drift * (static_cast<int32_t>(r1 >> 22) - 512) / 400;
+            v.cutoffDriftTarget = (static_cast<int32_t>(r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
+        }
+        else
+            v.rng = first;
+        v.pitchDrift += (v.pitchDriftTarget - v.pitchDrift) >> 4;
+        v.cutoffDrift += (v.cutoffDriftTarget - v.cutoffDrift) >> 4;
     }
-    else
-        v.rng = first;
-    v.pitchDrift += (v.pitchDriftTarget - v.pitchDrift) >> 4;
-    v.cutoffDrift += (v.cutoffDriftTarget - v.cutoffDrift) >> 4;
 
     // 6. Sources
     const int32_t env1 = v.env1.level >> 15; // 0..32768
