@@ -44,6 +44,7 @@ void Engine::prepare(double sampleRate, int maxBlock)
     internalRate = hostRateInt * oversampling;
 
     tables.build(hostRate, internalRate);
+    driftClock = 0;
 
     const size_t mixLength = static_cast<size_t>(std::max(maxBlock, kControlChunk)) + kControlChunk;
     mixLeft.assign(mixLength, 0);

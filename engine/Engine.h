@@ -148,6 +148,9 @@ private:
     int32_t aftertouch = 0; // Q15
     int32_t pitchBend = 0;  // signed Q15
 
+    // Drift steps due, with kDriftClockBits fraction bits (see RateTables)
+    uint32_t driftClock = 0;
+
     // Global LFO
     uint32_t lfoPhase = 0;
     int32_t lfoValue = 0;

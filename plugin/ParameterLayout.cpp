@@ -2,6 +2,7 @@
 
 #include "params/ParamDefs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -16,6 +17,21 @@ public:
     using juce::AudioParameterInt::AudioParameterInt;
     bool isDiscrete() const override { return true; }
 };
+
+// Continuous rows move in steps of the smallest change the sound text keeps
+// (three decimals). A value set through the host's 0..1 scale comes back
+// exactly, so a loaded sound equals its text and defaults stay defaults.
+constexpr float kStepsPerUnit = 1000.0f;
+
+juce::NormalisableRange<float> continuousRange(int row)
+{
+    const ParamDef& d = paramDefs[row];
+    juce::NormalisableRange<float> range(d.min, d.max, nullptr, nullptr, [](float start, float end, float v) {
+        return std::clamp(std::round(v * kStepsPerUnit) / kStepsPerUnit, start, end);
+    });
+    range.skew = parameterSkew(row);
+    return range;
+}
 
 struct CentredRow { int row; float centre; };
 // Delay time centres on 300 ms, reverb pre-delay on 40 ms.
@@ -37,7 +53,7 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
         case ParamKind::continuous:
         default:
             return std::make_unique<juce::AudioParameterFloat>(
-                id, d.name, juce::NormalisableRange<float>(d.min, d.max, 0.0f, parameterSkew(row)), d.def,
+                id, d.name, continuousRange(row), d.def,
                 juce::AudioParameterFloatAttributes()
                     .withLabel(d.label)
                     .withStringFromValueFunction([](float v, int) { return juce::String(v, 2); }));

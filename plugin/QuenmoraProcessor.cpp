@@ -250,7 +250,7 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         }
         qm::storeSlot(engine.params[i], value);
     }
-    sound.name = preset.name;
+    setCurrentName(preset.name);
     sound.category = preset.category;
 
     if (preset.hasUserWave)
@@ -279,6 +279,14 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         clearTransient();
 
     engine.rebuildWaveSets();
+}
+
+void QuenmoraProcessor::setCurrentName(const juce::String& name)
+{
+    if (name == sound.name)
+        return;
+    sound.name = name;
+    updateHostDisplay(ChangeDetails().withProgramChanged(true));
 }
 
 Preset QuenmoraProcessor::makeCurrentPreset() const
@@ -311,7 +319,7 @@ SoundLibrary::Placement QuenmoraProcessor::saveSoundAs(const juce::String& name,
     if (position.bank < 0)
         return placement;
     const Preset& stored = library.banks[static_cast<size_t>(position.bank)].presets[static_cast<size_t>(position.index)];
-    sound.name = stored.name;
+    setCurrentName(stored.name);
     sound.category = stored.category;
     sound.position = position;
     return placement;

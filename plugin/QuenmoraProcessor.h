@@ -56,6 +56,9 @@ public:
     void stepPreset(int delta);             // +1 or -1 through all non-empty banks as one ring
     void loadPreset(const Preset& preset);  // the library position stays
     Preset makeCurrentPreset() const;
+    // Renames the current sound; hosts show it as the single program's name
+    // and are told when it changes.
+    void setCurrentName(const juce::String& name);
 
     // The library operations that move the current sound's position.
     // Saves the sound into a bank (see SoundLibrary::savePresetAs) under a

@@ -212,22 +212,27 @@ inline void glide(Voice& v)
 }
 
 // Pitch and cutoff drift: new targets whenever the generator's low six bits
-// come up zero, approached a sixteenth of the way per chunk.
+// come up zero, approached a sixteenth of the way per step. It steps at a
+// fixed pace in time, not per chunk: stacked voices that drift apart faster
+// at a higher rate would sum louder there.
 inline void drift(Voice& v, const ChunkControls& k)
 {
-    const uint32_t first = Random::advance(v.rng);
-    if ((first & 63u) == 0)
+    for (int step = 0; step < k.driftSteps; ++step)
     {
-        const uint32_t r1 = Random::advance(first);
-        const uint32_t r2 = Random::advance(r1);
-        v.rng = r2;
-        v.pitchDriftTarget = k.drift * (static_cast<int32_t>(r1 >> 22) - 512) / 400;
-        v.cutoffDriftTarget = (static_cast<int32_t>(r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
+        const uint32_t first = Random::advance(v.rng);
+        if ((first & 63u) == 0)
+        {
+            const uint32_t r1 = Random::advance(first);
+            const uint32_t r2 = Random::advance(r1);
+            v.rng = r2;
+            v.pitchDriftTarget = k.drift * (static_cast<int32_t>(r1 >> 22) - 512) / 400;
+            v.cutoffDriftTarget = (static_cast<int32_t>(r2 >> 22) - 512) * k.cutoffDriftDepth / 160;
+        }
+        else
+            v.rng = first;
+        v.pitchDrift += (v.pitchDriftTarget - v.pitchDrift) >> 4;
+        v.cutoffDrift += (v.cutoffDriftTarget - v.cutoffDrift) >> 4;
     }
-    else
-        v.rng = first;
-    v.pitchDrift += (v.pitchDriftTarget - v.pitchDrift) >> 4;
-    v.cutoffDrift += (v.cutoffDriftTarget - v.cutoffDrift) >> 4;
 }
 
 inline ChunkSources readSources(const Voice& v, const ChunkControls& k, int32_t lfo)

@@ -35,6 +35,7 @@ struct ChunkControls
     // Drift
     int32_t drift = 0;
     int32_t cutoffDriftDepth = 0;
+    int driftSteps = 1; // drift steps due in this chunk (see RateTables::driftClockPerChunk)
 
     int32_t modAmount = 0; // wheel plus aftertouch, before the LFO
 

@@ -48,6 +48,7 @@ double vcaDecibels(double x)
 }
 
 constexpr double kTwo30 = 1073741824.0;
+constexpr double kDriftPaceRate = 44100.0; // host rate at which drift steps once per chunk
 constexpr double kTwo32 = 4294967296.0;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -104,6 +105,7 @@ void RateTables::build(double hostRate, int internalRate)
     }
 
     noteZeroIncrement = 8.1757989156 / internalRate * kTwo32 * 256.0;
+    driftClockPerChunk = static_cast<uint32_t>(std::lround(std::ldexp(kDriftPaceRate / hostRate, kDriftClockBits)));
 }
 
 } // namespace qm

@@ -13,6 +13,7 @@ constexpr int kArpRateTableSize = 129;
 constexpr int kGlideChunkTableSize = 101;
 constexpr int kFilterCoefTableSize = 1065; // cutoff steps -32..101 in eighths
 constexpr int kControlChunk = 32;          // host samples per control update
+constexpr int kDriftClockBits = 16;        // fraction bits of the drift step clock
 
 struct RateTables
 {
@@ -26,6 +27,9 @@ struct RateTables
     std::array<int32_t, kGlideChunkTableSize> glideChunkTable {};
     std::array<int32_t, kFilterCoefTableSize> filterCoefTable {};
     double noteZeroIncrement = 0.0; // phase increment of MIDI note 0, times 256
+    // Drift steps per control chunk, kDriftClockBits fraction bits: one step
+    // per chunk at 44.1 kHz, its voiced pace, fewer at higher rates.
+    uint32_t driftClockPerChunk = 1u << kDriftClockBits;
 
     void build(double hostRate, int internalRate);
 };

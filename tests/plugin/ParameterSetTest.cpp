@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -59,6 +60,30 @@ TEST_F(ParameterTree, SkewedRowsCentreOnTheirMiddleValue)
     EXPECT_FLOAT_EQ(parameter("cutoff").convertFrom0to1(0.5f), 31.5f);
     EXPECT_FLOAT_EQ(parameter("keyvca").convertFrom0to1(0.5f), 0.0f);
     EXPECT_FLOAT_EQ(parameter("tune").convertFrom0to1(0.5f), 449.5f);
+}
+
+// A value with the three decimals the sound text keeps comes back exactly
+// through the host's 0..1 scale, in the parameter and in the engine slot;
+// finer values land on the nearest such step.
+TEST_F(ParameterTree, ContinuousValuesComeBackExactlyThroughTheHostScale)
+{
+    for (int row = 0; row < qm::kNumParams; ++row)
+    {
+        const auto& d = qm::paramDefs[row];
+        if (d.kind != qm::ParamKind::continuous)
+            continue;
+        auto& p = parameter(d.id);
+        const auto* raw = processor.parameters.getRawParameterValue(d.id);
+        const float span = d.max - d.min;
+        for (const float v : { d.min, d.max, d.def, d.min + span * 0.25f, d.min + span / 3.0f, d.min + 0.001f, d.max - 0.007f })
+        {
+            const float stepped = std::round(v * 1000.0f) / 1000.0f;
+            p.setValueNotifyingHost(p.convertTo0to1(v));
+            EXPECT_EQ(raw->load(), stepped) << d.id << " " << v;
+            EXPECT_EQ(processor.engine.params[row], stepped) << d.id << " " << v;
+            EXPECT_EQ(p.convertFrom0to1(p.getValue()), stepped) << d.id << " " << v;
+        }
+    }
 }
 
 TEST_F(ParameterTree, KindsAndDefaultsAreRegistered)

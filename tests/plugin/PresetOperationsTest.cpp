@@ -41,9 +41,35 @@ TEST_F(PresetOperations, ANewInstancePlaysTheFirstFactorySound)
     EXPECT_EQ(processor.currentSound().position.index, 0);
     EXPECT_EQ(processor.currentSound().name, first.name);
     for (int i = 0; i < qm::kNumParams; ++i)
-        EXPECT_EQ(formatParamValue(plainValue(processor, qm::paramDefs[i].id)),
-                  formatParamValue(first.values[static_cast<size_t>(i)]))
+        EXPECT_EQ(plainValue(processor, qm::paramDefs[i].id), first.values[static_cast<size_t>(i)])
             << qm::paramDefs[i].id;
+}
+
+// A loaded sound keeps its values exactly, so the sound the host stores names
+// only what differs from the defaults, as the factory text does.
+TEST_F(PresetOperations, ALoadedSoundStoresTheTextItCameFrom)
+{
+    const int banks = static_cast<int>(processor.library.banks.size());
+    for (int bank = 0; bank < banks; ++bank)
+    {
+        const auto& presets = processor.library.banks[static_cast<size_t>(bank)].presets;
+        for (const int index : { 0, static_cast<int>(presets.size()) / 2, static_cast<int>(presets.size()) - 1 })
+        {
+            if (index < 0 || index >= static_cast<int>(presets.size()))
+                continue;
+            processor.selectPreset(bank, index);
+            const Preset& loaded = presets[static_cast<size_t>(index)];
+            EXPECT_EQ(processor.makeCurrentPreset().values, loaded.values) << bank << ":" << index;
+            if (loaded.transientRef.isNotEmpty())
+                continue; // the text then also depends on whether the sample is here
+
+            juce::MemoryBlock state;
+            processor.getStateInformation(state);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+            ASSERT_NE(xml, nullptr);
+            EXPECT_EQ(xml->getStringAttribute("preset"), writePresetText(loaded)) << bank << ":" << index;
+        }
+    }
 }
 
 TEST_F(PresetOperations, SelectIgnoresIndexesOutsideTheLibrary)
@@ -271,6 +297,33 @@ TEST_F(PresetOperations, DeletingPresetsAndBanksKeepsThePositionOnItsSound)
     EXPECT_TRUE(processor.deleteBank(second - 1));
     EXPECT_EQ(processor.currentSound().position, (LibraryPosition { 0, 0 }));
     EXPECT_EQ(processor.currentSound().name, "C") << "the sound plays on";
+}
+
+// Hosts show the current sound's name as the single program's name; they
+// hear of every change of it, and of nothing else.
+TEST_F(PresetOperations, HostsAreToldWhenTheSoundsNameChanges)
+{
+    struct ProgramWatch : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor* p, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                names.add(p->getProgramName(0));
+        }
+        juce::StringArray names;
+    } watch;
+    processor.addListener(&watch);
+
+    processor.selectPreset(0, 1);
+    const juce::String second = processor.currentName;
+    processor.selectPreset(0, 1);
+    processor.setCurrentName("Renamed");
+    processor.setCurrentName("Renamed");
+    processor.loadPreset(processor.library.banks[0].presets.at(1));
+    processor.removeListener(&watch);
+
+    EXPECT_EQ(watch.names, juce::StringArray(second, "Renamed", second));
 }
 
 // --- host state ----------------------------------------------------------------

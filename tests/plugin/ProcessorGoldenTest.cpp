@@ -37,9 +37,9 @@ const Performance kPerformances[] = {
 };
 
 const std::map<std::string, qmtest::GoldenRecord> kExpected = {
-    { "PolyChordBendWheel", { 0xebc1a7f7f1fd4895ull, { 2907752, 2906536, -4479680, -83320, 2907752, 2906536, -4479680, -83320 } } },
-    { "MonoGlideVintage8Bit", { 0x59a0efe22b1eee41ull, { 3989352, 2713816, 3813160, -314384, 3989352, 2713816, 3813160, -314384 } } },
-    { "UnisonArpEffects", { 0x4df9d59f0fdc70bbull, { 820720, 1964720, 676128, 122752, 2035592, 3919760, 1833608, -432880 } } },
+    { "PolyChordBendWheel", { 0xe5bd8f4bea93b331ull, { 2907424, 2906512, -4479160, -82672, 2907424, 2906512, -4479160, -82672 } } },
+    { "MonoGlideVintage8Bit", { 0x2f726dfc365d5301ull, { 3990760, 2712456, 3810888, -313264, 3990760, 2712456, 3810888, -313264 } } },
+    { "UnisonArpEffects", { 0x003ea7f66bf0c19full, { 793056, 1881096, 664464, 156544, 2057640, 3985880, 1930312, -451008 } } },
 };
 
 std::vector<float> concatenated(const juce::AudioBuffer<float>& audio)
