@@ -75,6 +75,12 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "quenmora import: --into " << parsed.into << " is not a user bank (see quenmora banks)\n";
         return kExitUsage;
     }
+    const juce::String refusal = library.saveRefusal(bank);
+    if (refusal.isNotEmpty())
+    {
+        err << "quenmora import: " << refusal << '\n';
+        return kExitFailure;
+    }
     std::vector<Preset> presets;
     juce::String bankName, message;
     const int count = importFile(file, presets, bankName, message);
@@ -85,7 +91,9 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     target.presets.insert(target.presets.end(), presets.begin(), presets.end());
     if (!library.saveBank(bank))
     {
-        err << "quenmora import: could not write " << target.bankFile.getFullPathName() << '\n';
+        const juce::String why = library.saveRefusal(bank);
+        err << "quenmora import: could not write " << target.bankFile.getFullPathName()
+            << (why.isNotEmpty() ? ": " + why : juce::String()) << '\n';
         return kExitFailure;
     }
     return kExitOk;

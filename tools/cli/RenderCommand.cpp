@@ -127,7 +127,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         processor.transientRoot = 0;
         processor.loopStart = processor.loopEnd = 0;
         processor.loopOn = false;
-        const juce::String error = processor.loadTransient(juce::String(options.transient));
+        const juce::String error = processor.loadTransient(commandLineTransientRef(options.transient));
         if (error.isNotEmpty())
         {
             err << "quenmora render: " << error.toStdString() << '\n';
