@@ -207,6 +207,7 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
         g.fillAll(kSelectedRow);
     juce::String text;
     bool user = false;
+    bool unreadable = false; // greyed, with the reason
     if (row == 0)
         text = kAllBanksText;
     else if (row == 1)
@@ -215,9 +216,15 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
     {
         const Bank& bank = banks[static_cast<size_t>(row - kPseudoBankRows)];
         user = !bank.isFactory;
-        text << (user ? "[U] " : "") << bank.name << "  (" << static_cast<int>(bank.presets.size()) << ")";
+        unreadable = bank.unreadable;
+        text << (user ? "[U] " : "") << bank.name;
+        if (unreadable)
+            text << "  (unreadable: " << bank.unreadableReason << ")";
+        else
+            text << "  (" << static_cast<int>(bank.presets.size()) << ")";
     }
-    g.setColour(selected ? Palette::white : (user ? Palette::accentLight : Palette::text));
+    g.setColour(selected ? Palette::white
+                         : (unreadable ? Palette::textDim : (user ? Palette::accentLight : Palette::text)));
     g.setFont(selected ? boldFont(kRowFont) : juce::Font(kRowFont));
     g.drawText(text, kBankTextLeft, 0, std::max(0, width - kBankTextRightReserve - kBankTextLeft), height,
                juce::Justification::centredLeft, true);
@@ -439,7 +446,13 @@ void BrowserOverlay::askNewBank()
 
 void BrowserOverlay::newBankNamed(const juce::String& name)
 {
-    selectedBank = processor.library.newBank(name);
+    const int created = processor.library.newBank(name);
+    if (created < 0)
+    {
+        showMessage("New Bank", "The bank could not be written to the bank folder.", true);
+        return;
+    }
+    selectedBank = created;
     selectBankRow(selectedBank);
     rebuildEntries();
     repaint();
@@ -558,6 +571,11 @@ void BrowserOverlay::saveAs()
 void BrowserOverlay::finishSave(const juce::String& name, int category, int bank)
 {
     const SavedSound saved = saveCurrentSound(processor, name, category, bank);
+    if (saved.refusal.isNotEmpty())
+    {
+        showMessage("Save Preset", saved.refusal + ".", true);
+        return;
+    }
     selectedBank = saved.bank;
     selectBankRow(selectedBank);
     rebuildEntries();

@@ -72,6 +72,9 @@ SavedSound saveCurrentSound(QuenmoraProcessor& processor, const juce::String& na
 
     SavedSound saved;
     saved.bank = isUserBank(library, targetBank) ? targetBank : library.newBank(kNewUserBank);
+    saved.refusal = saved.bank >= 0 ? library.saveRefusal(saved.bank) : juce::String("No new bank could be created");
+    if (saved.refusal.isNotEmpty())
+        return saved;
 
     processor.currentName = presetName;
     processor.currentCategory = categoryName;
@@ -118,6 +121,7 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
     ImportSummary summary;
     juce::String report;
     const bool intoSelected = isUserBank(library, selectedBank);
+    const juce::String refusal = intoSelected ? library.saveRefusal(selectedBank) : juce::String();
     bool firstFound = false;
     for (const auto& file : files)
     {
@@ -132,7 +136,17 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
                    << "\n";
             continue;
         }
+        if (refusal.isNotEmpty())
+        {
+            report << file.getFileName() << ": " << refusal << "\n";
+            continue;
+        }
         const int target = intoSelected ? selectedBank : library.newBank(bankName);
+        if (target < 0)
+        {
+            report << file.getFileName() << ": no bank could be created for it\n";
+            continue;
+        }
         auto& bank = bankAt(library, target);
         if (!firstFound)
         {

@@ -44,13 +44,15 @@ struct SavedSound
     int bank = -1;
     int position = -1;
     bool written = false; // the bank file was written
+    juce::String refusal; // why nothing was saved (an unreadable bank), or empty
 };
 
 // Saves the current sound under a name (trimmed; "New Preset" when empty)
 // and a category index into a user bank; any other target creates a new bank
 // named "User Bank" (numbered when taken). A preset of the same name in the
 // bank is replaced (the last one of that name), otherwise the sound is
-// appended. The sound becomes the processor's current position.
+// appended. The sound becomes the processor's current position. A bank that
+// refuses saving (an unreadable one) is left alone, with the refusal.
 SavedSound saveCurrentSound(QuenmoraProcessor& processor, const juce::String& name, int category, int targetBank);
 
 // Removes a preset from a user bank and saves the bank. False for factory
@@ -73,7 +75,8 @@ struct ImportSummary
 
 // Imports files in order: into the selected bank when it is a user bank,
 // otherwise each file into a new bank named after it. Every written bank is
-// saved; files without presets get a report line.
+// saved; files without presets, and a selected bank that refuses saving,
+// get a report line.
 ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::File>& files, int selectedBank,
                                 const PresetImporter& importer);
 
