@@ -1,7 +1,9 @@
 // Bank and preset text as read from bank files, imports and the host state.
 // Besides not crashing, what the reader gives must be stable: written and
-// read again it gives the same text.
+// read again it gives the same text. The check that decides whether a user's
+// bank may be written back must pass what the writer writes.
 #include "fuzz/FuzzSupport.h"
+#include "library/BankTextCheck.h"
 #include "library/PresetText.h"
 
 namespace {
@@ -21,5 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const juce::String once = rewrite(text);
     const juce::String twice = rewrite(once);
     QMFUZZ_CHECK(rewrite(twice) == twice);
+
+    // The bytes as a bank file holds them (zero bytes and all), capped as the
+    // library caps them.
+    Bank fromBytes;
+    bankTextProblem(std::string_view(reinterpret_cast<const char*>(data), size));
+    readBankText(std::string_view(reinterpret_cast<const char*>(data), size), fromBytes.presets, &fromBytes.name, 100);
+    QMFUZZ_CHECK(fromBytes.presets.size() <= 100);
+    QMFUZZ_CHECK(bankTextProblem(writeBankText(fromBytes).toStdString()).isEmpty());
     return 0;
 }

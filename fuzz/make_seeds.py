@@ -16,7 +16,14 @@ def bank_text():
             "[preset]\nname=Low Thud\ncat=Transient\ntr=Seeds/disk.wtb#T01\ntrp=22050,53,10,900,1\n"
             "keymode=3\narpon=1\n")
     return {"bank.txt": text.encode(), "crlf.txt": text.replace("\n", "\r\n").encode(),
-            "preset.txt": b"[preset]\nname=\ncat=Pad\ne2a=40\n=x\nname =y\n[Preset]\nwt=99\n"}
+            "preset.txt": b"[preset]\nname=\ncat=Pad\ne2a=40\n=x\nname =y\n[Preset]\nwt=99\n",
+            # damaged banks: a zero byte after the first preset, bytes that are
+            # not UTF-8, a control character, a line that is no key, a newer format
+            "zero.txt": text.encode().replace(b"[preset]\nname=Low", b"\0[preset]\nname=Low"),
+            "latin1.txt": b"QUENMORA 1\n[bank]\nname=Caf\xe9\n[preset]\nname=\xff\xfe\n",
+            "control.txt": b"QUENMORA 1\n[preset]\nname=Bell\x01Tone\ncat=Bell\n",
+            "junk.txt": b"QUENMORA 1\n[preset]\nname=a\nthis is no key\n[other]\nx=1\n",
+            "newer.txt": b"QUENMORA 2\n[preset]\nname=From the future\n"}
 
 
 def sysex_message(manufacturer, blocks, end=True):
@@ -129,10 +136,30 @@ def aiff(frames):
     return b"FORM" + struct.pack(">I", 4 + len(chunks)) + b"AIFF" + chunks
 
 
+def odd_wavs():
+    """Damaged sampler data: no frames, a root key and loop out of range, a
+    data chunk longer than the file, a cue chunk claiming millions of points."""
+    empty = wav(1, 16, 0)
+    fmt = struct.pack("<HHIIHH", 1, 1, 22050, 44100, 2, 16)
+    smpl = struct.pack("<IIIIIIIII", 0, 0, 45351, 200, 0, 0, 0, 1, 0) + struct.pack("<IIIIII", 0, 0, 10, 999999, 0, 0)
+    data = b"\x10\x00" * 50
+    odd_sampler = (b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+                   + b"smpl" + struct.pack("<I", len(smpl)) + smpl)
+    long_data = b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", 100000) + data
+    cues = struct.pack("<I", 5000000) + bytes(24 * 40)
+    many_cues = (b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"cue " + struct.pack("<I", len(cues)) + cues
+                 + b"data" + struct.pack("<I", len(data)) + data)
+    riff = lambda chunks: b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+    return {"empty.wav": b"\0" + empty, "odd-sampler.wav": b"\0" + riff(odd_sampler),
+            "long-data.wav": b"\0" + riff(long_data), "many-cues.wav": b"\0" + riff(many_cues)}
+
+
 def audio():
     # The first byte picks the extension: even for .wav, odd for .aif.
-    return {"mono.wav": b"\0" + wav(1, 16, 200, loop=True), "stereo24.wav": b"\0" + wav(2, 24, 100),
-            "mono.aif": b"\1" + aiff(200)}
+    seeds = {"mono.wav": b"\0" + wav(1, 16, 200, loop=True), "stereo24.wav": b"\0" + wav(2, 24, 100),
+             "mono.aif": b"\1" + aiff(200), "empty.aif": b"\1" + aiff(0)}
+    seeds.update(odd_wavs())
+    return seeds
 
 
 def state(preset_text):

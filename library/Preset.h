@@ -37,7 +37,9 @@ struct Bank
     bool isFactory = false;      // built in and read-only
     juce::File bankFile;         // empty for factory banks
     std::vector<Preset> presets;
-    // The file exists but could not be read: its presets are unknown, so the
-    // bank is never written over (saving and renaming refuse).
+    // The file exists but could not be read, or did not read cleanly as bank
+    // text: its presets are unknown, so the bank is never written over
+    // (saving and renaming refuse). The reason says what was wrong.
     bool unreadable = false;
+    juce::String unreadableReason;
 };

@@ -1,5 +1,6 @@
 #include "library/PresetText.h"
 
+#include "library/ControlCharacters.h"
 #include "library/Utf8Text.h"
 
 #include <algorithm>
@@ -190,13 +191,14 @@ juce::String formatParamValue(float value)
     return juce::String(s);
 }
 
-juce::String writePresetText(const Preset& preset)
+namespace {
+
+// One preset's text appended to `text`.
+void appendPresetText(const Preset& preset, std::string& text)
 {
-    std::string text;
-    text.reserve(256);
     text += kPresetLine;
-    text += "\nname=" + preset.name.toStdString();
-    text += "\ncat=" + preset.category.toStdString() + "\n";
+    text += "\nname=" + withoutControlCharacters(preset.name).toStdString();
+    text += "\ncat=" + withoutControlCharacters(preset.category).toStdString() + "\n";
     for (int i = 0; i < qm::kNumParams; ++i)
     {
         const float v = preset.values[static_cast<size_t>(i)];
@@ -220,32 +222,56 @@ juce::String writePresetText(const Preset& preset)
     }
     if (preset.transientRef.isNotEmpty())
     {
-        text += "tr=" + preset.transientRef.toStdString() + "\n";
+        text += "tr=" + withoutControlCharacters(preset.transientRef).toStdString() + "\n";
         text += "trp=" + std::to_string(preset.transientRate) + "," + std::to_string(preset.transientRoot) + ","
               + std::to_string(preset.loopStart) + "," + std::to_string(preset.loopEnd) + ","
               + (preset.loopOn ? "1" : "0") + "\n";
     }
+}
+
+} // namespace
+
+juce::String writePresetText(const Preset& preset)
+{
+    std::string text;
+    text.reserve(256);
+    appendPresetText(preset, text);
     return juce::String(text);
 }
 
+// Built in one std::string that grows geometrically: appending to a
+// juce::String reallocates to the exact size each time, which made saving
+// a bank of thousands of presets quadratic.
 juce::String writeBankText(const Bank& bank)
 {
-    juce::String text;
-    text << kMagicLine << "\n" << juce::String(std::string(kBankLine)) << "\nname=" << bank.name << "\n";
+    std::string text;
+    text.reserve(64 + 256 * bank.presets.size());
+    text += kMagicLine;
+    text += "\n";
+    text += kBankLine;
+    text += "\nname=" + withoutControlCharacters(bank.name).toStdString() + "\n";
     for (const auto& preset : bank.presets)
-        text << writePresetText(preset);
-    return text;
+        appendPresetText(preset, text);
+    return juce::String(text);
 }
 
 bool readBankText(const juce::String& text, std::vector<Preset>& presets, juce::String* bankName)
+{
+    const std::string utf8 = text.toStdString();
+    return readBankText(std::string_view(utf8), presets, bankName, std::numeric_limits<size_t>::max());
+}
+
+bool readBankText(std::string_view all, std::vector<Preset>& presets, juce::String* bankName, size_t maxPresets,
+                  bool* cutShort)
 {
     enum class Section { none, bank, preset };
     Section section = Section::none;
     Preset* current = nullptr;
     bool sawPreset = false;
+    size_t kept = 0;
+    if (cutShort != nullptr)
+        *cutShort = false;
 
-    const std::string utf8 = text.toStdString();
-    const std::string_view all(utf8);
     size_t pos = 0;
     while (pos < all.size())
     {
@@ -259,10 +285,17 @@ bool readBankText(const juce::String& text, std::vector<Preset>& presets, juce::
 
         if (line == kPresetLine)
         {
+            sawPreset = true;
+            section = Section::preset;
+            if (kept >= maxPresets)
+            {
+                if (cutShort != nullptr)
+                    *cutShort = true;
+                break;
+            }
             presets.emplace_back();
             current = &presets.back();
-            section = Section::preset;
-            sawPreset = true;
+            ++kept;
             continue;
         }
         if (line == kBankLine)

@@ -1,10 +1,14 @@
 #include "library/SoundLibrary.h"
 
+#include "library/BankFileName.h"
+#include "library/BankTextCheck.h"
 #include "library/FactoryBanks.h"
+#include "library/LibraryFileRead.h"
 #include "library/PresetText.h"
 #include "library/TextFileWriter.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -19,22 +23,39 @@ constexpr const char* kUnnamedPreset = "New Preset";
 constexpr const char* kInitPresetName = "Init";
 constexpr const char* kInitCategory = "Synth";
 
+// Enough for any bank a musician keeps (a preset takes about a kilobyte in
+// memory), far too little to exhaust the host's memory.
+constexpr size_t kMaxBankPresets = 50000;
+constexpr juce::int64 kMaxFavouritesBytes = juce::int64 { 8 } * 1024 * 1024;
+constexpr size_t kMaxFavourites = 100000;
+// A temporary file younger than this may belong to a save still running in
+// another instance of the plug-in.
+constexpr juce::int64 kAbandonedTemporaryAgeMs = 60 * 1000;
+
 juce::File bankFileFor(const juce::String& legalName)
 {
-    return SoundLibrary::bankFolder().getChildFile(legalName + kBankExtension);
+    return fileInFolder(SoundLibrary::bankFolder(), legalName, kBankExtension);
 }
 
-// The whole file as text; false when it exists but cannot be read.
-bool readWholeFile(const juce::File& file, juce::String& text)
+bool isFactoryBankName(const juce::String& name)
 {
-    text.clear();
-    if (!file.existsAsFile())
-        return !file.exists();
-    juce::FileInputStream stream(file);
-    if (!stream.openedOk())
-        return false;
-    text = stream.readEntireStreamAsString();
-    return stream.getStatus().wasOk();
+    for (const auto& bank : factoryBanks())
+        if (bank.name.equalsIgnoreCase(name))
+            return true;
+    return false;
+}
+
+// Temporary files of saves that were killed before their rename.
+void removeAbandonedTemporaries(const juce::File& folder, const juce::String& targetName = {})
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, ".*.tmp", juce::File::findFiles))
+    {
+        const juce::File file = entry.getFile();
+        if (!file.isSymbolicLink() && isTemporaryFileName(file.getFileName(), targetName)
+            && (now - file.getLastModificationTime()).inMilliseconds() > kAbandonedTemporaryAgeMs)
+            file.deleteFile();
+    }
 }
 
 } // namespace
@@ -50,10 +71,7 @@ juce::File SoundLibrary::bankFolder() { return userFolder().getChildFile(kBankFo
 juce::File SoundLibrary::favouritesFile() { return userFolder().getChildFile(kFavouritesName); }
 juce::File SoundLibrary::transientsFolder() { return userFolder().getChildFile(kTransientsName); }
 
-juce::String SoundLibrary::legalBankName(const juce::String& name)
-{
-    return juce::File::createLegalFileName(name);
-}
+juce::String SoundLibrary::legalBankName(const juce::String& name) { return legalBankFileName(name); }
 
 const juce::StringArray& SoundLibrary::categories()
 {
@@ -69,6 +87,8 @@ void SoundLibrary::rescan()
 
     const juce::File folder = bankFolder();
     folder.createDirectory();
+    removeAbandonedTemporaries(folder);
+    removeAbandonedTemporaries(userFolder(), kFavouritesName);
     auto files = folder.findChildFiles(juce::File::findFiles, false, juce::String("*") + kBankExtension);
     std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {
         const int c = a.getFullPathName().compareIgnoreCase(b.getFullPathName());
@@ -99,25 +119,55 @@ Bank SoundLibrary::readUserBank(const juce::File& file)
     Bank bank;
     bank.isFactory = false;
     bank.bankFile = file;
-    juce::String text;
-    if (readWholeFile(file, text))
-        readBankText(text, bank.presets);
-    else
-        bank.unreadable = true;
     bank.name = file.getFileNameWithoutExtension(); // the file's "name=" line is not used
+
+    std::string bytes;
+    juce::String problem;
+    const FileReadResult read = readLibraryFile(file, kMaxLibraryFileBytes, bytes, problem);
+    if (read == FileReadResult::refused)
+        bank.unreadableReason = problem;
+    else if (read == FileReadResult::ok)
+        bank.unreadableReason = bankTextProblem(bytes);
+    if (read == FileReadResult::ok && bank.unreadableReason.isEmpty())
+    {
+        bool cutShort = false;
+        readBankText(std::string_view(bytes), bank.presets, nullptr, kMaxBankPresets, &cutShort);
+        if (cutShort)
+            bank.unreadableReason = "more than " + juce::String(static_cast<int>(kMaxBankPresets)) + " presets";
+    }
+    if (bank.unreadableReason.isNotEmpty())
+    {
+        bank.unreadable = true;
+        bank.presets.clear(); // a part of a bank would look like the whole of it
+    }
     return bank;
 }
 
 void SoundLibrary::readFavourites()
 {
     favourites.clear();
-    juce::String text;
-    readWholeFile(favouritesFile(), text);
+    favouritesReadOnly = false;
+    std::string bytes;
+    juce::String problem;
+    const FileReadResult read = readLibraryFile(favouritesFile(), kMaxFavouritesBytes, bytes, problem);
+    if (read != FileReadResult::ok)
+    {
+        favouritesReadOnly = read == FileReadResult::refused;
+        return;
+    }
     juce::StringArray lines;
-    lines.addLines(text); // "\n", "\r\n" and "\r"
+    lines.addLines(juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()))); // "\n", "\r\n" and "\r"
     for (const auto& line : lines)
-        if (line.isNotEmpty())
-            favourites.insert(line);
+    {
+        if (line.isEmpty())
+            continue;
+        if (favourites.size() >= kMaxFavourites)
+        {
+            favouritesReadOnly = true; // a save would drop the rest
+            break;
+        }
+        favourites.insert(line);
+    }
 }
 
 bool SoundLibrary::isValidBank(int bankIndex) const
@@ -135,16 +185,21 @@ int SoundLibrary::newBank(const juce::String& wantedName)
     juce::String base = legalBankName(wantedName.isEmpty() ? juce::String(kNewBankName) : wantedName);
     if (base.isEmpty()) // nothing but forbidden characters
         base = kNewBankName;
+    // A factory bank's name would make its favourites this bank's as well.
     juce::File file = bankFileFor(base);
-    for (int n = 2; file.exists(); ++n)
-        file = bankFileFor(base + " " + juce::String(n));
+    for (int n = 2; file.exists() || isFactoryBankName(file.getFileNameWithoutExtension()); ++n)
+        file = bankFileFor(legalBankName(base + " " + juce::String(n)));
 
     Bank bank;
     bank.name = file.getFileNameWithoutExtension();
     bank.bankFile = file;
     banks.push_back(std::move(bank));
     const int index = static_cast<int>(banks.size()) - 1;
-    saveBank(index);
+    if (!saveBank(index))
+    {
+        banks.pop_back(); // a bank that is not on the disk would vanish at the next scan
+        return -1;
+    }
     return index;
 }
 
@@ -154,7 +209,7 @@ bool SoundLibrary::renameBank(int bankIndex, const juce::String& newName)
         return false;
     Bank& bank = banks[static_cast<size_t>(bankIndex)];
     const juce::String legal = legalBankName(newName);
-    if (bank.unreadable || legal.isEmpty())
+    if (bank.unreadable || legal.isEmpty() || isFactoryBankName(legal))
         return false;
     const juce::File newFile = bankFileFor(legal);
     if (newFile.exists())
@@ -173,7 +228,23 @@ bool SoundLibrary::renameBank(int bankIndex, const juce::String& newName)
     }
     if (oldFile != juce::File() && oldFile != newFile)
         oldFile.deleteFile();
+    moveFavourites(oldName, bank.name);
     return true;
+}
+
+void SoundLibrary::moveFavourites(const juce::String& oldBankName, const juce::String& newBankName)
+{
+    const juce::String oldPrefix = oldBankName + "\t";
+    std::vector<juce::String> moved;
+    for (auto it = favourites.lower_bound(oldPrefix); it != favourites.end() && it->startsWith(oldPrefix);)
+    {
+        moved.push_back(newBankName + "\t" + it->substring(oldPrefix.length()));
+        it = favourites.erase(it);
+    }
+    if (moved.empty())
+        return;
+    favourites.insert(moved.begin(), moved.end());
+    saveFavourites();
 }
 
 bool SoundLibrary::deleteBank(int bankIndex)
@@ -192,7 +263,7 @@ bool SoundLibrary::saveBank(int bankIndex)
     if (!isUserBank(bankIndex))
         return false;
     Bank& bank = banks[static_cast<size_t>(bankIndex)];
-    if (bank.unreadable)
+    if (bank.unreadable || bank.presets.size() > kMaxBankPresets) // the latter would not read back
         return false;
     if (bank.bankFile == juce::File())
     {
@@ -208,6 +279,9 @@ SoundLibrary::Placement SoundLibrary::appendPresets(int bankIndex, const std::ve
     Placement placement;
     if (!isUserBank(bankIndex) || presets.empty())
         return placement;
+    placement.refusal = saveRefusal(bankIndex);
+    if (placement.refusal.isNotEmpty())
+        return placement;
     auto& bankPresets = banks[static_cast<size_t>(bankIndex)].presets;
     placement.position = { bankIndex, static_cast<int>(bankPresets.size()) };
     bankPresets.insert(bankPresets.end(), presets.begin(), presets.end());
@@ -222,6 +296,9 @@ SoundLibrary::Placement SoundLibrary::savePresetAs(int targetBank, Preset preset
 
     Placement placement;
     const int bankIndex = isUserBank(targetBank) ? targetBank : newBank(kDefaultBankName);
+    placement.refusal = bankIndex >= 0 ? saveRefusal(bankIndex) : juce::String("No new bank could be created");
+    if (placement.refusal.isNotEmpty())
+        return placement;
     auto& presets = banks[static_cast<size_t>(bankIndex)].presets;
     int index = -1;
     for (int i = static_cast<int>(presets.size()) - 1; i >= 0 && index < 0; --i)
@@ -241,7 +318,7 @@ SoundLibrary::Placement SoundLibrary::savePresetAs(int targetBank, Preset preset
 
 bool SoundLibrary::deletePreset(int bankIndex, int presetIndex)
 {
-    if (!isUserBank(bankIndex))
+    if (!isUserBank(bankIndex) || saveRefusal(bankIndex).isNotEmpty())
         return false;
     auto& presets = banks[static_cast<size_t>(bankIndex)].presets;
     if (presetIndex < 0 || presetIndex >= static_cast<int>(presets.size()))
@@ -277,11 +354,28 @@ bool SoundLibrary::isFavourite(int bankIndex, int presetIndex) const
     return key.isNotEmpty() && favourites.count(key) > 0;
 }
 
+juce::String SoundLibrary::saveRefusal(int bankIndex) const
+{
+    if (!isValidBank(bankIndex))
+        return "There is no such bank";
+    const Bank& bank = banks[static_cast<size_t>(bankIndex)];
+    if (bank.isFactory)
+        return "Bank \"" + bank.name + "\" is a factory bank and cannot be changed";
+    if (bank.unreadable)
+        return "Bank \"" + bank.name + "\" is unreadable (" + bank.unreadableReason + ") and is never written";
+    if (bank.presets.size() > kMaxBankPresets)
+        return "Bank \"" + bank.name + "\" would hold more than " + juce::String(static_cast<int>(kMaxBankPresets))
+             + " presets";
+    return {};
+}
+
 bool SoundLibrary::saveFavourites() const
 {
-    juce::String text;
+    if (favouritesReadOnly)
+        return false;
+    std::string text;
     for (const auto& key : favourites)
-        text << key << "\n";
+        text += key.toStdString() + "\n";
     userFolder().createDirectory();
-    return replaceFileWithText(favouritesFile(), text);
+    return replaceFileWithText(favouritesFile(), juce::String(text));
 }

@@ -19,7 +19,9 @@ public:
 
     // Rebuilds the bank list (factory banks, then the user's bank files sorted
     // by path regardless of case; "User Bank" is created when there are none)
-    // and reads the favourites.
+    // and reads the favourites. Bank files that are not regular files, too
+    // large or not clean bank text are listed as unreadable, without presets;
+    // temporary files of interrupted saves are removed.
     void rescan();
 
     // documents folder / "Quenmora", as the platform reports it; not created.
@@ -28,20 +30,24 @@ public:
     static juce::File favouritesFile();   // user folder / "favourites.txt"
     static juce::File transientsFolder(); // user folder / "Transients"
 
-    // The name made into a legal file name (characters that some systems
-    // forbid removed, at most 128 characters).
+    // The name made into a legal file name (see legalBankFileName()).
     static juce::String legalBankName(const juce::String& name);
 
     // Creates and saves an empty user bank; "New Bank" when the name is empty,
-    // numbered " 2", " 3", ... when the file exists. Returns its index.
+    // numbered " 2", " 3", ... when the file exists or a factory bank has the
+    // name. Returns its index, or -1 when the file could not be written.
     int newBank(const juce::String& wantedName);
-    // Refused for factory banks, empty names and names whose file exists. The
-    // bank is written under its new name before the old file goes.
+    // Refused for factory banks, unreadable banks, empty names, names of
+    // factory banks and names whose file exists. The bank is written under its
+    // new name before the old file goes; its favourites move with it.
     bool renameBank(int bankIndex, const juce::String& newName);
     bool deleteBank(int bankIndex);
     // Writes a user bank's file through a temporary file; false when refused
     // or when the write failed (the previous file then stays as it was).
     bool saveBank(int bankIndex);
+    // Why saving into a bank is refused (a factory or unreadable bank, one
+    // too large to read back); empty when it is allowed.
+    juce::String saveRefusal(int bankIndex) const;
 
     // Where presets went in a user bank and whether its file was written
     // (never for an unreadable bank); bank -1 when the operation was refused
@@ -50,6 +56,7 @@ public:
     {
         LibraryPosition position { -1, -1 }; // the first preset placed
         bool written = false;
+        juce::String refusal; // why nothing was placed (an unreadable bank, no new bank), or empty
     };
     // Appends presets to a user bank and saves it. Refused for factory banks
     // and empty lists.
@@ -65,6 +72,7 @@ public:
 
     void toggleFavourite(int bankIndex, int presetIndex);
     bool isFavourite(int bankIndex, int presetIndex) const;
+    // Refused (false) while the favourites file could not be read whole.
     bool saveFavourites() const;
 
     // The categories the library offers, in the order the browser lists them.
@@ -72,6 +80,9 @@ public:
 
     std::vector<Bank> banks;
     std::set<juce::String> favourites; // bank name, tab, preset name
+    // The favourites file exists but was refused or cut short (not a regular
+    // file, too large, too many lines): it is never written over.
+    bool favouritesReadOnly = false;
 
 private:
     bool isValidBank(int bankIndex) const;
@@ -79,4 +90,5 @@ private:
     juce::String favouriteKey(int bankIndex, int presetIndex) const; // empty when out of range
     static Bank readUserBank(const juce::File& file);
     void readFavourites();
+    void moveFavourites(const juce::String& oldBankName, const juce::String& newBankName);
 };

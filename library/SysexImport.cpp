@@ -57,11 +57,11 @@ Preset makePreset(const BlockData& data, int blockNumber, const char* side, int 
 
 } // namespace
 
-int importSysex(const uint8_t* bytes, size_t size, std::vector<Preset>& presets)
+int importSysex(const uint8_t* bytes, size_t size, std::vector<Preset>& presets, size_t maxPresets)
 {
     const size_t before = presets.size();
     size_t p = 0;
-    while (p < size)
+    while (p < size && presets.size() - before < maxPresets)
     {
         if (bytes[p] != kMessageStart || p + kHeaderBytes >= size || bytes[p + 1] != kManufacturer)
         {
@@ -73,12 +73,13 @@ int importSysex(const uint8_t* bytes, size_t size, std::vector<Preset>& presets)
             ++end;
         const size_t payloadStart = p + kHeaderBytes;
         const size_t payload = end > payloadStart ? end - payloadStart : 0;
-        for (size_t block = 0; block < payload / kBlockBytes; ++block)
+        for (size_t block = 0; block < payload / kBlockBytes && presets.size() - before < maxPresets; ++block)
         {
             const BlockData data = decodeBlock(bytes + payloadStart + block * kBlockBytes);
             const int number = static_cast<int>(block) + 1;
             presets.push_back(makePreset(data, number, "A", kFirstFieldA));
-            presets.push_back(makePreset(data, number, "B", kFirstFieldB));
+            if (presets.size() - before < maxPresets)
+                presets.push_back(makePreset(data, number, "B", kFirstFieldB));
         }
         p = end + 1; // past the end byte
     }

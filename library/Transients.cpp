@@ -2,6 +2,8 @@
 
 #include "engine/voice/TransientPlayer.h"
 #include "library/AudioChunkCheck.h"
+#include "library/BoundedFileSearch.h"
+#include "library/LibraryFileRead.h"
 #include "library/SamplePack.h"
 #include "library/SoundLibrary.h"
 #include "library/TidyName.h"
@@ -32,6 +34,8 @@ constexpr unsigned int kMaxAudioChannels = 256;
 constexpr unsigned int kMaxAudioBits = 32;
 constexpr int kDefaultRate = 22050;
 constexpr int kDefaultRoot = 60;
+constexpr int kHighestKey = 127;
+constexpr juce::int64 kMaxDiskImageBytes = juce::int64 { 64 } * 1024 * 1024;
 
 // Fallbacks of a failed disk-image lookup open other files; those calls do
 // not fall back again.
@@ -83,6 +87,17 @@ std::vector<WtbEntry> readDirectory(const juce::MemoryBlock& data)
     return entries;
 }
 
+// Directory entry names are printable ASCII; anything else is no directory.
+bool hasPlainName(const WtbEntry& e)
+{
+    if (e.name.isEmpty())
+        return false;
+    for (auto p = e.name.getCharPointer(); !p.isEmpty(); ++p)
+        if (*p < 0x20 || *p > 0x7E)
+            return false;
+    return true;
+}
+
 // The root key named at the end of a description ("C3" is 60, "A#2" 58);
 // -1 when there is none. Lower-case letters and B are not note letters.
 int rootKeyFromDescription(const juce::String& description)
@@ -130,17 +145,20 @@ juce::String bareName(const juce::String& path)
     return path.fromLastOccurrenceOf("\\", false, false).fromLastOccurrenceOf("/", false, false);
 }
 
-juce::File findByName(const juce::File& folder, const juce::String& name)
+// A disk image's bytes; empty when it is no regular file, too large or unreadable.
+juce::MemoryBlock loadDiskImage(const juce::File& disk)
 {
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFiles))
-        if (entry.getFile().getFileName().equalsIgnoreCase(name))
-            return entry.getFile();
-    return {};
+    std::string bytes;
+    juce::String problem;
+    if (readLibraryFile(disk, kMaxDiskImageBytes, bytes, problem) != FileReadResult::ok)
+        return {};
+    return juce::MemoryBlock(bytes.data(), bytes.size());
 }
 
 // The shipped sample pack: the reference below a pack folder, else its bare
 // name anywhere in one.
-juce::File findInSamplePack(const juce::String& relative, bool absolute, const juce::String& name)
+template <typename Named>
+juce::File findInSamplePack(const juce::String& relative, bool absolute, const Named& named, SearchBudget& budget)
 {
     const auto packs = samplePackFolders();
     if (!absolute)
@@ -152,7 +170,7 @@ juce::File findInSamplePack(const juce::String& relative, bool absolute, const j
         }
     for (const auto& pack : packs)
     {
-        const juce::File found = findByName(pack, name);
+        const juce::File found = findFileBelow(pack, named, budget);
         if (found != juce::File())
             return found;
     }
@@ -171,7 +189,13 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
     juce::AudioFormatManager formats;
     formats.registerFormat(new juce::WavAudioFormat(), true);
     formats.registerFormat(new juce::AiffAudioFormat(), false);
-    std::unique_ptr<juce::AudioFormatReader> reader(audioChunksFitFile(file) ? formats.createReaderFor(file) : nullptr);
+    const AudioChunkSummary chunks = checkAudioChunks(file);
+    if (chunks.problem.isNotEmpty())
+    {
+        error = "Unsupported audio file: " + chunks.problem;
+        return nullptr;
+    }
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
     // The readers work through a file in pieces of a few kilobytes and never
     // get past a frame wider than a piece: headers with absurd sample sizes
     // or channel counts would keep them reading forever.
@@ -183,10 +207,19 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
     }
 
     // A damaged header may claim far more frames (or channels) than the file
-    // holds; every frame takes at least one byte, and only the first channel
-    // is ever read.
-    const juce::int64 maxFrames = std::min<juce::int64>(kMaxAudioFrames, file.getSize());
+    // holds, and the readers pad sample data cut off by the end of the file
+    // with silence: only the frames the file holds are read. Every frame
+    // takes at least one byte, and only the first channel is ever read.
+    juce::int64 maxFrames = std::min<juce::int64>(kMaxAudioFrames, file.getSize());
+    const auto frameBytes = static_cast<juce::int64>(reader->numChannels * ((reader->bitsPerSample + 7) / 8));
+    if (chunks.sampleDataBytes >= 0)
+        maxFrames = std::min(maxFrames, chunks.sampleDataBytes / std::max<juce::int64>(1, frameBytes));
     const int frames = static_cast<int>(std::clamp<juce::int64>(reader->lengthInSamples, 0, maxFrames));
+    if (frames == 0)
+    {
+        error = "No samples in " + file.getFileName();
+        return nullptr;
+    }
     std::vector<int16_t>& samples = t->levels[0];
     samples.resize(static_cast<size_t>(frames));
     constexpr int kPiece = 65536;
@@ -208,11 +241,18 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
 
     const auto& meta = reader->metadataValues;
     t->sampleRate = static_cast<int32_t>(reader->sampleRate);
-    t->rootKey = meta.containsKey("MidiUnityNote") ? meta["MidiUnityNote"].getIntValue() : kDefaultRoot;
+    // Damaged sampler chunks may name any key and any loop: keys are clamped
+    // to MIDI's, loops to the samples read (a loop left empty is off).
+    t->rootKey = meta.containsKey("MidiUnityNote")
+                     ? static_cast<int>(std::clamp<juce::int64>(meta["MidiUnityNote"].getLargeIntValue(), 0, kHighestKey))
+                     : kDefaultRoot;
     if (meta.getValue("NumSampleLoops", "0").getIntValue() > 0)
     {
-        t->loopStart = meta.getValue("Loop0Start", "0").getIntValue();
-        t->loopEnd = meta.getValue("Loop0End", "0").getIntValue();
+        const auto loopPoint = [&meta, frames](const char* key) {
+            return static_cast<int>(std::clamp<juce::int64>(meta.getValue(key, "0").getLargeIntValue(), 0, frames));
+        };
+        t->loopStart = loopPoint("Loop0Start");
+        t->loopEnd = loopPoint("Loop0End");
         t->loopOn = t->loopStart < t->loopEnd;
     }
     t->name = file.getFileNameWithoutExtension().toStdString();
@@ -232,7 +272,7 @@ std::shared_ptr<qm::Transient> openWithFallbacks(const juce::File& disk, const j
     // (a) another disk image in the same folder that lists the entry
     for (const auto& other : disk.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.wtb;*.WTB"))
     {
-        if (other == disk || found != nullptr)
+        if (other == disk || found != nullptr || !isRegularFile(other))
             continue;
         if (wtbDirectory(other).joinIntoString("|").contains(entryName + "  "))
             found = openTransient(other.getFullPathName() + "#" + entryName, ignored);
@@ -241,9 +281,13 @@ std::shared_ptr<qm::Transient> openWithFallbacks(const juce::File& disk, const j
     const juce::File transients = SoundLibrary::transientsFolder();
     if (found == nullptr && transients.isDirectory())
     {
-        const auto wavs = transients.findChildFiles(juce::File::findFiles, true, entryName + "*.wav");
-        if (!wavs.isEmpty())
-            found = openTransient(wavs.getFirst().getFullPathName(), ignored);
+        SearchBudget budget;
+        const juce::String pattern = entryName + "*.wav";
+        const juce::File wav = findFileBelow(
+            transients, [&pattern](const juce::File& f) { return f.getFileName().matchesWildcard(pattern, true); },
+            budget);
+        if (wav != juce::File())
+            found = openTransient(wav.getFullPathName(), ignored);
     }
     --fallbackDepth;
 
@@ -255,9 +299,7 @@ std::shared_ptr<qm::Transient> openWithFallbacks(const juce::File& disk, const j
 std::shared_ptr<qm::Transient> openDiskImage(const juce::File& disk, const juce::String& entryName,
                                              std::shared_ptr<qm::Transient> t, juce::String& error)
 {
-    juce::MemoryBlock data;
-    if (!disk.loadFileAsData(data))
-        data.reset();
+    const juce::MemoryBlock data = loadDiskImage(disk);
     std::vector<WtbEntry> samples;
     if (data.getSize() > static_cast<size_t>(kDirectoryStart + kEntrySize))
         for (const WtbEntry& e : readDirectory(data))
@@ -328,7 +370,7 @@ juce::String normalizeWtbRef(const juce::String& ref)
     return head + "#" + rest.upToFirstOccurrenceOf(" ", false, false);
 }
 
-juce::File resolveTransientFile(const juce::String& ref, const juce::File& extraFolder)
+juce::File resolveTransientFile(const juce::String& ref, const juce::File& extraFolder, SearchBudget* budget)
 {
     const juce::String r = normalizeWtbRef(ref);
     const int diskAt = r.indexOfIgnoreCase(".wtb#");
@@ -358,15 +400,20 @@ juce::File resolveTransientFile(const juce::String& ref, const juce::File& extra
     const juce::String name = bareName(filePart);
     if (name.isEmpty())
         return {};
+    SearchBudget ownBudget;
+    SearchBudget& searchBudget = budget != nullptr ? *budget : ownBudget;
+    const auto named = [&name](const juce::File& f) { return f.getFileName().equalsIgnoreCase(name); };
+    juce::Array<juce::File> searched;
     for (const auto& folder : folders)
-        if (folder.isDirectory())
+        if (!searched.contains(folder)) // the root's parent is the root
         {
-            const juce::File found = findByName(folder, name);
+            searched.add(folder);
+            const juce::File found = findFileBelow(folder, named, searchBudget);
             if (found != juce::File())
                 return found;
         }
     // Last the read-only pack, so that the user's own copies win.
-    return findInSamplePack(relative, absolute, name);
+    return findInSamplePack(relative, absolute, named, searchBudget);
 }
 
 std::shared_ptr<qm::Transient> openTransient(const juce::String& reference, juce::String& error,
@@ -382,6 +429,11 @@ std::shared_ptr<qm::Transient> openTransient(const juce::String& reference, juce
         error = "Transient not found: " + r;
         return nullptr;
     }
+    if (!isRegularFile(file)) // a FIFO or device would block or never end
+    {
+        error = "Not a regular file: " + file.getFullPathName();
+        return nullptr;
+    }
 
     auto t = std::make_shared<qm::Transient>();
     t->ref = r.toStdString();
@@ -390,13 +442,29 @@ std::shared_ptr<qm::Transient> openTransient(const juce::String& reference, juce
     return openAudioFile(file, std::move(t), error);
 }
 
-juce::StringArray wtbDirectory(const juce::File& disk)
+juce::StringArray wtbDirectory(const juce::File& disk, juce::String* problem)
 {
     juce::StringArray lines;
-    juce::MemoryBlock data;
-    if (!disk.loadFileAsData(data) || data.getSize() < static_cast<size_t>(kMinDirectoryFile))
+    juce::String why;
+    std::string bytes;
+    const FileReadResult read = readLibraryFile(disk, kMaxDiskImageBytes, bytes, why);
+    if (read == FileReadResult::missing)
+        why = "it does not exist";
+    else if (read == FileReadResult::ok && bytes.size() < static_cast<size_t>(kMinDirectoryFile))
+        why = "it holds " + juce::String(static_cast<juce::int64>(bytes.size())) + " bytes, a disk image at least "
+            + juce::String(kMinDirectoryFile);
+    std::vector<WtbEntry> entries;
+    if (why.isEmpty())
+    {
+        entries = readDirectory(juce::MemoryBlock(bytes.data(), bytes.size()));
+        if (entries.empty() || !hasPlainName(entries.front()))
+            why = "it has no directory of samples";
+    }
+    if (problem != nullptr)
+        *problem = why;
+    if (why.isNotEmpty())
         return lines;
-    for (const WtbEntry& e : readDirectory(data))
+    for (const WtbEntry& e : entries)
         if (e.name.startsWith("T"))
             lines.add(e.name + "  " + tidyName(e.description));
     return lines;

@@ -54,3 +54,15 @@ juce::String decodeUtf8(std::string_view bytes)
     }
     return juce::String::fromUTF8(clean.data(), static_cast<int>(clean.size()));
 }
+
+size_t firstMalformedUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();)
+    {
+        const size_t n = sequenceLength(bytes, i);
+        if (n == 0)
+            return i;
+        i += n;
+    }
+    return std::string_view::npos;
+}

@@ -11,3 +11,7 @@
 // Well-formed sequences are kept; each byte that does not start one, and
 // every zero byte, becomes U+FFFD.
 juce::String decodeUtf8(std::string_view bytes);
+
+// The offset of the first byte that does not start a well-formed sequence
+// (zero bytes included), or std::string_view::npos when there is none.
+size_t firstMalformedUtf8(std::string_view bytes);

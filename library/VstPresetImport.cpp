@@ -32,10 +32,11 @@ bool findNextProgram(const uint8_t* bytes, size_t size, size_t from, size_t& fou
     return false;
 }
 
-void walkPrograms(const uint8_t* bytes, size_t size, size_t offset, std::vector<Preset>& presets)
+void walkPrograms(const uint8_t* bytes, size_t size, size_t offset, std::vector<Preset>& presets, size_t maxPresets)
 {
     size_t o = offset;
-    while (o + kMinProgramBytes < size)
+    const size_t before = presets.size();
+    while (o + kMinProgramBytes < size && presets.size() - before < maxPresets)
     {
         Preset preset;
         const size_t used = readFxpProgram(bytes + o, size - o, preset);
@@ -58,13 +59,14 @@ bool isVstPresetFile(const uint8_t* bytes, size_t size)
     return hasTagAt(bytes, size, 0, "CcnK");
 }
 
-int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& fileName, std::vector<Preset>& presets)
+int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& fileName, std::vector<Preset>& presets,
+                     size_t maxPresets)
 {
     const size_t before = presets.size();
     if (hasTagAt(bytes, size, kKindOffset, "FBCh"))
-        walkPrograms(bytes, size, kOpaqueBankStart, presets);
+        walkPrograms(bytes, size, kOpaqueBankStart, presets, maxPresets);
     else if (hasTagAt(bytes, size, kKindOffset, "FxBk"))
-        walkPrograms(bytes, size, kProgramBankStart, presets);
+        walkPrograms(bytes, size, kProgramBankStart, presets, maxPresets);
     else
     {
         Preset preset;
@@ -72,7 +74,7 @@ int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& file
         readFxpProgram(bytes, size, preset, &kind);
         // Only a program gives a sound: another kind of chunk, or a program
         // whose opaque data is unusable, would import the initial sound.
-        if (kind == FxpChunkKind::program)
+        if (kind == FxpChunkKind::program && maxPresets > 0)
         {
             if (preset.name.isEmpty() || preset.name == "Imported")
                 preset.name = fileName;

@@ -16,5 +16,7 @@ bool isVstPresetFile(const uint8_t* bytes, size_t size);
 
 // Appends the programs of the file and returns how many. A single program
 // without a name of its own is named `fileName`. In banks, damaged programs
-// and stray bytes are skipped up to the next program header.
-int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& fileName, std::vector<Preset>& presets);
+// and stray bytes are skipped up to the next program header. At most
+// `maxPresets` are appended.
+int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& fileName, std::vector<Preset>& presets,
+                     size_t maxPresets = SIZE_MAX);

@@ -2,6 +2,7 @@
 
 #include "engine/frame/ParamSlots.h"
 #include "library/PresetText.h"
+#include "library/SettingsFileCap.h"
 #include "library/Transients.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
@@ -186,8 +187,9 @@ juce::PropertiesFile& QuenmoraProcessor::getSettings()
         options.storageFormat = juce::PropertiesFile::storeAsXML;
         options.millisecondsBeforeSaving = kSettingsSaveDelayMs;
         options.processLock = nullptr;
-        settings = std::make_unique<juce::PropertiesFile>(SoundLibrary::userFolder().getChildFile("Quenmora.settings"),
-                                                          options);
+        const juce::File file = SoundLibrary::userFolder().getChildFile("Quenmora.settings");
+        capSettingsFile(file); // a huge or endless file would stall the host
+        settings = std::make_unique<juce::PropertiesFile>(file, options);
     }
     return *settings;
 }

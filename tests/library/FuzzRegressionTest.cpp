@@ -109,7 +109,7 @@ TEST(FuzzRegression, AudioFiles)
         ASSERT_TRUE(file.replaceWithData(c.bytes.data(), c.bytes.size()));
         juce::String error;
         EXPECT_EQ(openTransient(file.getFullPathName(), error), nullptr) << c.fileName;
-        EXPECT_EQ(error, "Unsupported audio file") << c.fileName;
+        EXPECT_TRUE(error.startsWith("Unsupported audio file")) << c.fileName << ": " << error;
     }
 }
 

@@ -44,15 +44,15 @@ juce::String bankText(const std::vector<Preset>& presets)
     return writeBankText(bank);
 }
 
-TEST_F(PresetImportTest, FilesOfSevenBytesOrFewerCannotBeRead)
+TEST_F(PresetImportTest, ShortAndUnreadableFilesSayWhatIsWrong)
 {
     const auto seven = importBytes("seven.syx", Bytes { 0xF0, 0x29, 0, 0, 1, 2, 0xF7 });
     EXPECT_EQ(seven.count, 0);
-    EXPECT_EQ(seven.message, "Cannot read file");
-    EXPECT_EQ(importBytes("empty.qmbank", {}).message, "Cannot read file");
-    EXPECT_EQ(import(folder().getChildFile("missing.syx")).message, "Cannot read file");
+    EXPECT_EQ(seven.message, "The file is too short to hold a preset (7 bytes)");
+    EXPECT_EQ(importText("empty.qmbank", {}).message, "The file is empty");
+    EXPECT_EQ(import(folder().getChildFile("missing.syx")).message, "Cannot read file: it does not exist");
     folder().getChildFile("folder.syx").createDirectory();
-    EXPECT_EQ(import(folder().getChildFile("folder.syx")).message, "Cannot read file");
+    EXPECT_EQ(import(folder().getChildFile("folder.syx")).message, "Cannot read file: not a regular file");
 
     const auto eight = importBytes("eight.syx", Bytes { 0xF0, 0x29, 0, 0, 1, 2, 3, 0xF7 });
     EXPECT_EQ(eight.count, 0);
@@ -79,18 +79,55 @@ TEST_F(PresetImportTest, ExtensionsAndHeadersChooseTheReader)
 
     // A bank file is read as text, whatever bytes it holds.
     EXPECT_EQ(importBytes("prog.qmbank", program).count, 0);
-    EXPECT_EQ(importBytes("prog.qmbank", program).message, "");
+    EXPECT_EQ(importBytes("prog.qmbank", program).message, "No presets found in prog.qmbank");
 
     // A file starting with F0 is a dump whatever its name.
     Bytes dump = sysexBlocks({ blockWithSemitones({}, {}) });
     EXPECT_EQ(importBytes("dump.QMX", dump).count, 2);
 }
 
-TEST_F(PresetImportTest, VstFilesWithoutProgramsLeaveTheMessageEmpty)
+TEST_F(PresetImportTest, KnownFormatsWithoutPresetsSaySo)
 {
     const auto r = importBytes("other.fxp", chunk("XXXX", Bytes(60, 1)));
     EXPECT_EQ(r.count, 0);
-    EXPECT_EQ(r.message, "");
+    EXPECT_EQ(r.message, "No presets found in other.fxp");
+    EXPECT_EQ(importText("bank only.qmbank", "QUENMORA 1\n[bank]\nname=x\n").message,
+              "No presets found in bank only.qmbank");
+}
+
+TEST_F(PresetImportTest, AnImportTakesAtMostTenThousandPresets)
+{
+    std::string many = "QUENMORA 1\n";
+    for (int i = 0; i < 10001; ++i)
+        many += "[preset]\nname=p" + std::to_string(i) + "\n";
+    const auto text = importText("many.qmbank", juce::String(many));
+    EXPECT_EQ(text.count, 10000);
+    EXPECT_EQ(text.presets.back().name, "p9999");
+    EXPECT_EQ(text.message, "Only the first 10000 presets of many.qmbank imported (an import takes at most that many)");
+
+    const auto dump = importBytes("many.syx", sysexBlocks(std::vector<BlockData>(5001, blockWithSemitones({}, {}))));
+    EXPECT_EQ(dump.count, 10000);
+    EXPECT_TRUE(dump.message.startsWith("Only the first 10000 presets of many.syx imported"));
+
+    std::string exact = "QUENMORA 1\n";
+    for (int i = 0; i < 10000; ++i)
+        exact += "[preset]\n";
+    EXPECT_EQ(importText("exact.qmbank", juce::String(exact)).message, "10000 presets imported");
+}
+
+TEST_F(PresetImportTest, LineBreaksInNamesNeverBecomeBankLines)
+{
+    // A program named with a line break and a parameter: one sound, the name kept on its line.
+    const auto r = importBytes("two.fxp", fxpParameters("Two\nwt=31", parameterValues({})));
+    ASSERT_EQ(r.count, 1);
+    EXPECT_EQ(r.presets[0].name, "Two wt=31");
+    Bank bank;
+    bank.presets = r.presets;
+    std::vector<Preset> back;
+    readBankText(writeBankText(bank), back);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].values, r.presets[0].values);
+    EXPECT_EQ(back[0].name, "Two wt=31");
 }
 
 TEST_F(PresetImportTest, OwnExportedBanksReimportIdentically)

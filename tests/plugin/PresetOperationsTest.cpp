@@ -316,7 +316,7 @@ TEST_F(PresetOperations, HostsAreToldWhenTheSoundsNameChanges)
     processor.addListener(&watch);
 
     processor.selectPreset(0, 1);
-    const juce::String second = processor.currentName;
+    const juce::String second = processor.currentSound().name;
     processor.selectPreset(0, 1);
     processor.setCurrentName("Renamed");
     processor.setCurrentName("Renamed");

@@ -73,9 +73,14 @@ TEST_F(CliImport, NothingImportedPrintsOnlyTheMessage)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Unknown file format\n");
 
+    const juce::File program = writeBytes(home.folder().getChildFile("empty.fxp"), chunk("XXXX", Bytes(60, 1)));
+    r = run({ "import", program.getFullPathName() });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "No presets found in empty.fxp\n");
+
     r = run({ "import", home.folder().getChildFile("absent.syx").getFullPathName() });
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Cannot read file\n");
+    EXPECT_EQ(r.err, "Cannot read file: it does not exist\n");
 }
 
 TEST_F(CliImport, AppendsToAUserBankAndSavesIt)

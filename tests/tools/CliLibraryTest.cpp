@@ -67,6 +67,32 @@ TEST_F(CliLibrary, BanksListsFactoryAndUserBanks)
     EXPECT_FALSE(bankFolder().getChildFile("User Bank.qmbank").exists());
 }
 
+TEST_F(CliLibrary, UnreadableBanksAreMarkedAndNeverWritten)
+{
+    bankFolder().createDirectory();
+    const juce::File damaged = bankFolder().getChildFile("Damaged.qmbank");
+    const char bytes[] = "QUENMORA 1\n[preset]\nname=a\n\0[preset]\nname=b\n";
+    ASSERT_TRUE(damaged.replaceWithData(bytes, sizeof bytes - 1));
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(bankFolder().getChildFile("Endless.qmbank"), true));
+
+    const auto result = run({ "banks" });
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const auto list = lines(result.output);
+    ASSERT_EQ(list.size(), 14);
+    EXPECT_EQ(list[12], "12\tuser\t0\tDamaged\tunreadable: a zero byte on line 4");
+    EXPECT_EQ(list[13], "13\tuser\t0\tEndless\tunreadable: not a regular file");
+
+    const juce::File dump = file("one.qmbank");
+    ASSERT_TRUE(dump.replaceWithText("QUENMORA 1\n[preset]\nname=new\n"));
+    const auto refused = run({ "import", dump.getFullPathName(), "--into", "12" });
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output.trimEnd(),
+              "quenmora import: Bank \"Damaged\" is unreadable (a zero byte on line 4) and is never written");
+    juce::MemoryBlock after;
+    ASSERT_TRUE(damaged.loadFileAsData(after));
+    EXPECT_EQ(after, juce::MemoryBlock(bytes, sizeof bytes - 1));
+}
+
 TEST_F(CliLibrary, PresetsListsEveryPresetOrOneBank)
 {
     const auto all = run({ "presets" });

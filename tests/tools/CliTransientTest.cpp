@@ -281,4 +281,50 @@ TEST_F(CliTransient, WtbListsTheSampleEntries)
     EXPECT_EQ(run.output, "T01  Glass C3\n");
 }
 
+TEST_F(CliTransient, WtbSaysWhenAFileIsNoDiskImage)
+{
+    dir().createDirectory();
+    const struct
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        const char* problem;
+    } cases[] = {
+        { "short.wtb", juce::MemoryBlock(100, true), "it holds 100 bytes, a disk image at least 16384" },
+        { "zeros.wtb", juce::MemoryBlock(20000, true), "it has no directory of samples" },
+        { "text.wtb", juce::MemoryBlock(std::string(20000, '\x01').data(), 20000), "it has no directory of samples" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = dir().getChildFile(c.name);
+        file.replaceWithData(c.bytes.getData(), c.bytes.getSize());
+        const auto run = qmtest::runCli({ "wtb", file.getFullPathName() });
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.output.trimEnd(), "quenmora wtb: " + file.getFullPathName() + " is not a WTB disk image ("
+                                             + c.problem + ")");
+    }
+}
+
+TEST_F(CliTransient, RelativeReferencesFollowOneRuleInEveryCommand)
+{
+    // A sample beside the current folder and one in the transients folder.
+    qmtest::writeSineWav(dir().getChildFile("Here.wav"), 2000, 440.0, 69);
+    qmtest::writeSineWav(home.folder().getChildFile("Documents/Quenmora/Transients/Kit/Stored.wav"), 2000, 220.0, 57);
+    const juce::File previous = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE(dir().setAsCurrentWorkingDirectory());
+    const juce::File out = dir().getChildFile("r.wav");
+    for (const char* ref : { "Here.wav", "./Here.wav", "Kit/Stored.wav", "Stored.wav", "Gone.wav" })
+    {
+        const auto shown = qmtest::runCli({ "transient", ref });
+        const auto rendered = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.1",
+                                               "--transient", ref });
+        const bool found = juce::String(ref) != "Gone.wav";
+        EXPECT_EQ(shown.exitCode, found ? 0 : 1) << ref << "\n" << shown.output;
+        EXPECT_EQ(rendered.exitCode, found ? 0 : 2) << ref << "\n" << rendered.output;
+        if (!found)
+            EXPECT_TRUE(rendered.output.contains(shown.output.trimEnd())) << rendered.output;
+    }
+    previous.setAsCurrentWorkingDirectory();
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "library/TextFileWriter.h"
 #include "ui/browser/BrowserOverlay.h"
 #include "ui/browser/LibraryActions.h"
+#include "ui/look/Palette.h"
 
 namespace {
 
@@ -340,6 +341,47 @@ TEST_F(Browser, ImportingNothingSaysSo)
     browser->finishImport({ empty });
     EXPECT_EQ(processor->library.banks.size(), banksBefore);
     EXPECT_TRUE(browser->getLastMessage().startsWith("0 presets imported.\nempty.qmbank: "));
+}
+
+TEST_F(Browser, AnUnreadableBankIsGreyedWithItsReasonAndRefusesSaves)
+{
+    Bank& mine = processor->library.banks[static_cast<size_t>(userBank)];
+    const juce::String before = mine.bankFile.loadFileAsString();
+    mine.unreadable = true; // as the scan marks a damaged file
+    mine.unreadableReason = "a zero byte on line 7";
+    mine.presets.clear();
+
+    // The row is painted in the dimmed text colour only.
+    juce::Image row(juce::Image::ARGB, 400, 24, true);
+    {
+        juce::Graphics g(row);
+        browser->getBankList().getModel()->paintListBoxItem(userBank + 2, g, 400, 24, false);
+    }
+    int inked = 0;
+    for (int y = 0; y < row.getHeight(); ++y)
+        for (int x = 0; x < row.getWidth(); ++x)
+        {
+            const juce::Colour c = row.getPixelAt(x, y);
+            if (c.getAlpha() < 128)
+                continue;
+            ++inked;
+            EXPECT_NEAR(c.getRed(), qmui::Palette::textDim.getRed(), 2);
+            EXPECT_NEAR(c.getBlue(), qmui::Palette::textDim.getBlue(), 2);
+        }
+    EXPECT_GT(inked, 50);
+
+    const juce::String refusal = "Bank \"Mine\" is unreadable (a zero byte on line 7) and is never written";
+    browser->finishSave("Kept Out", 0, userBank);
+    EXPECT_EQ(browser->getLastMessage(), refusal + ".");
+    EXPECT_TRUE(bank(userBank).presets.empty());
+
+    const auto file = writeBankFile(home.folder().getChildFile("more.qmbank"), "More", { named("Extra", "Keys") });
+    browser->setImporter(importFile);
+    browser->bankRowClicked(userBank + 2);
+    browser->finishImport({ file });
+    EXPECT_EQ(browser->getLastMessage(), "0 presets imported.\nmore.qmbank: " + refusal + "\n");
+    EXPECT_TRUE(bank(userBank).presets.empty());
+    EXPECT_EQ(mine.bankFile.loadFileAsString(), before);
 }
 
 TEST_F(Browser, ImportButtonShowsOnceThereIsAnImporter)

@@ -75,6 +75,12 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "quenmora import: --into " << parsed.into << " is not a user bank (see quenmora banks)\n";
         return kExitUsage;
     }
+    const juce::String refusal = library.saveRefusal(bank);
+    if (refusal.isNotEmpty())
+    {
+        err << "quenmora import: " << refusal << '\n';
+        return kExitFailure;
+    }
     std::vector<Preset> presets;
     juce::String bankName, message;
     const int count = importFile(file, presets, bankName, message);
@@ -83,8 +89,9 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return kExitFailure;
     if (!library.appendPresets(bank, presets).written)
     {
+        const juce::String why = library.saveRefusal(bank);
         err << "quenmora import: could not write " << library.banks[static_cast<size_t>(bank)].bankFile.getFullPathName()
-            << '\n';
+            << (why.isNotEmpty() ? ": " + why : juce::String()) << '\n';
         return kExitFailure;
     }
     return kExitOk;

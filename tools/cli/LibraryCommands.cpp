@@ -1,5 +1,6 @@
 // quenmora banks, presets and bank-text: the sound library of the current
 // user (factory banks, then the bank files in documents / Quenmora / Banks).
+// A bank file that could not be read is listed with "unreadable" and why.
 #include "CliCommands.h"
 
 #include "library/PresetText.h"
@@ -20,7 +21,10 @@ int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostre
     {
         const Bank& bank = library.banks[b];
         out << b << '\t' << (bank.isFactory ? "factory" : "user") << '\t' << bank.presets.size() << '\t'
-            << bank.name.toStdString() << '\n';
+            << bank.name.toStdString();
+        if (bank.unreadable)
+            out << "\tunreadable: " << bank.unreadableReason.toStdString();
+        out << '\n';
     }
     return kExitOk;
 }

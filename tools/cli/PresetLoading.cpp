@@ -1,6 +1,8 @@
 #include "PresetLoading.h"
 
+#include "library/LibraryFileRead.h"
 #include "library/PresetText.h"
+#include "library/Transients.h"
 
 namespace qmcli {
 
@@ -51,21 +53,34 @@ bool findLibraryPreset(const SoundLibrary& library, const std::string& position,
 bool readFirstPreset(const std::string& path, Preset& preset, std::string& problem)
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String(path));
-    juce::FileInputStream stream(file);
-    if (!file.existsAsFile() || !stream.openedOk())
+    std::string bytes;
+    juce::String why;
+    if (readLibraryFile(file, kMaxLibraryFileBytes, bytes, why) != FileReadResult::ok)
     {
-        problem = "cannot read preset file '" + path + "'";
+        problem = "cannot read preset file '" + path + "'" + (why.isNotEmpty() ? " (" + why.toStdString() + ")" : "");
         return false;
     }
-    const juce::String text = stream.readEntireStreamAsString();
     std::vector<Preset> presets;
-    if (stream.getStatus().failed() || !readBankText(text, presets) || presets.empty())
+    if (!readBankText(std::string_view(bytes), presets, nullptr, 1) || presets.empty())
     {
         problem = "no preset in '" + path + "'";
         return false;
     }
     preset = presets.front();
     return true;
+}
+
+juce::String commandLineTransientRef(const std::string& ref)
+{
+    const juce::String normalized = normalizeWtbRef(juce::String(ref));
+    const int entryAt = normalized.indexOfIgnoreCase(".wtb#");
+    const juce::String filePart = entryAt >= 0 ? normalized.substring(0, entryAt + 4) : normalized;
+    if (filePart.isEmpty() || juce::File::isAbsolutePath(filePart))
+        return juce::String(ref);
+    const juce::File here = juce::File::getCurrentWorkingDirectory().getChildFile(filePart);
+    if (!here.existsAsFile())
+        return juce::String(ref);
+    return here.getFullPathName() + (entryAt >= 0 ? normalized.substring(entryAt + 4) : juce::String());
 }
 
 } // namespace qmcli

@@ -126,7 +126,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     if (!options.transient.empty())
     {
         // As the editor's LOAD button: the sample with its own settings.
-        const juce::String error = processor.loadTransientFile(juce::String(options.transient));
+        const juce::String error = processor.loadTransientFile(commandLineTransientRef(options.transient));
         if (error.isNotEmpty())
         {
             err << "quenmora render: " << error.toStdString() << '\n';

@@ -62,7 +62,7 @@ int runTransientCommand(const std::vector<std::string>& args, std::ostream& out,
     }
 
     juce::String error;
-    const auto t = openTransient(juce::String(ref), error, folder);
+    const auto t = openTransient(commandLineTransientRef(ref), error, folder);
     if (t == nullptr)
     {
         err << error.toStdString() << '\n';
@@ -95,7 +95,14 @@ int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "quenmora wtb: cannot read " << args[0] << '\n';
         return kExitUsage;
     }
-    for (const auto& line : wtbDirectory(disk))
+    juce::String problem;
+    const juce::StringArray lines = wtbDirectory(disk, &problem);
+    if (problem.isNotEmpty())
+    {
+        err << "quenmora wtb: " << args[0] << " is not a WTB disk image (" << problem << ")\n";
+        return kExitFailure;
+    }
+    for (const auto& line : lines)
         out << line.toStdString() << '\n';
     return kExitOk;
 }

@@ -211,6 +211,7 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
     juce::String text;
     juce::String count;
     bool user = false;
+    bool unreadable = false; // greyed, with the reason
     if (row == 0)
         text = kAllBanksText;
     else if (row == 1)
@@ -219,10 +220,15 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
     {
         const Bank& bank = banks[static_cast<size_t>(row - kPseudoBankRows)];
         user = !bank.isFactory;
+        unreadable = bank.unreadable;
         text << (user ? "[U] " : "") << bank.name;
-        count << "  (" << static_cast<int>(bank.presets.size()) << ")";
+        if (unreadable)
+            count << "  (unreadable: " << bank.unreadableReason << ")";
+        else
+            count << "  (" << static_cast<int>(bank.presets.size()) << ")";
     }
-    g.setColour(selected ? Palette::white : (user ? Palette::accentLight : Palette::text));
+    g.setColour(selected ? Palette::white
+                         : (unreadable ? Palette::textDim : (user ? Palette::accentLight : Palette::text)));
     const juce::Font font = selected ? boldFont(kRowFont) : juce::Font(kRowFont);
     g.setFont(font);
     // A long name gives way to its preset count: the name ends in "...", the count stays.
@@ -459,7 +465,13 @@ void BrowserOverlay::askNewBank()
 
 void BrowserOverlay::newBankNamed(const juce::String& name)
 {
-    selectedBank = processor.library.newBank(name);
+    const int created = processor.library.newBank(name);
+    if (created < 0)
+    {
+        showMessage("New Bank", "The bank could not be written to the bank folder.", true);
+        return;
+    }
+    selectedBank = created;
     selectBankRow(selectedBank);
     rebuildEntries();
     repaint();
@@ -579,6 +591,11 @@ void BrowserOverlay::finishSave(const juce::String& name, int category, int bank
     const auto& categories = SoundLibrary::categories();
     const juce::String categoryName = categories[juce::jlimit(0, categories.size() - 1, category)];
     const auto saved = processor.saveSoundAs(name, categoryName, bank);
+    if (saved.refusal.isNotEmpty())
+    {
+        showMessage("Save Preset", saved.refusal + ".", true);
+        return;
+    }
     selectedBank = saved.position.bank;
     selectBankRow(selectedBank);
     rebuildEntries();

@@ -73,6 +73,7 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
     ImportSummary summary;
     juce::String report;
     const bool intoSelected = isUserBank(library, selectedBank);
+    const juce::String refusal = intoSelected ? library.saveRefusal(selectedBank) : juce::String();
     bool firstFound = false;
     for (const auto& file : files)
     {
@@ -87,7 +88,17 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
                    << "\n";
             continue;
         }
+        if (refusal.isNotEmpty())
+        {
+            report << file.getFileName() << ": " << refusal << "\n";
+            continue;
+        }
         const int target = intoSelected ? selectedBank : library.newBank(bankName);
+        if (target < 0)
+        {
+            report << file.getFileName() << ": no bank could be created for it\n";
+            continue;
+        }
         const auto placement = library.appendPresets(target, presets);
         if (!firstFound)
         {

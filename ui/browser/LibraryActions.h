@@ -52,7 +52,8 @@ struct ImportSummary
 
 // Imports files in order: into the selected bank when it is a user bank,
 // otherwise each file into a new bank named after it. Every written bank is
-// saved; files without presets get a report line.
+// saved; files without presets, and a selected bank that refuses saving,
+// get a report line.
 ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::File>& files, int selectedBank,
                                 const PresetImporter& importer);
 
