@@ -19,6 +19,16 @@ std::string_view trimmedEnd(std::string_view line)
     return line;
 }
 
+// Where the line starting at `from` ends: its "\r" or "\n", or the end of
+// the text. A plain loop: find_first_of() looks each byte up in the set.
+size_t lineEndAt(std::string_view text, size_t from)
+{
+    for (size_t i = from; i < text.size(); ++i)
+        if (text[i] == '\n' || text[i] == '\r')
+            return i;
+    return text.size();
+}
+
 int lineNumberAt(std::string_view bytes, size_t offset)
 {
     int line = 1;
@@ -37,26 +47,37 @@ juce::String bankTextProblem(std::string_view bytes)
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         bytes.remove_prefix(kByteOrderMark.size());
 
-    for (size_t i = 0; i < bytes.size(); ++i)
+    // One pass over the bytes (this runs for every bank at every start):
+    // plain ASCII is checked here, anything else as UTF-8.
+    for (size_t i = 0; i < bytes.size();)
     {
         const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7F)
+        {
+            ++i;
+            continue;
+        }
         if (c == 0)
             return onLine("a zero byte", lineNumberAt(bytes, i));
-        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
+        if (c < 0x80 && c != '\t' && c != '\r' && c != '\n')
             return onLine("a control character", lineNumberAt(bytes, i));
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        const size_t length = utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return onLine("text that is not UTF-8", lineNumberAt(bytes, i));
+        i += length;
     }
-    const size_t malformed = firstMalformedUtf8(bytes);
-    if (malformed != std::string_view::npos)
-        return onLine("text that is not UTF-8", lineNumberAt(bytes, malformed));
 
     bool sawMagic = false;
     int lineNumber = 0;
     size_t pos = 0;
     while (pos < bytes.size())
     {
-        size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = bytes.size();
+        const size_t end = lineEndAt(bytes, pos);
         const std::string_view line = trimmedEnd(bytes.substr(pos, end - pos));
         pos = end;
         if (pos < bytes.size())

@@ -66,14 +66,16 @@ FileReadResult readLibraryFile(const juce::File& file, juce::int64 maxBytes, std
     }
 
     // Read until the end rather than trusting the size: some files (in /proc)
-    // report none. One byte past the limit tells a file that grew.
+    // report none. One byte past the limit tells a file that grew. The first
+    // piece holds the whole file when its size is true.
     constexpr size_t kPiece = 65536;
     bool failed = false;
-    for (;;)
+    size_t piece = static_cast<size_t>(opened.st_size) + 1;
+    for (;; piece = kPiece)
     {
         const size_t at = bytes.size();
-        bytes.resize(at + kPiece);
-        const ssize_t n = ::read(fd, &bytes[at], kPiece);
+        bytes.resize(at + piece);
+        const ssize_t n = ::read(fd, &bytes[at], piece);
         if (n < 0 && errno == EINTR)
         {
             bytes.resize(at);

@@ -23,6 +23,16 @@ constexpr const char* kHexDigits = "0123456789abcdef";
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Where the line starting at `from` ends: its "\r" or "\n", or the end of
+// the text. A plain loop: find_first_of() looks each byte up in the set.
+size_t lineEndAt(std::string_view text, size_t from)
+{
+    for (size_t i = from; i < text.size(); ++i)
+        if (text[i] == '\n' || text[i] == '\r')
+            return i;
+    return text.size();
+}
+
 std::string_view trimEnd(std::string_view line)
 {
     while (!line.empty() && isBlank(line.back()))
@@ -275,9 +285,7 @@ bool readBankText(std::string_view all, std::vector<Preset>& presets, juce::Stri
     size_t pos = 0;
     while (pos < all.size())
     {
-        size_t end = all.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = all.size();
+        const size_t end = lineEndAt(all, pos);
         const std::string_view line = trimEnd(all.substr(pos, end - pos));
         pos = end;
         if (pos < all.size()) // "\n", "\r\n" or "\r"

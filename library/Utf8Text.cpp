@@ -8,9 +8,9 @@ constexpr const char* kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
 bool isContinuation(int c) { return (c & 0xC0) == 0x80; }
 
-// Length of the well-formed sequence at `i`, or 0. Overlong forms,
-// surrogates and code points above U+10FFFF are not well formed.
-size_t sequenceLength(std::string_view s, size_t i)
+} // namespace
+
+size_t utf8SequenceLength(std::string_view s, size_t i)
 {
     const int b = static_cast<unsigned char>(s[i]);
     const auto at = [&s, i](size_t k) { return i + k < s.size() ? static_cast<int>(static_cast<unsigned char>(s[i + k])) : 0; };
@@ -33,8 +33,6 @@ size_t sequenceLength(std::string_view s, size_t i)
     return 0;
 }
 
-} // namespace
-
 juce::String decodeUtf8(std::string_view bytes)
 {
     std::string clean;
@@ -42,7 +40,7 @@ juce::String decodeUtf8(std::string_view bytes)
     size_t i = 0;
     while (i < bytes.size())
     {
-        const size_t n = sequenceLength(bytes, i);
+        const size_t n = utf8SequenceLength(bytes, i);
         if (n == 0)
         {
             clean += kReplacement;
@@ -53,16 +51,4 @@ juce::String decodeUtf8(std::string_view bytes)
         i += n;
     }
     return juce::String::fromUTF8(clean.data(), static_cast<int>(clean.size()));
-}
-
-size_t firstMalformedUtf8(std::string_view bytes)
-{
-    for (size_t i = 0; i < bytes.size();)
-    {
-        const size_t n = sequenceLength(bytes, i);
-        if (n == 0)
-            return i;
-        i += n;
-    }
-    return std::string_view::npos;
 }

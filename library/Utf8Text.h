@@ -12,6 +12,7 @@
 // every zero byte, becomes U+FFFD.
 juce::String decodeUtf8(std::string_view bytes);
 
-// The offset of the first byte that does not start a well-formed sequence
-// (zero bytes included), or std::string_view::npos when there is none.
-size_t firstMalformedUtf8(std::string_view bytes);
+// Length of the well-formed sequence starting at byte `i`, or 0. Overlong
+// forms, surrogates, zero bytes and code points above U+10FFFF are not well
+// formed.
+size_t utf8SequenceLength(std::string_view bytes, size_t i);

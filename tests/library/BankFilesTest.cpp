@@ -67,7 +67,7 @@ TEST_F(BankFiles, DamagedBanksAreUnreadableAndNeverWritten)
         { "a zero byte after the first preset", withZero, "a zero byte on line 7" },
         { "bytes that are not UTF-8", "QUENMORA 1\n[preset]\nname=Caf\xe9\n", "text that is not UTF-8 on line 3" },
         { "a control character", "QUENMORA 1\n[preset]\nname=a\x01z\n", "a control character on line 3" },
-        { "garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "a control character on line 2" },
+        { "garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "text that is not UTF-8 on line 1" },
         { "no magic line", "[bank]\nname=x\n[preset]\nname=a\n", "no \"QUENMORA 1\" line on line 1" },
         { "a newer format", "QUENMORA 2\n[preset]\nname=a\n", "a newer bank format (QUENMORA 2)" },
         { "a line that is no key", "QUENMORA 1\n[preset]\nname=a\nwhat is this\n", "a line that is not \"key=value\" on line 4" },
