@@ -1,10 +1,10 @@
 // Cost of each effect per host sample at 44.1 kHz: blocks of 512 samples of
 // noise through chorus, delay and reverb with the default (typical) settings.
 // "per_sample" is the time for one stereo sample.
+#include "core/Random.h"
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
-#include "core/Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,8 +36,7 @@ struct NoiseSource
     }
 };
 
-template <typename Process>
-void runBlocks(benchmark::State& state, Process&& process)
+template <typename Process> void runBlocks(benchmark::State& state, Process&& process)
 {
     static const NoiseSource source;
     std::vector<int32_t> left(kBlock);
@@ -55,9 +54,8 @@ void runBlocks(benchmark::State& state, Process&& process)
         block = (block + 1) % kSourceBlocks;
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(kBlock),
-                                                      benchmark::Counter::kIsIterationInvariantRate
-                                                          | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter(
+        static_cast<double>(kBlock), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Chorus(benchmark::State& state)

@@ -90,8 +90,8 @@ void voiceRender(benchmark::State& state)
         benchmark::DoNotOptimize(left.data());
         benchmark::ClobberMemory();
     }
-    state.counters["voice_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlock * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["voice_sample"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * voices,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void voiceCases(benchmark::internal::Benchmark* b)

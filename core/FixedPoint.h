@@ -14,16 +14,10 @@ constexpr int kQ15Shift = 15;
 constexpr int64_t mulShift(int64_t a, int64_t b, int shift) { return (a * b) >> shift; }
 
 // A value scaled by a Q15 factor: (x * q15) >> 15.
-constexpr int32_t mulQ15(int32_t x, int32_t q15)
-{
-    return static_cast<int32_t>(mulShift(x, q15, kQ15Shift));
-}
+constexpr int32_t mulQ15(int32_t x, int32_t q15) { return static_cast<int32_t>(mulShift(x, q15, kQ15Shift)); }
 
 // Linear interpolation with an 8-bit fraction: a + (b - a) * frac / 256.
-constexpr int32_t lerp8(int32_t a, int32_t b, int32_t frac)
-{
-    return a + (((b - a) * frac) >> 8);
-}
+constexpr int32_t lerp8(int32_t a, int32_t b, int32_t frac) { return a + (((b - a) * frac) >> 8); }
 
 // Clamps a 64-bit intermediate into [lo, hi] and narrows it.
 constexpr int32_t saturate(int64_t v, int32_t lo, int32_t hi)
@@ -34,9 +28,6 @@ constexpr int32_t saturate(int64_t v, int32_t lo, int32_t hi)
 // Percent (0..100) as a Q15 amount: 100 % = 32767.
 constexpr double kQ15PerPercent = 327.67;
 
-inline int32_t percentToQ15(float percent)
-{
-    return static_cast<int32_t>(percent * kQ15PerPercent);
-}
+inline int32_t percentToQ15(float percent) { return static_cast<int32_t>(percent * kQ15PerPercent); }
 
 } // namespace qm

@@ -89,9 +89,8 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
             int32_t v[3];
             for (int j = 0; j < 3; ++j)
             {
-                const int64_t d = centre
-                                  + ((triangle(p1 + kEnsembleOffset[j]) * depth1) >> 15)
-                                  + ((triangle(p2 + kEnsembleOffset[j]) * depth2) >> 15);
+                const int64_t d = centre + ((triangle(p1 + kEnsembleOffset[j]) * depth1) >> 15)
+                    + ((triangle(p2 + kEnsembleOffset[j]) * depth2) >> 15);
                 v[j] = tap(lineL, index, d);
             }
             const int64_t shared = v[1] >> 1;
@@ -100,9 +99,8 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
         }
         else
         {
-            const int64_t swing = mode == 2
-                ? ((triangle(p1) * depth1) >> 16) + ((triangle(p2) * depth2) >> 15)
-                : (triangle(p1) * depth1) >> 15;
+            const int64_t swing = mode == 2 ? ((triangle(p1) * depth1) >> 16) + ((triangle(p2) * depth2) >> 15)
+                                            : (triangle(p1) * depth1) >> 15;
             wetL = tap(lineL, index, centre + swing);
             wetR = tap(lineR, index, centre - swing);
         }

@@ -9,7 +9,13 @@
 
 namespace qm {
 
-enum class ChorusMode : int { one = 0, two = 1, oneAndTwo = 2, ensemble = 3 };
+enum class ChorusMode : int
+{
+    one = 0,
+    two = 1,
+    oneAndTwo = 2,
+    ensemble = 3
+};
 
 // The chorus controls, given once per span.
 struct ChorusSettings

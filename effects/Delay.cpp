@@ -11,8 +11,7 @@ namespace {
 
 // Synchronised times in beats, by division: 1/32, 1/16T, 1/16, 1/16., 1/8T,
 // 1/8, 1/8., 1/4T, 1/4, 1/4.
-constexpr double kDivisionBeats[10] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0,
-                                       0.5, 0.75, 2.0 / 3.0, 1.0, 1.5 };
+constexpr double kDivisionBeats[10] = { 0.125, 1.0 / 6.0, 0.25, 0.375, 1.0 / 3.0, 0.5, 0.75, 2.0 / 3.0, 1.0, 1.5 };
 
 constexpr int32_t kFeedLimit = 64 << 20; // +-64.0 in Q20
 

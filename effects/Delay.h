@@ -13,12 +13,12 @@ namespace qm {
 struct DelaySettings
 {
     bool sync = false;
-    float time = 375.0f;  // ms, when not synchronised
-    int division = 4;     // 1/32, 1/16T, 1/16, 1/16., 1/8T, 1/8, 1/8., 1/4T, 1/4, 1/4.
+    float time = 375.0f;    // ms, when not synchronised
+    int division = 4;       // 1/32, 1/16T, 1/16, 1/16., 1/8T, 1/8, 1/8., 1/4T, 1/4, 1/4.
     float feedback = 35.0f; // %
     bool pingPong = true;
-    float tone = 60.0f;   // %, 100 = brightest
-    float mix = 25.0f;    // %
+    float tone = 60.0f; // %, 100 = brightest
+    float mix = 25.0f;  // %
 };
 
 class Delay

@@ -23,13 +23,10 @@ constexpr int64_t kCombSumLimit = int64_t { 256 } << 20; // +-256.0 in Q20
 // -87 dBFS at the default settings) instead of dying out to exact silence.
 inline int64_t shiftTowardZero(int64_t x, int bits)
 {
-    return (x + ((x >> 63) & ((int64_t{ 1 } << bits) - 1))) >> bits;
+    return (x + ((x >> 63) & ((int64_t { 1 } << bits) - 1))) >> bits;
 }
 
-inline int scaledLength(int tuning, double fs)
-{
-    return static_cast<int>(tuning * fs / 44100.0) + 1;
-}
+inline int scaledLength(int tuning, double fs) { return static_cast<int>(tuning * fs / 44100.0) + 1; }
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "engine/Engine.h"
 
-#include "engine/voice/ChunkWalk.h"
+#include "engine/frame/EffectSettings.h"
 #include "engine/frame/GlobalLfo.h"
 #include "engine/frame/ParamSlots.h"
+#include "engine/voice/ChunkWalk.h"
 #include "wavetables/TableNumbers.h"
 #include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
-#include "engine/frame/EffectSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +18,11 @@ namespace {
 
 constexpr double kOversamplingLimit = 80000.0; // at or above: no oversampling
 
-int32_t scale7BitToQ15(int value)
-{
-    return std::clamp(value, 0, 127) * 32767 / 127;
-}
+int32_t scale7BitToQ15(int value) { return std::clamp(value, 0, 127) * 32767 / 127; }
 
 } // namespace
 
-Engine::Engine()
-    : worker([this] { rebuildWaveSets(); })
+Engine::Engine() : worker([this] { rebuildWaveSets(); })
 {
     const auto defaults = defaultParamValues();
     std::copy(defaults.begin(), defaults.end(), params);
@@ -161,10 +157,8 @@ bool Engine::waveSetMatchesParameters(const WaveSet* set) const
 // not show that the upper one is stale.
 bool Engine::upperWaveSetMatchesParameters(const WaveSet* set) const
 {
-    return set != nullptr && set->table == kUpperTable
-           && set->bits == loadIntSlot(params[param::bits])
-           && set->model == loadIntSlot(params[param::model])
-           && set->legacy == loadSwitchSlot(params[param::legacy]);
+    return set != nullptr && set->table == kUpperTable && set->bits == loadIntSlot(params[param::bits])
+        && set->model == loadIntSlot(params[param::model]) && set->legacy == loadSwitchSlot(params[param::legacy]);
 }
 
 void Engine::advanceLfo(int count)
@@ -246,10 +240,7 @@ std::shared_ptr<const Transient> Engine::getTransient() const
     return pendingTransient;
 }
 
-void Engine::setPitchBend(int value)
-{
-    pitchBend = std::clamp((value - 8192) * 32767 / 8191, -32767, 32767);
-}
+void Engine::setPitchBend(int value) { pitchBend = std::clamp((value - 8192) * 32767 / 8191, -32767, 32767); }
 
 void Engine::setModWheel(int value) { modWheel = scale7BitToQ15(value); }
 void Engine::setAftertouch(int value) { aftertouch = scale7BitToQ15(value); }

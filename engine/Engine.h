@@ -2,24 +2,24 @@
 // effects and the output stage. Plain C++; audio is 32-bit integer (Q20 mix).
 #pragma once
 
+#include "core/SampleRate.h"
 #include "effects/Chorus.h"
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
 #include "engine/frame/Arpeggiator.h"
-#include "engine/voice/ChunkWalk.h"
 #include "engine/frame/OutputStage.h"
-#include "engine/voice/RateTables.h"
 #include "engine/frame/RebuildWorker.h"
-#include "engine/voice/Transient.h"
-#include "engine/voice/Voice.h"
 #include "engine/frame/VoiceAllocator.h"
 #include "engine/frame/VoiceRender.h"
 #include "engine/frame/WaveSetRetirement.h"
+#include "engine/voice/ChunkWalk.h"
+#include "engine/voice/RateTables.h"
+#include "engine/voice/Transient.h"
+#include "engine/voice/Voice.h"
 #include "params/ParamDefs.h"
 #include "params/ParamValues.h"
 #include "wavetables/UserWave.h"
 #include "wavetables/WaveSet.h"
-#include "core/SampleRate.h"
 
 #include <array>
 #include <atomic>

@@ -76,7 +76,8 @@ void Engine::arpKeyOff(int key)
 void Engine::stepArpeggiator(int count, double chunkTempo)
 {
     ArpVoices sink(*this);
-    arpeggiator.step(count, chunkTempo, hostRate, ArpSettings::fromParams(blockParams), tables.arpRateTable.data(), sink);
+    arpeggiator.step(count, chunkTempo, hostRate, ArpSettings::fromParams(blockParams), tables.arpRateTable.data(),
+                     sink);
 }
 
 } // namespace qm

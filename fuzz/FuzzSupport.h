@@ -19,9 +19,9 @@ void writeInput(const juce::File& file, const uint8_t* data, size_t size);
 } // namespace qmfuzz
 
 // A failed invariant: stop like a crash so the fuzzer keeps the input.
-#define QMFUZZ_CHECK(condition) \
-    do \
-    { \
-        if (!(condition)) \
-            __builtin_trap(); \
+#define QMFUZZ_CHECK(condition)                                                                                        \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+            __builtin_trap();                                                                                          \
     } while (false)

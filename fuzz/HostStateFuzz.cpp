@@ -13,7 +13,7 @@ QuenmoraProcessor& processor()
 {
     static const auto* const juce = new juce::ScopedJuceInitialiser_GUI(); // message thread for the processor
     static auto* const instance = new QuenmoraProcessor();
-    (void) juce;
+    (void)juce;
     return *instance;
 }
 

@@ -6,8 +6,8 @@ namespace {
 
 constexpr int kHeaderBytes = 12; // container id, size, form type
 constexpr int kChunkHeaderBytes = 8;
-constexpr int kCueCountBytes = 4, kCueBytes = 24;    // WAV "cue ": count, then points
-constexpr int kSoundDataHeaderBytes = 8;             // AIFF "SSND": offset, block size
+constexpr int kCueCountBytes = 4, kCueBytes = 24; // WAV "cue ": count, then points
+constexpr int kSoundDataHeaderBytes = 8;          // AIFF "SSND": offset, block size
 
 juce::String readId(juce::InputStream& in)
 {
@@ -45,8 +45,8 @@ AudioChunkSummary checkAudioChunks(const juce::File& file)
     const bool littleEndian = container == "RIFF" || container == "RF64";
     if (!littleEndian && container != "FORM")
         return summary;
-    const auto declared = static_cast<juce::int64>(static_cast<uint32_t>(
-        littleEndian ? stream.readInt() : stream.readIntBigEndian()));
+    const auto declared =
+        static_cast<juce::int64>(static_cast<uint32_t>(littleEndian ? stream.readInt() : stream.readIntBigEndian()));
     const juce::String sampleData = littleEndian ? "data" : "SSND";
 
     // Only the chunks inside the container are read: anything appended after
@@ -57,8 +57,8 @@ AudioChunkSummary checkAudioChunks(const juce::File& file)
     {
         stream.setPosition(at);
         const juce::String id = readId(stream);
-        const auto length = static_cast<juce::int64>(static_cast<uint32_t>(
-            littleEndian ? stream.readInt() : stream.readIntBigEndian()));
+        const auto length = static_cast<juce::int64>(
+            static_cast<uint32_t>(littleEndian ? stream.readInt() : stream.readIntBigEndian()));
         const juce::int64 dataStart = at + kChunkHeaderBytes;
         const juce::int64 present = std::min(length, size - dataStart);
         if (id == sampleData)

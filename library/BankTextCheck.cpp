@@ -81,7 +81,8 @@ juce::String bankTextProblem(std::string_view bytes)
         const std::string_view line = trimmedEnd(bytes.substr(pos, end - pos));
         pos = end;
         if (pos < bytes.size())
-            pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? size_t { 2 } : size_t { 1 };
+            pos +=
+                (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? size_t { 2 } : size_t { 1 };
         ++lineNumber;
 
         if (line.empty())
@@ -91,7 +92,8 @@ juce::String bankTextProblem(std::string_view bytes)
         if (!sawMagic)
         {
             if (line.substr(0, kMagicPrefix.size()) == kMagicPrefix && line != kMagicLine)
-                return "a newer bank format (" + juce::String::fromUTF8(line.data(), static_cast<int>(line.size())) + ")";
+                return "a newer bank format (" + juce::String::fromUTF8(line.data(), static_cast<int>(line.size()))
+                    + ")";
             if (line != kMagicLine)
                 return onLine("no \"QUENMORA 1\" line", lineNumber);
             sawMagic = true;

@@ -29,9 +29,9 @@ juce::String canonicalPath(const juce::File& folder)
 } // namespace
 
 SearchBudget::SearchBudget(int entries, double seconds)
-    : entriesLeft(entries), deadlineMs(juce::Time::getMillisecondCounterHiRes() + 1000.0 * seconds)
-{
-}
+    : entriesLeft(entries)
+    , deadlineMs(juce::Time::getMillisecondCounterHiRes() + 1000.0 * seconds)
+{}
 
 bool SearchBudget::take()
 {

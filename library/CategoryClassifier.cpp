@@ -19,7 +19,9 @@ bool isOneOf(int value, std::initializer_list<int> list)
 
 juce::String classifyCategory(const Preset& preset)
 {
-    const auto value = [&preset](qm::param::Slot slot) { return static_cast<double>(preset.values[static_cast<size_t>(slot)]); };
+    const auto value = [&preset](qm::param::Slot slot) {
+        return static_cast<double>(preset.values[static_cast<size_t>(slot)]);
+    };
     const int wavetable = static_cast<int>(value(qm::param::wt));
     const bool mono = static_cast<int>(value(qm::param::keymode)) == kMonoMode;
     const double attack2 = value(qm::param::e2a);

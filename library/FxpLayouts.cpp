@@ -65,41 +65,57 @@ constexpr Row kSharedRows[] = {
 };
 
 constexpr Row kParameterRows[] = {
-    { 29, qm::param::wt, steps31 },          { 35, qm::param::arprate, steps31 },
+    { 29, qm::param::wt, steps31 },           { 35, qm::param::arprate, steps31 },
     { 37, qm::param::modosc, fullOrNothing }, { 38, qm::param::modsub, fullOrNothing },
-    { 49, qm::param::keywav, keySteps },     { 50, qm::param::keyvcf, keySteps },
-    { 51, qm::param::keyvca, keyCurveOf },   { 52, qm::param::velvcf, fullOrNothing },
+    { 49, qm::param::keywav, keySteps },      { 50, qm::param::keyvcf, keySteps },
+    { 51, qm::param::keyvca, keyCurveOf },    { 52, qm::param::velvcf, fullOrNothing },
     { 53, qm::param::velvca, fullOrNothing }, { 54, qm::param::modwav, fullOrNothing },
     { 55, qm::param::modvcf, fullOrNothing }, { 56, qm::param::modvca, fullOrNothing },
-    { 57, qm::param::atwav, fullOrNothing }, { 58, qm::param::atvcf, fullOrNothing },
-    { 59, qm::param::atvca, fullOrNothing }, { 60, qm::param::atmod, fullOrNothing },
-    { 61, qm::param::pbmode, bendMode },     { 62, qm::param::pbvcf, fullOrNothing },
-    { 63, qm::param::pbwav, fullOrNothing }, { 64, qm::param::pbrange, bendRange },
-    { 65, qm::param::arprange, steps3 },     { 66, qm::param::semikey, onOff },
+    { 57, qm::param::atwav, fullOrNothing },  { 58, qm::param::atvcf, fullOrNothing },
+    { 59, qm::param::atvca, fullOrNothing },  { 60, qm::param::atmod, fullOrNothing },
+    { 61, qm::param::pbmode, bendMode },      { 62, qm::param::pbvcf, fullOrNothing },
+    { 63, qm::param::pbwav, fullOrNothing },  { 64, qm::param::pbrange, bendRange },
+    { 65, qm::param::arprange, steps3 },      { 66, qm::param::semikey, onOff },
 };
 
 constexpr Row kChunkRows[] = {
-    { 4, qm::param::spread, percent },          { 35, qm::param::arprate, plain31 },
-    { 37, qm::param::modosc, bipolar },         { 38, qm::param::modsub, bipolar },
-    { 49, qm::param::keywav, bipolar },         { 50, qm::param::keyvcf, bipolarPositive },
-    { 51, qm::param::keyvca, keyCurveOf },      { 52, qm::param::velvcf, bipolar },
-    { 53, qm::param::velvca, bipolarPositive }, { 54, qm::param::modwav, bipolar },
-    { 55, qm::param::modvcf, bipolar },         { 56, qm::param::lfovca, bipolar },
-    { 57, qm::param::atwav, bipolar },          { 58, qm::param::atvcf, bipolar },
-    { 59, qm::param::atvca, bipolar },          { 60, qm::param::atmod, fullOrNothing },
-    { 62, qm::param::pbvcf, bipolar },          { 63, qm::param::pbwav, bipolar },
-    { 64, qm::param::arprange, steps3 },        { 66, qm::param::semikey, onOff },
-    { 67, qm::param::slope, onOff },            { 68, qm::param::drive, steps63 },
-    { 72, qm::param::velwav, bipolar },         { 76, qm::param::modvca, bipolar },
-    { 77, qm::param::lfoosc, bipolar },         { 78, qm::param::lfosub, bipolar },
-    { 79, qm::param::lfowav, bipolar },         { 80, qm::param::lfovcf, bipolar },
-    { 81, qm::param::whlwav, bipolar },         { 82, qm::param::whlvcf, bipolar },
+    { 4, qm::param::spread, percent },
+    { 35, qm::param::arprate, plain31 },
+    { 37, qm::param::modosc, bipolar },
+    { 38, qm::param::modsub, bipolar },
+    { 49, qm::param::keywav, bipolar },
+    { 50, qm::param::keyvcf, bipolarPositive },
+    { 51, qm::param::keyvca, keyCurveOf },
+    { 52, qm::param::velvcf, bipolar },
+    { 53, qm::param::velvca, bipolarPositive },
+    { 54, qm::param::modwav, bipolar },
+    { 55, qm::param::modvcf, bipolar },
+    { 56, qm::param::lfovca, bipolar },
+    { 57, qm::param::atwav, bipolar },
+    { 58, qm::param::atvcf, bipolar },
+    { 59, qm::param::atvca, bipolar },
+    { 60, qm::param::atmod, fullOrNothing },
+    { 62, qm::param::pbvcf, bipolar },
+    { 63, qm::param::pbwav, bipolar },
+    { 64, qm::param::arprange, steps3 },
+    { 66, qm::param::semikey, onOff },
+    { 67, qm::param::slope, onOff },
+    { 68, qm::param::drive, steps63 },
+    { 72, qm::param::velwav, bipolar },
+    { 76, qm::param::modvca, bipolar },
+    { 77, qm::param::lfoosc, bipolar },
+    { 78, qm::param::lfosub, bipolar },
+    { 79, qm::param::lfowav, bipolar },
+    { 80, qm::param::lfovcf, bipolar },
+    { 81, qm::param::whlwav, bipolar },
+    { 82, qm::param::whlvcf, bipolar },
 };
 
 void setValue(Preset& preset, Slot slot, double value)
 {
     const qm::ParamDef& d = qm::paramDefs[slot];
-    preset.values[static_cast<size_t>(slot)] = static_cast<float>(std::clamp(value, static_cast<double>(d.min), static_cast<double>(d.max)));
+    preset.values[static_cast<size_t>(slot)] =
+        static_cast<float>(std::clamp(value, static_cast<double>(d.min), static_cast<double>(d.max)));
 }
 
 template <size_t kValues, size_t kRows>
@@ -116,8 +132,8 @@ double chunkWavetable(double bankSource, double tableSource)
     static constexpr double kBankTables[] = { 0, 6, 19, 16, 21, 27, 26 };
     constexpr double kLastTable = 31.0;
     const double bank = rounded(6.0 * bankSource);
-    const double table = bank == 0.0 ? rounded(127.0 * tableSource)
-                                     : kBankTables[static_cast<int>(std::clamp(bank, 0.0, 6.0))];
+    const double table =
+        bank == 0.0 ? rounded(127.0 * tableSource) : kBankTables[static_cast<int>(std::clamp(bank, 0.0, 6.0))];
     return std::clamp(table, 0.0, kLastTable);
 }
 

@@ -57,10 +57,7 @@ juce::String readName(const uint8_t* b, size_t length)
     return text;
 }
 
-int truncatedToInt(double value)
-{
-    return static_cast<int>(std::clamp(std::trunc(value), 0.0, 2147483647.0));
-}
+int truncatedToInt(double value) { return static_cast<int>(std::clamp(std::trunc(value), 0.0, 2147483647.0)); }
 
 // A reference after the values: printable text holding a dot, its zero
 // byte, and six floats of which we use root, loop switch, loop start and end.

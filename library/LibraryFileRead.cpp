@@ -23,7 +23,8 @@ juce::String sizeText(juce::int64 bytes)
 
 bool isRegularFile(const juce::File& file)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -32,7 +33,8 @@ FileReadResult readLibraryFile(const juce::File& file, juce::int64 maxBytes, std
     bytes.clear();
     problem.clear();
     const auto path = file.getFullPathName();
-    struct stat info {};
+    struct stat info
+    {};
     if (path.isEmpty() || ::stat(path.toRawUTF8(), &info) != 0)
     {
         if (path.isNotEmpty() && errno != ENOENT && errno != ENOTDIR)
@@ -56,7 +58,8 @@ FileReadResult readLibraryFile(const juce::File& file, juce::int64 maxBytes, std
     // Non-blocking, and checked again once open: the path may have been
     // replaced by a FIFO or device in between.
     const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat opened {};
+    struct stat opened
+    {};
     if (fd < 0 || ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))
     {
         if (fd >= 0)

@@ -21,9 +21,10 @@ class TrackReader
 {
 public:
     TrackReader(const uint8_t* first, const uint8_t* last, std::vector<uint8_t>& messages)
-        : at(first), end(last), out(messages)
-    {
-    }
+        : at(first)
+        , end(last)
+        , out(messages)
+    {}
 
     void read()
     {
@@ -125,10 +126,7 @@ private:
 
 } // namespace
 
-bool isMidiFile(const uint8_t* bytes, size_t size)
-{
-    return size >= 4 && std::memcmp(bytes, "MThd", 4) == 0;
-}
+bool isMidiFile(const uint8_t* bytes, size_t size) { return size >= 4 && std::memcmp(bytes, "MThd", 4) == 0; }
 
 std::vector<uint8_t> midiFileSysex(const uint8_t* bytes, size_t size)
 {
@@ -139,7 +137,8 @@ std::vector<uint8_t> midiFileSysex(const uint8_t* bytes, size_t size)
         const size_t length = readBe32(bytes + at + 4);
         const size_t dataStart = at + kChunkHeaderBytes;
         const size_t available = size - dataStart;
-        const size_t dataEnd = dataStart + std::min(length, available); // a cut-off last chunk is read as far as it goes
+        const size_t dataEnd =
+            dataStart + std::min(length, available); // a cut-off last chunk is read as far as it goes
         if (std::memcmp(bytes + at, "MTrk", 4) == 0)
             TrackReader(bytes + dataStart, bytes + dataEnd, messages).read();
         if (length >= available)

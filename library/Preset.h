@@ -34,8 +34,8 @@ struct Preset
 struct Bank
 {
     juce::String name;
-    bool isFactory = false;      // built in and read-only
-    juce::File bankFile;         // empty for factory banks
+    bool isFactory = false; // built in and read-only
+    juce::File bankFile;    // empty for factory banks
     std::vector<Preset> presets;
     // The file exists but could not be read, or did not read cleanly as bank
     // text: its presets are unknown, so the bank is never written over

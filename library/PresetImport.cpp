@@ -89,9 +89,9 @@ int importFile(const juce::File& file, std::vector<Preset>& presets, juce::Strin
     }
     if (data.size() < kMinFileBytes)
     {
-        message = data.empty() ? juce::String("The file is empty")
-                               : "The file is too short to hold a preset (" + juce::String(static_cast<int>(data.size()))
-                                     + " bytes)";
+        message = data.empty()
+            ? juce::String("The file is empty")
+            : "The file is too short to hold a preset (" + juce::String(static_cast<int>(data.size())) + " bytes)";
         return 0;
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
@@ -123,7 +123,7 @@ int importFile(const juce::File& file, std::vector<Preset>& presets, juce::Strin
     const size_t count = presets.size() - before;
     if (tooMany)
         message = "Only the first " + juce::String(static_cast<int>(kMaxImportPresets)) + " presets of "
-                + file.getFileName() + " imported (an import takes at most that many)";
+            + file.getFileName() + " imported (an import takes at most that many)";
     else if (count > 0 && message.isEmpty())
         message = juce::String(static_cast<int>(count)) + " presets imported";
     else if (count == 0 && message.isEmpty())

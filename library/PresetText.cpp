@@ -108,7 +108,8 @@ int readInteger(std::string_view text)
         value = std::min(kLimit, value * 10 + (text[i] - '0'));
     if (negative)
         value = -value;
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int hexValue(juce::juce_wchar c)
@@ -234,8 +235,8 @@ void appendPresetText(const Preset& preset, std::string& text)
     {
         text += "tr=" + withoutControlCharacters(preset.transientRef).toStdString() + "\n";
         text += "trp=" + std::to_string(preset.transientRate) + "," + std::to_string(preset.transientRoot) + ","
-              + std::to_string(preset.loopStart) + "," + std::to_string(preset.loopEnd) + ","
-              + (preset.loopOn ? "1" : "0") + "\n";
+            + std::to_string(preset.loopStart) + "," + std::to_string(preset.loopEnd) + ","
+            + (preset.loopOn ? "1" : "0") + "\n";
     }
 }
 
@@ -274,7 +275,12 @@ bool readBankText(const juce::String& text, std::vector<Preset>& presets, juce::
 bool readBankText(std::string_view all, std::vector<Preset>& presets, juce::String* bankName, size_t maxPresets,
                   bool* cutShort)
 {
-    enum class Section { none, bank, preset };
+    enum class Section
+    {
+        none,
+        bank,
+        preset
+    };
     Section section = Section::none;
     Preset* current = nullptr;
     bool sawPreset = false;

@@ -75,9 +75,9 @@ juce::String SoundLibrary::legalBankName(const juce::String& name) { return lega
 
 const juce::StringArray& SoundLibrary::categories()
 {
-    static const juce::StringArray list { "Bass", "Lead",  "Pad",  "Strings", "Brass",      "Keys",
-                                          "Organ", "Bell", "Pluck", "Synth",  "Sweep",      "Vox",
-                                          "Atmosphere", "Arp", "Percussion", "FX", "Transient" };
+    static const juce::StringArray list { "Bass",       "Lead", "Pad",        "Strings", "Brass",    "Keys",
+                                          "Organ",      "Bell", "Pluck",      "Synth",   "Sweep",    "Vox",
+                                          "Atmosphere", "Arp",  "Percussion", "FX",      "Transient" };
     return list;
 }
 
@@ -365,7 +365,7 @@ juce::String SoundLibrary::saveRefusal(int bankIndex) const
         return "Bank \"" + bank.name + "\" is unreadable (" + bank.unreadableReason + ") and is never written";
     if (bank.presets.size() > kMaxBankPresets)
         return "Bank \"" + bank.name + "\" would hold more than " + juce::String(static_cast<int>(kMaxBankPresets))
-             + " presets";
+            + " presets";
     return {};
 }
 

@@ -60,7 +60,8 @@ void copyPermissions(const juce::File& from, const juce::File& to)
 #if JUCE_WINDOWS
     juce::ignoreUnused(from, to);
 #else
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat(from.getFullPathName().toRawUTF8(), &info) == 0)
         ::chmod(to.getFullPathName().toRawUTF8(), info.st_mode & 07777);
 #endif

@@ -34,8 +34,8 @@ constexpr uint8_t kScrambledWords[15][kSlotBytes] = {
     { 0x0f, 0x34, 0x2e, 0x33, 0x2e, 0x36, 0x3f, 0x3e, 0x5a, 0x5a, 0x5a, 0x5a }, // -> ""
     { 0x19, 0x35, 0x2a, 0x23, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a }, // -> ""
 };
-const char* const kReplacements[15] = { "", "", "Wave", "Mg", "Rld", "Ymh", "Krg", "Obh", "Proph", "Tine", "Tine",
-                                        "Organ", "Film", "", "" };
+const char* const kReplacements[15] = { "",      "",     "Wave", "Mg",    "Rld",  "Ymh", "Krg", "Obh",
+                                        "Proph", "Tine", "Tine", "Organ", "Film", "",    "" };
 
 juce::String unscrambled(const uint8_t* slot)
 {

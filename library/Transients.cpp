@@ -244,8 +244,8 @@ std::shared_ptr<qm::Transient> openAudioFile(const juce::File& file, std::shared
     // Damaged sampler chunks may name any key and any loop: keys are clamped
     // to MIDI's, loops to the samples read (a loop left empty is off).
     t->rootKey = meta.containsKey("MidiUnityNote")
-                     ? static_cast<int>(std::clamp<juce::int64>(meta["MidiUnityNote"].getLargeIntValue(), 0, kHighestKey))
-                     : kDefaultRoot;
+        ? static_cast<int>(std::clamp<juce::int64>(meta["MidiUnityNote"].getLargeIntValue(), 0, kHighestKey))
+        : kDefaultRoot;
     if (meta.getValue("NumSampleLoops", "0").getIntValue() > 0)
     {
         const auto loopPoint = [&meta, frames](const char* key) {
@@ -384,8 +384,8 @@ juce::File resolveTransientFile(const juce::String& ref, const juce::File& extra
 
     juce::Array<juce::File> folders;
     if (extraFolder != juce::File() && extraFolder.isDirectory())
-        folders.addArray({ extraFolder, extraFolder.getParentDirectory(),
-                           extraFolder.getParentDirectory().getParentDirectory() });
+        folders.addArray(
+            { extraFolder, extraFolder.getParentDirectory(), extraFolder.getParentDirectory().getParentDirectory() });
     folders.add(SoundLibrary::transientsFolder());
 
     const juce::String relative = filePart.replaceCharacter('\\', '/');

@@ -23,8 +23,7 @@ class SearchBudget;
 // only to folders not yet seen, within the budget, by default a second),
 // else the same two searches in the shipped sample pack (SamplePack.h).
 // An empty File when there is none.
-juce::File resolveTransientFile(const juce::String& ref, const juce::File& extraFolder,
-                                SearchBudget* budget = nullptr);
+juce::File resolveTransientFile(const juce::String& ref, const juce::File& extraFolder, SearchBudget* budget = nullptr);
 
 // Opens a reference. An empty pointer, with `error` set, when it cannot be
 // found or read, is not a regular file, or holds no samples. Root keys are

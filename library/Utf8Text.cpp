@@ -13,7 +13,9 @@ bool isContinuation(int c) { return (c & 0xC0) == 0x80; }
 size_t utf8SequenceLength(std::string_view s, size_t i)
 {
     const int b = static_cast<unsigned char>(s[i]);
-    const auto at = [&s, i](size_t k) { return i + k < s.size() ? static_cast<int>(static_cast<unsigned char>(s[i + k])) : 0; };
+    const auto at = [&s, i](size_t k) {
+        return i + k < s.size() ? static_cast<int>(static_cast<unsigned char>(s[i + k])) : 0;
+    };
     if (b >= 0x01 && b <= 0x7F)
         return 1;
     if (b >= 0xC2 && b <= 0xDF)

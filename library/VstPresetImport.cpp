@@ -54,10 +54,7 @@ void walkPrograms(const uint8_t* bytes, size_t size, size_t offset, std::vector<
 
 } // namespace
 
-bool isVstPresetFile(const uint8_t* bytes, size_t size)
-{
-    return hasTagAt(bytes, size, 0, "CcnK");
-}
+bool isVstPresetFile(const uint8_t* bytes, size_t size) { return hasTagAt(bytes, size, 0, "CcnK"); }
 
 int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& fileName, std::vector<Preset>& presets,
                      size_t maxPresets)

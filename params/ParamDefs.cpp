@@ -4,7 +4,7 @@
 
 namespace qm {
 
-#define QM_PARAM_DEF(id, name, min, max, def, kind, choices, unit) \
+#define QM_PARAM_DEF(id, name, min, max, def, kind, choices, unit)                                                     \
     { #id, name, min, max, def, ParamKind::kind, choices, unit },
 const ParamDef paramDefs[kNumParams] = { QM_PARAM_ROWS(QM_PARAM_DEF) };
 #undef QM_PARAM_DEF

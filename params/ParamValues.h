@@ -9,31 +9,83 @@
 namespace qm {
 
 // "model": the three emulated instrument generations.
-enum class Model : int { v20 = 0, v22 = 1, v23 = 2 };
+enum class Model : int
+{
+    v20 = 0,
+    v22 = 1,
+    v23 = 2
+};
 
 // "keymode".
-enum class KeyMode : int { poly = 0, dual = 1, quad = 2, mono = 3, unison = 4 };
+enum class KeyMode : int
+{
+    poly = 0,
+    dual = 1,
+    quad = 2,
+    mono = 3,
+    unison = 4
+};
 
 // "glmode".
-enum class GlideMode : int { legato = 0, always = 1 };
+enum class GlideMode : int
+{
+    legato = 0,
+    always = 1
+};
 
 // "submode".
-enum class SubMode : int { off = 0, offset = 1, direct = 2, env3 = 3 };
+enum class SubMode : int
+{
+    off = 0,
+    offset = 1,
+    direct = 2,
+    env3 = 3
+};
 
 // "lfoshp".
-enum class LfoShape : int { triangle = 0, sawDown = 1, sawUp = 2, square = 3 };
+enum class LfoShape : int
+{
+    triangle = 0,
+    sawDown = 1,
+    sawUp = 2,
+    square = 3
+};
 
 // "pbmode": what the pitch bend moves.
-enum class BendMode : int { off = 0, osc = 1, oscSub = 2 };
+enum class BendMode : int
+{
+    off = 0,
+    osc = 1,
+    oscSub = 2
+};
 
 // "arpmode".
-enum class ArpMode : int { up = 0, down = 1, upDown = 2, random = 3, asPlayed = 4 };
+enum class ArpMode : int
+{
+    up = 0,
+    down = 1,
+    upDown = 2,
+    random = 3,
+    asPlayed = 4
+};
 
 // "aowave".
-enum class AnalogWave : int { saw = 0, square = 1, pulse = 2, sawPulse = 3, triangle = 4 };
+enum class AnalogWave : int
+{
+    saw = 0,
+    square = 1,
+    pulse = 2,
+    sawPulse = 3,
+    triangle = 4
+};
 
 // "aopwms": what moves the analog oscillator's pulse width.
-enum class PwmSource : int { lfo = 0, manual = 1, env1 = 2 };
+enum class PwmSource : int
+{
+    lfo = 0,
+    manual = 1,
+    env1 = 2
+};
 
 // Highest wavetable that the upper waves (64..127) follow; the extra tables
 // above it always play their own 64 waves.

@@ -13,11 +13,11 @@ struct TransientSettings
 {
     static constexpr int kDefaultRoot = 60;
 
-    juce::String ref;          // empty: no transient sample
-    int root = kDefaultRoot;   // MIDI key; 0 or less: the sample's own root key on the next load
-    int rate = 0;              // Hz; 0 or less: the sample's own rate
-    int loopStart = 0;         // samples
-    int loopEnd = 0;           // samples; a loop exists only when loopStart < loopEnd
+    juce::String ref;        // empty: no transient sample
+    int root = kDefaultRoot; // MIDI key; 0 or less: the sample's own root key on the next load
+    int rate = 0;            // Hz; 0 or less: the sample's own rate
+    int loopStart = 0;       // samples
+    int loopEnd = 0;         // samples; a loop exists only when loopStart < loopEnd
     bool loopOn = false;
 };
 
@@ -27,7 +27,7 @@ struct CurrentSound
     juce::String category { "Synth" };
     LibraryPosition position;
     qm::UserWave userWave = defaultUserWave(); // kept when a sound without one is loaded
-    bool hasUserWave = false;                   // the user wavetable belongs to the sound
+    bool hasUserWave = false;                  // the user wavetable belongs to the sound
     TransientSettings transient;
     // The sample the sound names but that could not be loaded (not found, or
     // unreadable); empty when it loaded or the sound names none.

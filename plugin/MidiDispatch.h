@@ -9,7 +9,12 @@
 
 namespace qm {
 
-enum class VelocityCurve : int { soft = 0, linear = 1, hard = 2 };
+enum class VelocityCurve : int
+{
+    soft = 0,
+    linear = 1,
+    hard = 2
+};
 
 // v in 1..127; the result is in 1..127 for every curve.
 inline int applyVelocityCurve(int v, VelocityCurve curve)
@@ -39,9 +44,9 @@ void dispatchMidiEvent(const juce::MidiMessage& m, int midiChannel, VelocityCurv
     if (midiChannel > 0 && m.getChannel() != midiChannel)
         return;
 
-    if (m.isNoteOn())                       // velocity above 0
+    if (m.isNoteOn()) // velocity above 0
         target.noteOn(m.getNoteNumber(), applyVelocityCurve(m.getVelocity(), curve));
-    else if (m.isNoteOff())                 // includes note-on with velocity 0
+    else if (m.isNoteOff()) // includes note-on with velocity 0
         target.noteOff(m.getNoteNumber());
     else if (m.isPitchWheel())
         target.setPitchBend(m.getPitchWheelValue());

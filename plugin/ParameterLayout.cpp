@@ -33,7 +33,11 @@ juce::NormalisableRange<float> continuousRange(int row)
     return range;
 }
 
-struct CentredRow { int row; float centre; };
+struct CentredRow
+{
+    int row;
+    float centre;
+};
 // Delay time centres on 300 ms, reverb pre-delay on 40 ms.
 constexpr CentredRow kCentredRows[] = { { param::dltime, 300.0f }, { param::rvpre, 40.0f } };
 
@@ -44,9 +48,9 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
     switch (d.kind)
     {
         case ParamKind::integer:
-            return std::make_unique<SteppedIntParameter>(id, d.name, static_cast<int>(d.min), static_cast<int>(d.max), static_cast<int>(d.def));
-        case ParamKind::toggle:
-            return std::make_unique<juce::AudioParameterBool>(id, d.name, d.def >= 0.5f);
+            return std::make_unique<SteppedIntParameter>(id, d.name, static_cast<int>(d.min), static_cast<int>(d.max),
+                                                         static_cast<int>(d.def));
+        case ParamKind::toggle: return std::make_unique<juce::AudioParameterBool>(id, d.name, d.def >= 0.5f);
         case ParamKind::choice:
             return std::make_unique<juce::AudioParameterChoice>(
                 id, d.name, juce::StringArray::fromTokens(d.choices, "|", ""), static_cast<int>(d.def));
@@ -54,9 +58,8 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
         default:
             return std::make_unique<juce::AudioParameterFloat>(
                 id, d.name, continuousRange(row), d.def,
-                juce::AudioParameterFloatAttributes()
-                    .withLabel(d.label)
-                    .withStringFromValueFunction([](float v, int) { return juce::String(v, 2); }));
+                juce::AudioParameterFloatAttributes().withLabel(d.label).withStringFromValueFunction(
+                    [](float v, int) { return juce::String(v, 2); }));
     }
 }
 
@@ -68,7 +71,8 @@ float parameterSkew(int row)
         if (c.row == row)
         {
             const ParamDef& d = paramDefs[row];
-            return static_cast<float>(std::log(0.5) / std::log(static_cast<double>(c.centre - d.min) / static_cast<double>(d.max - d.min)));
+            return static_cast<float>(
+                std::log(0.5) / std::log(static_cast<double>(c.centre - d.min) / static_cast<double>(d.max - d.min)));
         }
     return 1.0f;
 }

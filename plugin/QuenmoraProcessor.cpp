@@ -25,8 +25,8 @@ constexpr int kSettingsSaveDelayMs = 3000;
 } // namespace
 
 QuenmoraProcessor::QuenmoraProcessor()
-    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters(*this, nullptr, "Quenmora", qm::createParameterLayout())
+    : juce::AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
+    , parameters(*this, nullptr, "Quenmora", qm::createParameterLayout())
 {
     for (int i = 0; i < qm::kNumParams; ++i)
     {
@@ -85,7 +85,8 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
 
     keyboardState.processNextMidiBuffer(midi, 0, n, true);
     if (modWheelPending.exchange(false))
-        midi.addEvent(juce::MidiMessage::controllerEvent(kWheelChannel, qm::kControllerModWheel, modWheelValue.load()), 0);
+        midi.addEvent(juce::MidiMessage::controllerEvent(kWheelChannel, qm::kControllerModWheel, modWheelValue.load()),
+                      0);
     if (pitchWheelPending.exchange(false))
         midi.addEvent(juce::MidiMessage::pitchWheel(kWheelChannel, pitchWheelValue.load()), 0);
 
@@ -125,10 +126,7 @@ bool QuenmoraProcessor::acceptsMidi() const { return true; }
 bool QuenmoraProcessor::producesMidi() const { return false; }
 bool QuenmoraProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* QuenmoraProcessor::createEditor()
-{
-    return new qmui::QuenmoraEditor(*this);
-}
+juce::AudioProcessorEditor* QuenmoraProcessor::createEditor() { return new qmui::QuenmoraEditor(*this); }
 
 bool QuenmoraProcessor::hasEditor() const { return true; }
 
@@ -320,7 +318,8 @@ SoundLibrary::Placement QuenmoraProcessor::saveSoundAs(const juce::String& name,
     const auto& position = placement.position;
     if (position.bank < 0)
         return placement;
-    const Preset& stored = library.banks[static_cast<size_t>(position.bank)].presets[static_cast<size_t>(position.index)];
+    const Preset& stored =
+        library.banks[static_cast<size_t>(position.bank)].presets[static_cast<size_t>(position.index)];
     setCurrentName(stored.name);
     sound.category = stored.category;
     sound.position = position;
@@ -474,13 +473,10 @@ void QuenmoraProcessor::parameterChanged(const juce::String& parameterID, float 
     if (i < 0 || i >= qm::kNumParams)
         return;
     qm::storeSlot(engine.params[i], newValue);
-    const bool changesWaveSet = i == qm::param::model || i == qm::param::bits || i == qm::param::wt
-                                || i == qm::param::legacy;
+    const bool changesWaveSet =
+        i == qm::param::model || i == qm::param::bits || i == qm::param::wt || i == qm::param::legacy;
     if (changesWaveSet && juce::MessageManager::existsAndIsCurrentThread())
         engine.rebuildWaveSets();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new QuenmoraProcessor();
-}
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QuenmoraProcessor(); }

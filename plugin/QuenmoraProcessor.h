@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "params/ParamDefs.h"
 #include "library/Preset.h"
 #include "library/SoundLibrary.h"
+#include "params/ParamDefs.h"
 #include "plugin/CurrentSound.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,8 +15,7 @@
 #include <atomic>
 #include <vector>
 
-class QuenmoraProcessor : public juce::AudioProcessor,
-                          private juce::AudioProcessorValueTreeState::Listener
+class QuenmoraProcessor : public juce::AudioProcessor, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
     QuenmoraProcessor();

@@ -24,7 +24,7 @@ void mergeKeyList(const KeyPair* list, MergedKeyList& merged)
     for (int i = 0; i < n; ++i)
     {
         if (merged.count > 0 && merged.pairs[merged.count - 1].position == sorted[i].position)
-            merged.pairs[merged.count - 1] = sorted[i];   // the later pair wins
+            merged.pairs[merged.count - 1] = sorted[i]; // the later pair wins
         else
             merged.pairs[merged.count++] = sorted[i];
     }

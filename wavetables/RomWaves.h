@@ -8,14 +8,14 @@
 namespace qm {
 
 constexpr int kNumKeyWaves = 372;
-constexpr int kKeyWaveBytes = 64;     // a half cycle; the other half is point-symmetric
-constexpr int kNumKeyWaves22 = 5;     // model "2.2" replacements for key waves 241..245
+constexpr int kKeyWaveBytes = 64; // a half cycle; the other half is point-symmetric
+constexpr int kNumKeyWaves22 = 5; // model "2.2" replacements for key waves 241..245
 constexpr int kFirstKeyWave22 = 241;
 constexpr int kWaveLength = 128;
 constexpr int kWavesPerTable = 64;
-constexpr int kStoredWaves = 60;      // positions 0..59; 60..63 are the fixed waves
+constexpr int kStoredWaves = 60; // positions 0..59; 60..63 are the fixed waves
 constexpr int kNumExtraTables = 32;
-constexpr int kKeyListEnd = 255;      // position that ends a key list
+constexpr int kKeyListEnd = 255; // position that ends a key list
 
 // Key-wave numbers of the fixed waves 60 (TRI), 61 (PULSE), 62 (SQUARE), 63 (SAW).
 constexpr int kFixedWaveKeys[4] = { 246, 103, 100, 104 };
@@ -39,9 +39,9 @@ struct KeyListSet
 extern const uint8_t kKeyWaves[kNumKeyWaves][kKeyWaveBytes];
 extern const uint8_t kKeyWaves22[kNumKeyWaves22][kKeyWaveBytes];
 
-extern const KeyListSet kKeyLists20;          // 30 lists, model "2.0"
-extern const KeyListSet kKeyLists23;          // 32 lists, models "2.2" and "2.3"
-extern const KeyPair kKeyListUpperLegacy[];   // "Upper Waves" with Legacy ROM
+extern const KeyListSet kKeyLists20;        // 30 lists, model "2.0"
+extern const KeyListSet kKeyLists23;        // 32 lists, models "2.2" and "2.3"
+extern const KeyPair kKeyListUpperLegacy[]; // "Upper Waves" with Legacy ROM
 
 extern const uint8_t kPianoSaxWaves[kStoredWaves][kWaveLength];
 extern const uint8_t kPianoSaxWaves23[kStoredWaves][kWaveLength];

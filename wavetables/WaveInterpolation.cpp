@@ -10,7 +10,7 @@ namespace qm {
 
 namespace {
 
-constexpr int32_t kZeroLine = 524288;       // work value of a ROM byte of 128
+constexpr int32_t kZeroLine = 524288; // work value of a ROM byte of 128
 constexpr int kByteToWork = 4096;
 constexpr int kModel20 = 0;
 constexpr int kModel22 = 1;
@@ -31,10 +31,7 @@ int32_t reduce(int32_t work, int bits)
     return work;
 }
 
-int32_t workToSample(int32_t work, int bits)
-{
-    return (reduce(work, bits) - kZeroLine) >> 4;
-}
+int32_t workToSample(int32_t work, int bits) { return (reduce(work, bits) - kZeroLine) >> 4; }
 
 // The second half of a key wave mirrors the first through the centre.
 void completeBySymmetry(int32_t* out)
@@ -51,20 +48,15 @@ const uint8_t* keyWaveBytes(int model, int key)
     return kKeyWaves[key];
 }
 
-const KeyPair* listOf(const KeyListSet& set, int index)
-{
-    return set.pairs + set.starts[index];
-}
+const KeyPair* listOf(const KeyListSet& set, int index) { return set.pairs + set.starts[index]; }
 
 const KeyPair* chooseKeyList(int model, int table, bool legacy)
 {
     if (model == kModel20)
-        return table == kUpperTable ? listOf(kKeyLists23, kUpperTableNumber)
-                                    : listOf(kKeyLists20, std::min(table, 29));
+        return table == kUpperTable ? listOf(kKeyLists23, kUpperTableNumber) : listOf(kKeyLists20, std::min(table, 29));
     if (legacy && (table == kUpperTable || table == kUpperTableNumber))
         return kKeyListUpperLegacy;
-    return table == kUpperTable ? listOf(kKeyLists23, kUpperTableNumber)
-                                : listOf(kKeyLists23, std::min(table, 31));
+    return table == kUpperTable ? listOf(kKeyLists23, kUpperTableNumber) : listOf(kKeyLists23, std::min(table, 31));
 }
 
 void makeKeyListWave(int model, int table, int wave, int bits, int32_t* out, bool legacy)
@@ -78,8 +70,8 @@ void makeKeyListWave(int model, int table, int wave, int bits, int32_t* out, boo
     }
 
     const bool refined = model != kModel20 && !legacy;
-    const bool keepsPosition60 = table == kUpperTable || table == kUpperTableNumber
-                                 || (model == kModel22 && table == kClipperTable);
+    const bool keepsPosition60 =
+        table == kUpperTable || table == kUpperTableNumber || (model == kModel22 && table == kClipperTable);
     if (refined && !keepsPosition60)
         for (int i = 0; i < list.count; ++i)
             list.pairs[i].position = static_cast<int16_t>(std::min<int>(list.pairs[i].position, kLastRefinedPosition));

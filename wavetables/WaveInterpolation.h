@@ -9,7 +9,7 @@
 
 namespace qm {
 
-constexpr int kUpperTable = -1;          // table number that asks for the upper waves
+constexpr int kUpperTable = -1; // table number that asks for the upper waves
 constexpr int kUserTable = 32;
 constexpr int kFirstExtraTable = 33;
 constexpr int kLastExtraTable = 64;

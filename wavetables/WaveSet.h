@@ -32,9 +32,9 @@ struct WaveSet
     std::vector<int16_t> pool;
     int16_t raw[kWaveSetWaves][kRawWaveLength] {}; // saturated to -32767..32767
 
-    int32_t model = 0;  // 0..2; 2 for a user set
-    int32_t table = 0;  // clamped wavetable number; 32 user set; -1 upper set
-    int32_t bits = 0;   // resolution 0..2
+    int32_t model = 0; // 0..2; 2 for a user set
+    int32_t table = 0; // clamped wavetable number; 32 user set; -1 upper set
+    int32_t bits = 0;  // resolution 0..2
     bool legacy = false;
 
     // Level k (0..9) of wave w (0..63): a table of 1 << levelBits(w, k)

@@ -54,8 +54,8 @@ void addWaveLevels(const int32_t* wave, int bits, const std::array<LevelShape, k
         offsets[k] = pool.size();
         pool.resize(pool.size() + length + 1);
         int16_t* table = pool.data() + offsets[k];
-        synthesizeLevel(scratch.spectrum, shape.harmonics, shape.log2Length,
-                        scratch.re.data(), scratch.im.data(), table);
+        synthesizeLevel(scratch.spectrum, shape.harmonics, shape.log2Length, scratch.re.data(), scratch.im.data(),
+                        table);
         table[length] = table[0]; // guard: interpolation past the end needs no wrap
     }
 }
@@ -119,17 +119,15 @@ size_t poolSamples(int bits)
 
 std::shared_ptr<const WaveSet> buildRomWaveSet(int model, int table, int bits, bool legacy)
 {
-    return buildWaveSet(model, table, bits, legacy, [&](int w, int32_t* out) {
-        makeWave(model, table, w, bits, out, legacy);
-    });
+    return buildWaveSet(model, table, bits, legacy,
+                        [&](int w, int32_t* out) { makeWave(model, table, w, bits, out, legacy); });
 }
 
 std::shared_ptr<const WaveSet> buildUserWaveSet(const int8_t* userTable, int bits)
 {
     constexpr int kUserSetModel = 2;
-    return buildWaveSet(kUserSetModel, kUserTable, bits, false, [&](int w, int32_t* out) {
-        makeUserWave(userTable, w, bits, out);
-    });
+    return buildWaveSet(kUserSetModel, kUserTable, bits, false,
+                        [&](int w, int32_t* out) { makeUserWave(userTable, w, bits, out); });
 }
 
 } // namespace qm

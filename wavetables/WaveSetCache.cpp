@@ -84,8 +84,8 @@ uint32_t fnv1a(const uint8_t* bytes, size_t count)
 
 uint32_t romWaveSetKey(int model, int table, int bits, bool legacy)
 {
-    return static_cast<uint32_t>(bits) | (static_cast<uint32_t>(model) << 16) | (static_cast<uint32_t>(legacy ? 1 : 0) << 24)
-           | (static_cast<uint32_t>(table + 1) << 4);
+    return static_cast<uint32_t>(bits) | (static_cast<uint32_t>(model) << 16)
+        | (static_cast<uint32_t>(legacy ? 1 : 0) << 24) | (static_cast<uint32_t>(table + 1) << 4);
 }
 
 uint32_t userWaveSetKey(const int8_t* userTable, int bits)

@@ -20,7 +20,8 @@ std::array<int16_t, kTwiddleTableSize> buildTwiddles()
     std::array<int16_t, kTwiddleTableSize> table {};
     const double pi = 3.14159265358979323846;
     for (int i = 0; i < kTwiddleTableSize; ++i)
-        table[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(32767.0 * std::sin(2.0 * pi * i / kTwiddlePeriod)));
+        table[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(32767.0 * std::sin(2.0 * pi * i / kTwiddlePeriod)));
     return table;
 }
 
@@ -123,8 +124,8 @@ int16_t levelSample(int64_t value)
     return static_cast<int16_t>(std::clamp<int64_t>((value * kLevelGain) >> 15, -32767, 32767));
 }
 
-void synthesizeLevel(const HarmonicSpectrum& spectrum, int harmonics, int log2Length,
-                     int64_t* re, int64_t* im, int16_t* out)
+void synthesizeLevel(const HarmonicSpectrum& spectrum, int harmonics, int log2Length, int64_t* re, int64_t* im,
+                     int16_t* out)
 {
     const int n = 1 << log2Length;
     std::fill(re, re + n, 0);

@@ -9,13 +9,13 @@
 namespace qm {
 
 constexpr int kTransformWaveLength = 128;
-constexpr int kWaveBins = 65;             // harmonics 0..64 of a 128-sample wave
-constexpr int kMaxHarmonic = 512;         // highest image the stepped converter adds
+constexpr int kWaveBins = 65;     // harmonics 0..64 of a 128-sample wave
+constexpr int kMaxHarmonic = 512; // highest image the stepped converter adds
 constexpr int kCleanHarmonics = 63;
-constexpr int kMaxLevelLog2 = 13;         // 8192-point tables
+constexpr int kMaxLevelLog2 = 13; // 8192-point tables
 constexpr int kTwiddlePeriod = 8192;
-constexpr int kTwiddleTableSize = 10241;  // a period and a quarter, plus one
-constexpr int32_t kLevelGain = 92;        // over 32768: a full-scale harmonic plays at ~36 %
+constexpr int kTwiddleTableSize = 10241; // a period and a quarter, plus one
+constexpr int32_t kLevelGain = 92;       // over 32768: a full-scale harmonic plays at ~36 %
 
 struct WaveBins
 {
@@ -56,7 +56,7 @@ int16_t levelSample(int64_t value);
 // One level table: harmonics 1..harmonics of the spectrum at bins h and N - h
 // (conjugated), transformed back into N = 2^log2Length samples written to out.
 // re and im are scratch of at least N entries each.
-void synthesizeLevel(const HarmonicSpectrum& spectrum, int harmonics, int log2Length,
-                     int64_t* re, int64_t* im, int16_t* out);
+void synthesizeLevel(const HarmonicSpectrum& spectrum, int harmonics, int log2Length, int64_t* re, int64_t* im,
+                     int16_t* out);
 
 } // namespace qm

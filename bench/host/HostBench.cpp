@@ -55,18 +55,29 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& proble
         const auto next = [&] { return juce::String(args[++i]); };
         if (a == "--vst3" || a == "--vst2" || a == "--lv2")
         {
-            o.location.format = a == "--vst3" ? qmhost::Format::vst3 : a == "--vst2" ? qmhost::Format::vst2 : qmhost::Format::lv2;
+            o.location.format = a == "--vst3" ? qmhost::Format::vst3
+                : a == "--vst2"               ? qmhost::Format::vst2
+                                              : qmhost::Format::lv2;
             o.location.fileOrIdentifier = next();
         }
-        else if (a == "--lv2-path") o.location.lv2Folder = next();
-        else if (a == "--notes") o.notes = next().getIntValue();
-        else if (a == "--voices-per-note") o.voicesPerNote = next().getIntValue();
-        else if (a == "--seconds") o.seconds = next().getDoubleValue();
-        else if (a == "--rate") o.rate = next().getDoubleValue();
-        else if (a == "--block") o.block = next().getIntValue();
-        else if (a == "--velocity") o.velocity = next().getIntValue();
-        else if (a == "--label") o.label = next();
-        else if (a == "--markdown") o.markdown = true;
+        else if (a == "--lv2-path")
+            o.location.lv2Folder = next();
+        else if (a == "--notes")
+            o.notes = next().getIntValue();
+        else if (a == "--voices-per-note")
+            o.voicesPerNote = next().getIntValue();
+        else if (a == "--seconds")
+            o.seconds = next().getDoubleValue();
+        else if (a == "--rate")
+            o.rate = next().getDoubleValue();
+        else if (a == "--block")
+            o.block = next().getIntValue();
+        else if (a == "--velocity")
+            o.velocity = next().getIntValue();
+        else if (a == "--label")
+            o.label = next();
+        else if (a == "--markdown")
+            o.markdown = true;
         else if (a == "--set")
         {
             const auto setting = next();
@@ -123,7 +134,8 @@ Measurement run(juce::AudioPluginInstance& plugin, const Options& o)
             midi.clear();
             if (done == 0)
                 for (int k = 0; k < o.notes; ++k) // spread over five octaves
-                    midi.addEvent(juce::MidiMessage::noteOn(1, 36 + (k * 37) % 60, static_cast<juce::uint8>(o.velocity)), 0);
+                    midi.addEvent(
+                        juce::MidiMessage::noteOn(1, 36 + (k * 37) % 60, static_cast<juce::uint8>(o.velocity)), 0);
             buffer.clear();
             plugin.processBlock(buffer, midi);
             m.peak = std::max(m.peak, buffer.getMagnitude(0, o.block));
@@ -205,18 +217,20 @@ int main(int argc, char* argv[])
     const double processLoad = 100.0 * m.processCpu / o.seconds;
     const auto& d = type.description();
     const juce::String label = o.label.isNotEmpty() ? o.label : d.name;
-    const juce::String format = juce::String(qmhost::formatLabel(o.location.format)) + (d.version.isEmpty() ? "" : " " + d.version);
+    const juce::String format =
+        juce::String(qmhost::formatLabel(o.location.format)) + (d.version.isEmpty() ? "" : " " + d.version);
     if (o.markdown)
         std::printf("| %s | %s | %d | %d | %.0f | %d | %.0f | %.1f | %.1f | %.2f %% | %.2f %% | %.2f |\n",
                     label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.rate, o.block, nsPerSample,
                     nsPerNoteSample, nsPerVoiceSample, load, processLoad, m.peak);
     else
-        std::printf("%s (%s): %d notes (%d voices), %.1f s at %.0f Hz in blocks of %d\n"
-                    "  audio thread: %.3f s CPU for %.3f s wall: %.0f ns per host sample, %.1f ns per note and sample,\n"
-                    "  %.1f ns per voice and sample; %.2f %% of one core in real time; whole process %.2f %%;\n"
-                    "  output peak %.2f\n",
-                    label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.seconds, o.rate, o.block, m.threadCpu,
-                    m.wall, nsPerSample, nsPerNoteSample, nsPerVoiceSample, load, processLoad, m.peak);
+        std::printf(
+            "%s (%s): %d notes (%d voices), %.1f s at %.0f Hz in blocks of %d\n"
+            "  audio thread: %.3f s CPU for %.3f s wall: %.0f ns per host sample, %.1f ns per note and sample,\n"
+            "  %.1f ns per voice and sample; %.2f %% of one core in real time; whole process %.2f %%;\n"
+            "  output peak %.2f\n",
+            label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.seconds, o.rate, o.block, m.threadCpu, m.wall,
+            nsPerSample, nsPerNoteSample, nsPerVoiceSample, load, processLoad, m.peak);
     if (m.peak <= 0.0f)
     {
         std::cerr << "quenmora_host_bench: the plug-in made no sound\n";

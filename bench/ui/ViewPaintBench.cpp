@@ -27,8 +27,11 @@ QuenmoraProcessor& sharedProcessor()
         auto pr = std::make_unique<QuenmoraProcessor>();
         pr->setPlayConfigDetails(0, 2, 44100.0, 512);
         pr->prepareToPlay(44100.0, 512);
-        for (const auto& [row, value] : { std::pair { p::modvcf, 40.0f }, { p::lfowav, -60.0f }, { p::keyvcf, 80.0f },
-                                          { p::wavosc, 12.0f }, { p::wavsub, 20.0f } })
+        for (const auto& [row, value] : { std::pair { p::modvcf, 40.0f },
+                                          { p::lfowav, -60.0f },
+                                          { p::keyvcf, 80.0f },
+                                          { p::wavosc, 12.0f },
+                                          { p::wavsub, 20.0f } })
         {
             auto* parameter = pr->parameters.getParameter(qm::paramDefs[row].id);
             parameter->setValueNotifyingHost(parameter->convertTo0to1(value));

@@ -34,15 +34,9 @@ ArpSettings ArpSettings::fromParams(const float* params)
     return s;
 }
 
-int arpRateIndex(float rate)
-{
-    return std::clamp(static_cast<int>(4.0f * rate + 0.5f), 0, kHighestRateIndex);
-}
+int arpRateIndex(float rate) { return std::clamp(static_cast<int>(4.0f * rate + 0.5f), 0, kHighestRateIndex); }
 
-double arpQuarterNotesPerStep(int division)
-{
-    return kDivisions[std::clamp(division, 0, 7)];
-}
+double arpQuarterNotesPerStep(int division) { return kDivisions[std::clamp(division, 0, 7)]; }
 
 void Arpeggiator::keyOn(int key, int keyVelocity)
 {
@@ -147,9 +141,7 @@ int Arpeggiator::chooseKey(const ArpSettings& settings)
 
     switch (settings.mode)
     {
-        case ArpMode::down:
-            index = (index + entries - 1) % entries;
-            return entry(index);
+        case ArpMode::down: index = (index + entries - 1) % entries; return entry(index);
 
         case ArpMode::upDown:
         {

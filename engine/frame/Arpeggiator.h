@@ -33,8 +33,8 @@ struct ArpSettings
     ArpMode mode = ArpMode::up;
     float rate = 16.0f; // 0..31, free-running step rate
     bool sync = false;
-    int division = 3;   // 1/4, 1/8, 1/8T, 1/16, 1/16T, 1/32, 1/4T, 1/8.
-    int range = 0;      // extra octaves, 0..3
+    int division = 3; // 1/4, 1/8, 1/8T, 1/16, 1/16T, 1/32, 1/4T, 1/8.
+    int range = 0;    // extra octaves, 0..3
 
     static ArpSettings fromParams(const float* params);
 };
@@ -60,8 +60,8 @@ public:
 
     // One control chunk. rateTable is the 129-entry free-rate table of
     // phase increments per sample (2^32 = one step).
-    void step(int samples, double tempo, double hostRate, const ArpSettings& settings,
-              const uint32_t* rateTable, ArpVoiceSink& sink);
+    void step(int samples, double tempo, double hostRate, const ArpSettings& settings, const uint32_t* rateTable,
+              ArpVoiceSink& sink);
 
     int keyCount() const { return count; }
     int key(int i) const { return notes[static_cast<std::size_t>(i)]; }
@@ -79,13 +79,13 @@ private:
 
     std::array<int32_t, kArpMaxKeys> notes {}; // in the order pressed, no duplicates
     int count = 0;
-    double phase = 0.0;       // position in the current step; the step ends at 1.0
-    int32_t index = 0;        // position in the pattern
-    int32_t direction = 1;    // Up/Down: +1 or -1
-    uint32_t random = 777;    // Random mode's generator
+    double phase = 0.0;        // position in the current step; the step ends at 1.0
+    int32_t index = 0;         // position in the pattern
+    int32_t direction = 1;     // Up/Down: +1 or -1
+    uint32_t random = 777;     // Random mode's generator
     int32_t note = kArpNoNote; // key now sounding
-    int32_t velocity = 0;     // of the latest key pressed
-    bool wasOn = false;       // ran in the previous chunk
+    int32_t velocity = 0;      // of the latest key pressed
+    bool wasOn = false;        // ran in the previous chunk
 };
 
 } // namespace qm

@@ -8,8 +8,8 @@ int32_t lfoValueFromPhase(uint32_t phase, LfoShape shape, bool vintage)
     switch (shape)
     {
         case LfoShape::sawDown: value = 32767 - static_cast<int32_t>(phase >> 16); break;
-        case LfoShape::sawUp:   value = static_cast<int32_t>(phase >> 16) - 32768; break;
-        case LfoShape::square:  value = phase < 0x80000000u ? 32767 : 0; break; // one-sided
+        case LfoShape::sawUp: value = static_cast<int32_t>(phase >> 16) - 32768; break;
+        case LfoShape::square: value = phase < 0x80000000u ? 32767 : 0; break; // one-sided
         default:
         {
             int32_t t = static_cast<int32_t>(phase >> 15); // 0..131071

@@ -8,9 +8,9 @@
 namespace qm {
 
 namespace {
-constexpr int32_t kClipKnee = 786432;        // 0.75 of full scale: below it the signal passes
+constexpr int32_t kClipKnee = 786432;          // 0.75 of full scale: below it the signal passes
 constexpr int32_t kClipCeilingOffset = 262136; // 8 * 32767: the curve's top above the knee
-constexpr int64_t kDcPole = 32751;           // 32751 / 32768 per sample
+constexpr int64_t kDcPole = 32751;             // 32751 / 32768 per sample
 constexpr float kSampleToFloat = 1.0f / static_cast<float>(kFullScale);
 } // namespace
 

@@ -14,10 +14,7 @@ inline float loadSlot(const float& slot)
     return value;
 }
 
-inline void storeSlot(float& slot, float value)
-{
-    __atomic_store(&slot, &value, __ATOMIC_RELAXED);
-}
+inline void storeSlot(float& slot, float value) { __atomic_store(&slot, &value, __ATOMIC_RELAXED); }
 
 inline int loadIntSlot(const float& slot) { return static_cast<int>(loadSlot(slot)); }
 inline bool loadSwitchSlot(const float& slot) { return loadSlot(slot) >= 0.5f; }

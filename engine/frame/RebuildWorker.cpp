@@ -2,10 +2,7 @@
 
 namespace qm {
 
-RebuildWorker::RebuildWorker(std::function<void()> jobToRun)
-    : job(std::move(jobToRun)), thread([this] { run(); })
-{
-}
+RebuildWorker::RebuildWorker(std::function<void()> jobToRun) : job(std::move(jobToRun)), thread([this] { run(); }) {}
 
 RebuildWorker::~RebuildWorker()
 {

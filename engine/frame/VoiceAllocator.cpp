@@ -1,7 +1,7 @@
 #include "engine/frame/VoiceAllocator.h"
 
-#include "engine/voice/PanLaw.h"
 #include "core/Random.h"
+#include "engine/voice/PanLaw.h"
 #include "params/ParamDefs.h"
 #include "params/ParamValues.h"
 
@@ -128,7 +128,8 @@ void VoiceAllocator::startVoice(int key, int velocity, int groupIndex, int group
         v.lfoFade = 0;
     }
 
-    const PanGains pan = panGains(panPosition(static_cast<int32_t>(params[param::spread]), groupIndex, groupSize, panCounter));
+    const PanGains pan =
+        panGains(panPosition(static_cast<int32_t>(params[param::spread]), groupIndex, groupSize, panCounter));
     v.panLeft = pan.left;
     v.panRight = pan.right;
 
@@ -162,7 +163,8 @@ bool VoiceAllocator::startNote(int key, int velocity)
             const int n = unisonSize(params);
             // The detune constant is single precision, widened for the
             // product: 100 % spreads the stack over +-89/256 semitone.
-            const int32_t spreadWidth = static_cast<int32_t>(static_cast<double>(0.9f) * static_cast<double>(params[param::unidet]));
+            const int32_t spreadWidth =
+                static_cast<int32_t>(static_cast<double>(0.9f) * static_cast<double>(params[param::unidet]));
             const bool monophonic = n >= voiceBudget();
             if (monophonic)
                 releaseHeldVoices();
@@ -252,10 +254,6 @@ bool VoiceAllocator::isHeld(int key) const
     const int32_t* end = heldKeys.data() + heldCount;
     return std::find(heldKeys.data(), end, key) != end;
 }
-
-
-
-
 
 void VoiceAllocator::pressKey(int key)
 {

@@ -67,9 +67,9 @@ private:
     uint32_t voiceSerial = 0;
     std::array<int32_t, kMaxHeldKeys> heldKeys {}; // in the order pressed
     int heldCount = 0;
-    int32_t lastNote = -1;     // key of the latest note start
+    int32_t lastNote = -1;        // key of the latest note start
     int32_t lastPitch = 60 * 256; // of middle C until a note has played
-    int32_t semiKeyIndex = 0;  // next semitone slot of "Poly" with Semi>Key
+    int32_t semiKeyIndex = 0;     // next semitone slot of "Poly" with Semi>Key
     bool sustainDown = false;
 };
 

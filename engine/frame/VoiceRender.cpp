@@ -1,6 +1,6 @@
-#include "engine/Engine.h"
-#include "core/FixedPoint.h"
 #include "engine/frame/VoiceRender.h"
+#include "core/FixedPoint.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 
@@ -27,8 +27,8 @@ void scalarOscillators(Voice& v, const VoiceChunkSetup& k, const OscillatorTaps&
     std::fill_n(mix, n, 0);
     if (k.transient != nullptr)
     {
-        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
-                                                            k.internalRate);
+        const TransientChunk sample =
+            prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits, k.internalRate);
         runTransient(v, sample, k.weights.wave, mix, n);
         v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
     }
@@ -49,8 +49,8 @@ void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, c
     const int n = k.internalCount;
     if (k.transient != nullptr)
     {
-        const TransientChunk sample = prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits,
-                                                            k.internalRate);
+        const TransientChunk sample =
+            prepareTransientChunk(v, *k.transient, k.wavesOsc, k.env1ToWaves, k.bits, k.internalRate);
         runTransient(v, sample, k.weights.wave, input, n);
         v.oscPhase += static_cast<uint32_t>(n) * v.oscInc; // the wave oscillator runs on unheard
         if (sub == nullptr)
@@ -68,8 +68,8 @@ void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, c
 // Control update and oscillators of one voice into `input`; fills its lane
 // of the output pass. False when the voice ended in its update: it
 // contributes nothing to the chunk.
-bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceRenderBuffers& buffers,
-                  int32_t* input, DisplayValues& display, VoiceLane& lane)
+bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceRenderBuffers& buffers, int32_t* input,
+                  DisplayValues& display, VoiceLane& lane)
 {
     const int32_t a0 = v.ampLevel;
     int32_t c0 = v.filter.cutoffCoef;
@@ -87,9 +87,9 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceR
     lane.gainLeft = mulQ15(k.gain, v.panLeft);
     lane.gainRight = mulQ15(k.gain, v.panRight);
 
-    const OscillatorTaps wave = oscillatorTaps(
-        selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
-        LevelChoice { v.oscLevel, v.oscLevelFade });
+    const OscillatorTaps wave =
+        oscillatorTaps(selectWaveRows(v.oscPos, *k.mainSet, *k.upperSet, k.upperInUse, k.vintage),
+                       LevelChoice { v.oscLevel, v.oscLevelFade });
     publishDisplay(display, v);
 
     OscillatorTaps sub;
@@ -101,8 +101,8 @@ bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceR
     const OscillatorTaps* subTaps = k.weights.subRuns ? &sub : nullptr;
     // The 32-bit mix of the kernels holds weights up to 32767 (as the
     // controls give them).
-    const bool weightsFit = k.weights.wave >= 0 && k.weights.wave <= 32767 && k.weights.sub >= 0
-                            && k.weights.wave + k.weights.sub <= 32767;
+    const bool weightsFit =
+        k.weights.wave >= 0 && k.weights.wave <= 32767 && k.weights.sub >= 0 && k.weights.wave + k.weights.sub <= 32767;
     if (kernel == VoiceKernel::scalar || !weightsFit)
         scalarOscillators(v, k, wave, subTaps, buffers, input);
     else
@@ -129,10 +129,7 @@ int32_t voiceGain(int keyMode, int unisonVoices)
     return 30000;
 }
 
-bool waveSetPlayable(const WaveSet* set)
-{
-    return set != nullptr && set->level(0, 0) != nullptr;
-}
+bool waveSetPlayable(const WaveSet* set) { return set != nullptr && set->level(0, 0) != nullptr; }
 
 void Engine::renderVoices(int offset, int count)
 {
@@ -161,7 +158,7 @@ void Engine::renderVoices(int offset, int count)
     k.mainSet = mainSet.get();
     k.upperSet = upperSet.get();
     k.upperInUse = isOn(param::upper) && model != static_cast<int>(Model::v20) && mainSet->table >= 0
-                   && mainSet->table <= kLastTableWithUpperWaves;
+        && mainSet->table <= kLastTableWithUpperWaves;
     k.vintage = isOn(param::vintage);
     if (audioTransient != nullptr && audioTransient->playable())
     {

@@ -1,13 +1,13 @@
 // Working storage and per-chunk settings of the voice render loop.
 #pragma once
 
+#include "engine/kernels/VoiceKernel.h"
 #include "engine/voice/AnalogOscillator.h"
 #include "engine/voice/ControlUpdate.h"
 #include "engine/voice/Filter.h"
 #include "engine/voice/HalfBandDecimator.h"
 #include "engine/voice/Oscillator.h"
 #include "engine/voice/TransientPlayer.h"
-#include "engine/kernels/VoiceKernel.h"
 #include "engine/voice/VoiceOutput.h"
 
 #include <array>
@@ -20,7 +20,7 @@ constexpr int kInternalMixLength = 128;
 // Sized once with the engine; nothing here is allocated while rendering.
 struct VoiceRenderBuffers
 {
-    std::array<int32_t, kInternalMixLength> mixLeft {};  // internal-rate sum of the voices
+    std::array<int32_t, kInternalMixLength> mixLeft {}; // internal-rate sum of the voices
     std::array<int32_t, kInternalMixLength> mixRight {};
     HalfBandDecimator decimatorLeft;
     HalfBandDecimator decimatorRight;

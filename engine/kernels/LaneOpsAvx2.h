@@ -57,8 +57,7 @@ struct Avx2
 
     // Low 32 bits of (x * c) >> S per lane: signed products of the even and
     // the odd lanes, shifted into place and blended.
-    template <int S>
-    static Reg mulShift(Reg x, Reg c, Reg cOdd)
+    template <int S> static Reg mulShift(Reg x, Reg c, Reg cOdd)
     {
         const Reg even = _mm256_srli_epi64(_mm256_mul_epi32(x, c), S);
         const Reg odd = _mm256_slli_epi64(_mm256_mul_epi32(_mm256_srli_epi64(x, 32), cOdd), 32 - S);
@@ -66,11 +65,9 @@ struct Avx2
     }
 
     // The products are exact: nothing to take off, no bias.
-    template <int S>
-    static Reg mulShiftOffset(Reg) { return _mm256_setzero_si256(); }
+    template <int S> static Reg mulShiftOffset(Reg) { return _mm256_setzero_si256(); }
     static Reg prebias(Reg x) { return x; }
-    template <int S>
-    static Reg mulShiftPrebiased(Reg x, Reg c, Reg cOdd) { return mulShift<S>(x, c, cOdd); }
+    template <int S> static Reg mulShiftPrebiased(Reg x, Reg c, Reg cOdd) { return mulShift<S>(x, c, cOdd); }
 
     static Reg clamp(Reg v, int32_t limit)
     {
@@ -80,8 +77,7 @@ struct Avx2
     // The saturator, tanh in Q15 (times 32 gives Q20): the clamped index
     // gathers (value, step) pairs, interpolated by a 16-bit multiply-add with
     // (256, r), r = (v >> 4) & 255.
-    template <int R>
-    static void saturate(const Reg* v, Reg* out, const SaturatorPair* pairs)
+    template <int R> static void saturate(const Reg* v, Reg* out, const SaturatorPair* pairs)
     {
         const int* table = reinterpret_cast<const int*>(pairs);
         for (int r = 0; r < R; ++r)
@@ -143,8 +139,8 @@ struct Avx2
             const Reg h3 = _mm256_hadd_epi32(sums[i + 6], sums[i + 7]);
             const Reg q0 = _mm256_hadd_epi32(h0, h1); // samples i..i+3, each lane half a sum
             const Reg q1 = _mm256_hadd_epi32(h2, h3); // samples i+4..i+7
-            const Reg total = _mm256_add_epi32(_mm256_permute2x128_si256(q0, q1, 0x20),
-                                               _mm256_permute2x128_si256(q0, q1, 0x31));
+            const Reg total =
+                _mm256_add_epi32(_mm256_permute2x128_si256(q0, q1, 0x20), _mm256_permute2x128_si256(q0, q1, 0x31));
             Reg* target = reinterpret_cast<Reg*>(mix + i);
             _mm256_storeu_si256(target, _mm256_add_epi32(_mm256_loadu_si256(target), total));
         }

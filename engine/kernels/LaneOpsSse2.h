@@ -86,8 +86,7 @@ struct Sse2
     static Reg prebias(Reg x) { return _mm_xor_si128(x, _mm_set1_epi32(INT32_MIN)); }
 
     // Low 32 bits of (xb * c) >> S per lane, xb biased (x + 2^31).
-    template <int S>
-    static Reg mulShiftPrebiased(Reg xb, Reg c, Reg cOdd)
+    template <int S> static Reg mulShiftPrebiased(Reg xb, Reg c, Reg cOdd)
     {
         const Reg even = _mm_srli_epi64(_mm_mul_epu32(xb, c), S);
         const Reg odd = _mm_slli_epi64(_mm_mul_epu32(_mm_srli_epi64(xb, 32), cOdd), 32 - S);
@@ -96,11 +95,9 @@ struct Sse2
     }
 
     // Low 32 bits of ((x + 2^31) * c) >> S per lane.
-    template <int S>
-    static Reg mulShift(Reg x, Reg c, Reg cOdd) { return mulShiftPrebiased<S>(prebias(x), c, cOdd); }
+    template <int S> static Reg mulShift(Reg x, Reg c, Reg cOdd) { return mulShiftPrebiased<S>(prebias(x), c, cOdd); }
 
-    template <int S>
-    static Reg mulShiftOffset(Reg c) { return _mm_slli_epi32(c, 31 - S); }
+    template <int S> static Reg mulShiftOffset(Reg c) { return _mm_slli_epi32(c, 31 - S); }
 
     static Reg clamp(Reg v, int32_t limit)
     {
@@ -113,8 +110,7 @@ struct Sse2
     }
 
     // The pairs of four lanes whose indices are the 16-bit words B..B+3.
-    template <int B>
-    static Reg gatherPairs(Reg index, const SaturatorPair* pairs)
+    template <int B> static Reg gatherPairs(Reg index, const SaturatorPair* pairs)
     {
         return _mm_setr_epi32(
             loadPair(pairs, _mm_extract_epi16(index, B)), loadPair(pairs, _mm_extract_epi16(index, B + 1)),
@@ -125,16 +121,15 @@ struct Sse2
     // multiply-add of the pair with (256, r).
     static Reg interpolatePairs(Reg words, Reg v)
     {
-        const Reg weights = _mm_or_si128(_mm_and_si128(_mm_slli_epi32(v, 12), _mm_set1_epi32(0x00FF0000)),
-                                         _mm_set1_epi32(256));
+        const Reg weights =
+            _mm_or_si128(_mm_and_si128(_mm_slli_epi32(v, 12), _mm_set1_epi32(0x00FF0000)), _mm_set1_epi32(256));
         return _mm_srai_epi32(_mm_madd_epi16(words, weights), 8);
     }
 
     // The saturator for R registers, tanh in Q15 (times 32 gives Q20). The
     // indices are clamped through a saturating pack to 16 bits and a 16-bit
     // min and max, both registers in one.
-    template <int R>
-    static void saturate(const Reg* v, Reg* out, const SaturatorPair* pairs)
+    template <int R> static void saturate(const Reg* v, Reg* out, const SaturatorPair* pairs)
     {
         const Reg high = _mm_srai_epi32(v[0], 12);
         Reg index = _mm_packs_epi32(high, R == 2 ? _mm_srai_epi32(v[R - 1], 12) : high);
@@ -180,8 +175,9 @@ struct Sse2
             Reg a = sums[i], b = sums[i + 1], c = sums[i + 2], d = sums[i + 3];
             transpose(a, b, c, d);
             Reg* target = reinterpret_cast<Reg*>(mix + i);
-            _mm_storeu_si128(target, _mm_add_epi32(_mm_loadu_si128(target),
-                                                   _mm_add_epi32(_mm_add_epi32(a, b), _mm_add_epi32(c, d))));
+            _mm_storeu_si128(
+                target,
+                _mm_add_epi32(_mm_loadu_si128(target), _mm_add_epi32(_mm_add_epi32(a, b), _mm_add_epi32(c, d))));
         }
         for (; i < n; ++i)
         {

@@ -10,8 +10,8 @@
 // Include only from a kernel's translation unit.
 #pragma once
 
-#include "engine/voice/Oscillator.h"
 #include "engine/kernels/VoiceKernel.h"
+#include "engine/voice/Oscillator.h"
 
 #include <emmintrin.h>
 
@@ -23,8 +23,7 @@ namespace {
 
 // The weights (-frac, frac) of the interpolation for phases p, frac being the
 // 15 bits below the index: (p << fracShift) >> 17.
-template <class V>
-inline typename V::Reg fracWeights(typename V::Reg p, __m128i fracShift)
+template <class V> inline typename V::Reg fracWeights(typename V::Reg p, __m128i fracShift)
 {
     const auto q = V::shlBy(p, fracShift);
     const auto frac = V::template shr<17>(q);
@@ -35,8 +34,7 @@ inline typename V::Reg fracWeights(typename V::Reg p, __m128i fracShift)
 
 // Table sample at index, interpolated toward the next (16-bit range).
 template <class V>
-inline typename V::Reg interpolateLanes(const int16_t* table, const typename V::Indices& index,
-                                        typename V::Reg weights)
+inline typename V::Reg interpolateLanes(const int16_t* table, const typename V::Indices& index, typename V::Reg weights)
 {
     const auto words = V::gatherWords(table, index);
     const auto a = V::template sar<16>(V::template shl<16>(words));
@@ -44,22 +42,19 @@ inline typename V::Reg interpolateLanes(const int16_t* table, const typename V::
 }
 
 // Two 16-bit values in one lane: a low, b high.
-template <class V>
-inline typename V::Reg pairUp(typename V::Reg a, typename V::Reg b)
+template <class V> inline typename V::Reg pairUp(typename V::Reg a, typename V::Reg b)
 {
     return V::orBits(V::andBits(a, V::splat(0xFFFF)), V::template shl<16>(b));
 }
 
 // The doubled sample a faded toward the doubled b by f/256.
-template <class V>
-inline typename V::Reg fadeLanes(typename V::Reg a, typename V::Reg b, typename V::Reg fadeWeights)
+template <class V> inline typename V::Reg fadeLanes(typename V::Reg a, typename V::Reg b, typename V::Reg fadeWeights)
 {
     return V::template sar<7>(V::madd(pairUp<V>(a, b), fadeWeights));
 }
 
 // v + (((w - v) * blend) >> 8).
-template <class V>
-inline typename V::Reg blendLanes(typename V::Reg v, typename V::Reg w, typename V::Reg blendWeights)
+template <class V> inline typename V::Reg blendLanes(typename V::Reg v, typename V::Reg w, typename V::Reg blendWeights)
 {
     const auto d = V::sub(w, v);
     const auto split = V::orBits(V::andBits(d, V::splat(127)),
@@ -125,11 +120,14 @@ void oscillatorLanes(const OscillatorTaps& taps, uint32_t& phase, uint32_t incre
     switch (mode)
     {
         case OscillatorMix::first:
-            return oscillatorLanes<V, Fade, Blend, SameLength, OscillatorMix::first>(taps, phase, increment, weight, mix, n);
+            return oscillatorLanes<V, Fade, Blend, SameLength, OscillatorMix::first>(taps, phase, increment, weight,
+                                                                                     mix, n);
         case OscillatorMix::last:
-            return oscillatorLanes<V, Fade, Blend, SameLength, OscillatorMix::last>(taps, phase, increment, weight, mix, n);
+            return oscillatorLanes<V, Fade, Blend, SameLength, OscillatorMix::last>(taps, phase, increment, weight, mix,
+                                                                                    n);
         default:
-            return oscillatorLanes<V, Fade, Blend, SameLength, OscillatorMix::only>(taps, phase, increment, weight, mix, n);
+            return oscillatorLanes<V, Fade, Blend, SameLength, OscillatorMix::only>(taps, phase, increment, weight, mix,
+                                                                                    n);
     }
 }
 

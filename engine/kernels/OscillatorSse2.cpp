@@ -9,8 +9,8 @@
 
 namespace qm::sse2 {
 
-void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix,
-                   int n, OscillatorMix mode)
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix, int n,
+                   OscillatorMix mode)
 {
     runOscillatorWith<Sse2>(taps, phase, increment, weight, mix, n, mode);
 }

@@ -1,7 +1,7 @@
 #include "engine/kernels/VoiceKernel.h"
 
-#include "engine/voice/SaturatorPairs.h"
 #include "engine/kernels/VoiceKernelEntries.h"
+#include "engine/voice/SaturatorPairs.h"
 
 namespace qm {
 
@@ -89,7 +89,7 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
             return sse2::renderLanes(lanes, count, pass);
     }
 #else
-    (void) kernel;
+    (void)kernel;
 #endif
     renderLanesScalar(lanes, count, pass);
 }
@@ -97,7 +97,7 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
 bool oscillatorFitsKernels(const OscillatorTaps& taps)
 {
     return taps.blend == 0
-           || (taps.plain[1].fracShift == taps.plain[0].fracShift && taps.rich[1].fracShift == taps.rich[0].fracShift);
+        || (taps.plain[1].fracShift == taps.plain[0].fracShift && taps.rich[1].fracShift == taps.rich[0].fracShift);
 }
 
 void runOscillatorKernel(VoiceKernel kernel, const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
@@ -112,7 +112,7 @@ void runOscillatorKernel(VoiceKernel kernel, const OscillatorTaps& taps, uint32_
             return sse2::runOscillator(taps, phase, increment, weight, mix, n, mode);
     }
 #else
-    (void) kernel;
+    (void)kernel;
 #endif
     int64_t acc[kMaxInternalChunk] = {};
     runOscillator(taps, phase, increment, weight, acc, n);

@@ -13,7 +13,12 @@
 
 namespace qm {
 
-enum class VoiceKernel : int { scalar = 0, sse2 = 1, avx2 = 2 };
+enum class VoiceKernel : int
+{
+    scalar = 0,
+    sse2 = 1,
+    avx2 = 2
+};
 constexpr int kVoiceKernels = 3;
 
 const char* voiceKernelName(VoiceKernel kernel);
@@ -39,7 +44,12 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
 // only: mix = (weight * sample) >> 15 (a lone oscillator).
 // The weights of the wave and sub oscillators sum to 32767, so the sum of
 // both products fits 32 bits and no wider accumulator is needed.
-enum class OscillatorMix : int { first, last, only };
+enum class OscillatorMix : int
+{
+    first,
+    last,
+    only
+};
 
 // One oscillator for n samples (the mix holds room for n rounded up to 8),
 // advancing the phase. The weights of the oscillators that share a mix are

@@ -12,16 +12,16 @@ namespace sse2 {
 // count: 3 to 8.
 void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
 // oscillatorFitsKernels(taps) holds.
-void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix,
-                   int n, OscillatorMix mode);
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix, int n,
+                   OscillatorMix mode);
 } // namespace sse2
 
 namespace avx2 {
 // count: 3 to 16.
 void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
 // oscillatorFitsKernels(taps) holds.
-void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix,
-                   int n, OscillatorMix mode);
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix, int n,
+                   OscillatorMix mode);
 } // namespace avx2
 
 } // namespace qm

@@ -28,8 +28,7 @@ constexpr int32_t kDigitalInputLimit = 16777216; // +-16.0
 
 const int32_t kZeroInput[kMaxInternalChunk] = {};
 
-template <class V>
-struct LaneValues
+template <class V> struct LaneValues
 {
     using Reg = typename V::Reg;
     Reg coef0[kMaxLaneRegisters], coefStep[kMaxLaneRegisters];
@@ -63,8 +62,8 @@ void prepareInputs(const int32_t* const* rows, const LaneValues<V>& g, const Out
     const Reg driveOffset = V::template mulShiftOffset<8>(driveGain);
     Reg feedbackOffset[R];
     for (int r = 0; r < R; ++r)
-        feedbackOffset[r] = Analog ? V::template mulShiftOffset<11>(g.feedback[r])
-                                   : V::template mulShiftOffset<16>(g.feedback[r]);
+        feedbackOffset[r] =
+            Analog ? V::template mulShiftOffset<11>(g.feedback[r]) : V::template mulShiftOffset<16>(g.feedback[r]);
 
     for (int i = 0; i < pass.n; i += L)
     {
@@ -196,7 +195,8 @@ void runChain(LaneValues<V>& g, const LaneInputs& inputs, const OutputPass& pass
             // Amplifier: (out * gain) >> 15.
             const Reg gain = V::add(g.gain0[r], V::sarBy(gainRamp[r], rampShift));
             gainRamp[r] = V::add(gainRamp[r], g.gainStep[r]);
-            const Reg v = V::sub(V::template mulShift<15>(out, gain, V::odd(gain)), V::template mulShiftOffset<15>(gain));
+            const Reg v =
+                V::sub(V::template mulShift<15>(out, gain, V::odd(gain)), V::template mulShiftOffset<15>(gain));
 
             // Pan: (p * v) >> 15 = p * (v >> 15) + ((p * (v & 32767)) >> 15); v >> 15
             // fits 16 bits (V::panProduct).
@@ -252,8 +252,7 @@ void runGroup(const int32_t* const* rows, LaneValues<V>& g, bool feedback, const
 
 // count: 1 to 2 * V::kLanes lanes within the ranges of lanesFitSimdKernels.
 // Lanes past count run on zero input with zero gains and a spare state.
-template <class V>
-void renderLanesWith(const VoiceLane* lanes, int count, const OutputPass& pass)
+template <class V> void renderLanesWith(const VoiceLane* lanes, int count, const OutputPass& pass)
 {
     constexpr int L = V::kLanes;
     constexpr int kMaxLanes = kMaxLaneRegisters * L;
@@ -261,7 +260,19 @@ void renderLanesWith(const VoiceLane* lanes, int count, const OutputPass& pass)
     FilterState spare[kMaxLanes];
     const int32_t* rows[kMaxLanes];
     FilterState* states[kMaxLanes];
-    enum Row { coef0, coefStep, gain0, gainStep, feedback, panLeft, panRight, panLeft2, panRight2, kRows };
+    enum Row
+    {
+        coef0,
+        coefStep,
+        gain0,
+        gainStep,
+        feedback,
+        panLeft,
+        panRight,
+        panLeft2,
+        panRight2,
+        kRows
+    };
     alignas(32) int32_t values[kRows][kMaxLanes];
     bool anyFeedback = false;
     for (int k = 0; k < registers * L; ++k)

@@ -1,9 +1,9 @@
 #include "engine/voice/AnalogOscillator.h"
 
+#include "core/FixedPoint.h"
 #include "core/Random.h"
 #include "params/ParamDefs.h"
 #include "params/ParamValues.h"
-#include "core/FixedPoint.h"
 
 #include <cmath>
 
@@ -25,11 +25,11 @@ inline int32_t squareValue(uint32_t phase, uint32_t g, int32_t saw)
 // High for the last pulseWidth / 32768 of each cycle.
 inline int32_t pulseValue(uint32_t phase, uint32_t g, int32_t saw, int32_t pulseWidth)
 {
-    return limit15(static_cast<int64_t>(2) * pulseWidth - 32768 + saw - blepSaw(phase + static_cast<uint32_t>(pulseWidth) * 131072u, g));
+    return limit15(static_cast<int64_t>(2) * pulseWidth - 32768 + saw
+                   - blepSaw(phase + static_cast<uint32_t>(pulseWidth) * 131072u, g));
 }
 
-template <AnalogWave Wave>
-void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
+template <AnalogWave Wave> void renderWaveform(Voice& v, int32_t level, int32_t* out, int n)
 {
     const uint32_t g = v.analog.aoInc != 0 ? v.analog.aoInc : 1u;
     const int32_t pulseWidth = v.pulseWidth;
@@ -112,10 +112,9 @@ void applyLowCut(Voice& v, int32_t k, int32_t* out, int n)
 }
 
 using WaveformPass = void (*)(Voice&, int32_t, int32_t*, int);
-constexpr WaveformPass kWaveformPasses[] = {
-    renderWaveform<AnalogWave::saw>, renderWaveform<AnalogWave::square>, renderWaveform<AnalogWave::pulse>,
-    renderWaveform<AnalogWave::sawPulse>, renderWaveform<AnalogWave::triangle>
-};
+constexpr WaveformPass kWaveformPasses[] = { renderWaveform<AnalogWave::saw>, renderWaveform<AnalogWave::square>,
+                                             renderWaveform<AnalogWave::pulse>, renderWaveform<AnalogWave::sawPulse>,
+                                             renderWaveform<AnalogWave::triangle> };
 
 } // namespace
 

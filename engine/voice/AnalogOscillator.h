@@ -11,7 +11,6 @@
 
 namespace qm {
 
-
 // Saw from phase phi at increment g with the edge smoothed over one sample on
 // each side of the wrap. About -32768..32767.
 inline int32_t blepSaw(uint32_t phi, uint32_t g)

@@ -6,8 +6,7 @@
 namespace qm {
 
 // fn(offset, count) for offsets 0, 32, 64, ... below n.
-template <typename Fn>
-inline void forEachControlChunk(int n, Fn&& fn)
+template <typename Fn> inline void forEachControlChunk(int n, Fn&& fn)
 {
     for (int s = 0; s < n; s += kControlChunk)
         fn(s, n - s < kControlChunk ? n - s : kControlChunk);

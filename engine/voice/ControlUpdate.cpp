@@ -1,8 +1,8 @@
 #include "engine/voice/ControlUpdate.h"
 
 #include "core/FixedPoint.h"
-#include "engine/voice/Oscillator.h"
 #include "core/Random.h"
+#include "engine/voice/Oscillator.h"
 #include "params/ParamDefs.h"
 #include "params/ParamValues.h"
 
@@ -14,11 +14,10 @@ namespace qm {
 
 namespace {
 
-constexpr int32_t kUpperPositions = 32768;  // 128 waves
-constexpr int32_t kTopPosition = 16128;     // wave 63
+constexpr int32_t kUpperPositions = 32768; // 128 waves
+constexpr int32_t kTopPosition = 16128;    // wave 63
 constexpr int32_t kLowestKeyForKeyRoutes = 36;
 constexpr int kHighestCoefIndex = 1064;
-
 
 bool on(const float* params, int slot) { return slotIsOn(params[slot]); }
 int whole(const float* params, int slot) { return slotInt(params[slot]); }
@@ -29,13 +28,18 @@ int32_t keyLoudnessSlope(int k)
     if (k < 0)
     {
         const int a = -k;
-        if (a <= 10) return 20 * a / 10;
-        if (a <= 30) return 20 + 26 * (a - 10) / 20;
-        if (a <= 70) return 46 + 36 * (a - 30) / 40;
+        if (a <= 10)
+            return 20 * a / 10;
+        if (a <= 30)
+            return 20 + 26 * (a - 10) / 20;
+        if (a <= 70)
+            return 46 + 36 * (a - 30) / 40;
         return 82 + 22 * (std::min(a, 100) - 70) / 30;
     }
-    if (k <= 15) return 57 * k / 15;
-    if (k <= 40) return 57 + 37 * (k - 15) / 25;
+    if (k <= 15)
+        return 57 * k / 15;
+    if (k <= 40)
+        return 57 + 37 * (k - 15) / 25;
     return 94 + 69 * (std::min(k, 100) - 40) / 60;
 }
 
@@ -59,10 +63,14 @@ int32_t sumShifted(int64_t a, int64_t b, int shift) { return static_cast<int32_t
 
 double remapDecayTime(double v)
 {
-    if (v <= 8.0) return 0.75 * v;
-    if (v <= 12.0) return 6.0 + 0.875 * (v - 8.0);
-    if (v <= 16.0) return 9.5 + 1.125 * (v - 12.0);
-    if (v < 20.0) return 14.0 + 1.5 * (v - 16.0);
+    if (v <= 8.0)
+        return 0.75 * v;
+    if (v <= 12.0)
+        return 6.0 + 0.875 * (v - 8.0);
+    if (v <= 16.0)
+        return 9.5 + 1.125 * (v - 12.0);
+    if (v < 20.0)
+        return 14.0 + 1.5 * (v - 16.0);
     return v;
 }
 
@@ -107,12 +115,13 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.env3ToOsc = on(p, e3osc);
     k.env3ToSub = on(p, e3sub);
     const int32_t transpose = whole(p, transp) * kPitchUnitsPerSemitone;
-    const int32_t tuning = static_cast<int32_t>(std::log2(static_cast<double>(p[tune]) / 440.0) * 12.0 * kPitchUnitsPerSemitone);
+    const int32_t tuning =
+        static_cast<int32_t>(std::log2(static_cast<double>(p[tune]) / 440.0) * 12.0 * kPitchUnitsPerSemitone);
     const int32_t bend = (whole(p, pbrange) * in.pitchBend) >> 7;
     const auto bendMode = static_cast<BendMode>(whole(p, pbmode));
     k.oscPitchOffset = transpose + tuning + (bendMode == BendMode::osc || bendMode == BendMode::oscSub ? bend : 0);
     k.subPitchOffset = transpose + tuning + (bendMode == BendMode::oscSub ? bend : 0)
-                     + subDetuneTable[std::clamp(whole(p, detune), 0, kSubDetuneChoices - 1)];
+        + subDetuneTable[std::clamp(whole(p, detune), 0, kSubDetuneChoices - 1)];
     k.analogPitchOffset = whole(p, aooct) * kOctavePitch + static_cast<int32_t>(2.56 * p[aofine]);
     k.modOsc = routeAmount(p[modosc]);
     k.lfoOsc = routeAmount(p[lfoosc]);
@@ -123,9 +132,9 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
 
     // Wave positions: the routes that are the same for every voice first.
     k.wavePosBase = static_cast<int32_t>(p[wavosc] * static_cast<float>(kPositionUnitsPerWave))
-                  + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlwav])) * in.modWheel * 63) >> 22)
-                  + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atwav])) * in.aftertouch * 63) >> 22)
-                  + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbwav])) * in.pitchBend) >> 17);
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlwav])) * in.modWheel * 63) >> 22)
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atwav])) * in.aftertouch * 63) >> 22)
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbwav])) * in.pitchBend) >> 17);
     k.env1Wav = static_cast<int32_t>(p[e1wav] * static_cast<float>(kPositionUnitsPerWave));
     k.modWav = routeAmount(p[modwav]);
     k.lfoWav = routeAmount(p[lfowav]);
@@ -134,14 +143,14 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.subMode = whole(p, submode);
     k.subPosBase = static_cast<int32_t>(p[wavsub] * static_cast<float>(kPositionUnitsPerWave));
     k.env3SubDepth = std::abs(static_cast<int32_t>(p[e3amt] - 32.0f));
-    k.upperWrap = on(p, upper) && whole(p, model) != static_cast<int>(Model::v20)
-                  && whole(p, wt) <= kLastTableWithUpperWaves;
+    k.upperWrap =
+        on(p, upper) && whole(p, model) != static_cast<int>(Model::v20) && whole(p, wt) <= kLastTableWithUpperWaves;
 
     // Cutoff
     k.cutoffBase = static_cast<int32_t>(p[cutoff] * 256.0f)
-                 + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlvcf])) * in.modWheel * 5) >> 19)
-                 + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvcf])) * in.aftertouch * 5) >> 19)
-                 + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbvcf])) * in.pitchBend * 3) >> 19);
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlvcf])) * in.modWheel * 5) >> 19)
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvcf])) * in.aftertouch * 5) >> 19)
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbvcf])) * in.pitchBend * 3) >> 19);
     k.env1Vcf = static_cast<int32_t>(333.0 * p[e1vcf]);
     k.keyVcf = static_cast<int32_t>(std::lround(90.112 * p[keyvcf]));
     k.velVcf = routeAmount(p[velvcf]);
@@ -171,12 +180,12 @@ namespace {
 // What the modulation routes read in this chunk.
 struct ChunkSources
 {
-    int32_t lfo;  // the global LFO after the voice's fade-in, about +-32767
-    int32_t env1; // 0..32768
-    int32_t env3; // 0..32768
-    int32_t vel;  // 0..32767
-    int32_t key;  // keys above the lowest key the key routes count from
-    int32_t mod;  // the modulation amount applied to the LFO
+    int32_t lfo;       // the global LFO after the voice's fade-in, about +-32767
+    int32_t env1;      // 0..32768
+    int32_t env3;      // 0..32768
+    int32_t vel;       // 0..32767
+    int32_t key;       // keys above the lowest key the key routes count from
+    int32_t mod;       // the modulation amount applied to the LFO
     int32_t env3Pitch; // envelope 3's pitch offset, in pitch units
 };
 
@@ -255,10 +264,12 @@ inline ChunkSources readSources(const Voice& v, const ChunkControls& k, int32_t 
 inline void setPitches(Voice& v, const ChunkControls& k, const ChunkSources& s)
 {
     const int32_t pitch = v.currentPitch + v.pitchDrift;
-    const int32_t oscPitch = pitch + k.oscPitchOffset + sumShifted(static_cast<int64_t>(k.modOsc) * s.mod, static_cast<int64_t>(k.lfoOsc) * s.lfo, 21)
-                           + (k.env3ToOsc ? s.env3Pitch : 0);
-    const int32_t subPitch = pitch + k.subPitchOffset + sumShifted(static_cast<int64_t>(k.modSub) * s.mod, static_cast<int64_t>(k.lfoSub) * s.lfo, 21)
-                           + (k.env3ToSub ? s.env3Pitch : 0);
+    const int32_t oscPitch = pitch + k.oscPitchOffset
+        + sumShifted(static_cast<int64_t>(k.modOsc) * s.mod, static_cast<int64_t>(k.lfoOsc) * s.lfo, 21)
+        + (k.env3ToOsc ? s.env3Pitch : 0);
+    const int32_t subPitch = pitch + k.subPitchOffset
+        + sumShifted(static_cast<int64_t>(k.modSub) * s.mod, static_cast<int64_t>(k.lfoSub) * s.lfo, 21)
+        + (k.env3ToSub ? s.env3Pitch : 0);
     v.oscPitch = oscPitch;
     v.subPitch = subPitch;
     v.oscInc = pitchToIncrement(oscPitch, k.noteZeroIncrement);
@@ -274,12 +285,11 @@ inline void setPitches(Voice& v, const ChunkControls& k, const ChunkSources& s)
 
 inline void setWavePositions(Voice& v, const ChunkControls& k, const ChunkSources& s)
 {
-    const int32_t oscPos = k.wavePosBase
-                         + mulQ15(k.env1Wav, s.env1)
-                         + static_cast<int32_t>((static_cast<int64_t>(k.modWav) * s.mod) >> 17)
-                         + static_cast<int32_t>((static_cast<int64_t>(k.lfoWav) * s.lfo) >> 17)
-                         + static_cast<int32_t>((static_cast<int64_t>(k.velWav) * s.vel) >> 17)
-                         - static_cast<int32_t>((static_cast<int64_t>(k.keyWav) * std::max(s.key, 0)) >> 7);
+    const int32_t oscPos = k.wavePosBase + mulQ15(k.env1Wav, s.env1)
+        + static_cast<int32_t>((static_cast<int64_t>(k.modWav) * s.mod) >> 17)
+        + static_cast<int32_t>((static_cast<int64_t>(k.lfoWav) * s.lfo) >> 17)
+        + static_cast<int32_t>((static_cast<int64_t>(k.velWav) * s.vel) >> 17)
+        - static_cast<int32_t>((static_cast<int64_t>(k.keyWav) * std::max(s.key, 0)) >> 7);
     int32_t subPos;
     switch (k.subMode)
     {
@@ -293,12 +303,11 @@ inline void setWavePositions(Voice& v, const ChunkControls& k, const ChunkSource
 
 inline void setCutoff(Voice& v, const ChunkControls& k, const ChunkSources& s)
 {
-    v.cutoffValue = v.cutoffDrift + k.cutoffBase
-                  + mulQ15(k.env1Vcf, s.env1)
-                  + static_cast<int32_t>(((static_cast<int64_t>(k.keyVcf) * s.key * 256) * 2217) >> 24)
-                  + static_cast<int32_t>((static_cast<int64_t>(k.velVcf) * s.vel) >> 17)
-                  + static_cast<int32_t>((static_cast<int64_t>(k.modVcf) * s.mod * 3) >> 19)
-                  + static_cast<int32_t>((static_cast<int64_t>(k.lfoVcf) * s.lfo * 3) >> 19);
+    v.cutoffValue = v.cutoffDrift + k.cutoffBase + mulQ15(k.env1Vcf, s.env1)
+        + static_cast<int32_t>(((static_cast<int64_t>(k.keyVcf) * s.key * 256) * 2217) >> 24)
+        + static_cast<int32_t>((static_cast<int64_t>(k.velVcf) * s.vel) >> 17)
+        + static_cast<int32_t>((static_cast<int64_t>(k.modVcf) * s.mod * 3) >> 19)
+        + static_cast<int32_t>((static_cast<int64_t>(k.lfoVcf) * s.lfo * 3) >> 19);
     int32_t coef = k.filterCoefTable[std::clamp((v.cutoffValue + 8192) >> 5, 0, kHighestCoefIndex)];
     if (k.vintage && v.filter.cutoffCoef >= 0)
         coef = v.filter.cutoffCoef + ((coef - v.filter.cutoffCoef) >> 1); // moves halfway per update

@@ -78,8 +78,8 @@ struct ChunkControls
     PwmSource pwmSource = PwmSource::lfo;
 };
 
-ChunkControls makeChunkControls(const float* params, const RateTables& tables,
-                                const ModulationInputs& inputs, int oversampling);
+ChunkControls makeChunkControls(const float* params, const RateTables& tables, const ModulationInputs& inputs,
+                                int oversampling);
 
 // Runs the update; returns false when the voice ended (its amplitude envelope
 // finished after release) and is now inactive.

@@ -5,7 +5,11 @@
 namespace qm {
 
 namespace {
-struct BreakPoint { double step; double hz; };
+struct BreakPoint
+{
+    double step;
+    double hz;
+};
 constexpr BreakPoint kBreakPoints[] = { { 0, 11 }, { 24, 133 }, { 31, 278 }, { 38, 724 }, { 45, 2047 }, { 63, 10000 } };
 constexpr int kNumBreakPoints = sizeof(kBreakPoints) / sizeof(kBreakPoints[0]);
 constexpr double kBelowSlope = 0.15;  // octaves per step under step 0
@@ -19,7 +23,8 @@ double cutoffHz(double step)
     if (step < kBreakPoints[0].step)
         log2f = std::log2(kBreakPoints[0].hz) + kBelowSlope * step;
     else if (step > kBreakPoints[kNumBreakPoints - 1].step)
-        log2f = std::log2(kBreakPoints[kNumBreakPoints - 1].hz) + kAboveSlope * (step - kBreakPoints[kNumBreakPoints - 1].step);
+        log2f = std::log2(kBreakPoints[kNumBreakPoints - 1].hz)
+            + kAboveSlope * (step - kBreakPoints[kNumBreakPoints - 1].step);
     else
     {
         int i = 0;

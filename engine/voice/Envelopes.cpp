@@ -57,8 +57,8 @@ void restartEnvelope(EnvelopeState& env)
     env.stage = EnvelopeStage::attack;
 }
 
-void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, bool adMode,
-                  const int32_t* attackRates, const int32_t* factors)
+void envelopeStep(EnvelopeState& env, const EnvelopeIndices& idx, bool gate, bool adMode, const int32_t* attackRates,
+                  const int32_t* factors)
 {
     const int64_t sustain = static_cast<int64_t>(idx.sustain) * kEnvelopeFull / 252;
 

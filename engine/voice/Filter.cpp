@@ -11,9 +11,9 @@ namespace qm {
 
 namespace {
 
-constexpr int kSlope12 = 1;            // choice "12 dB"
-constexpr int32_t kFadeStart = 7549748;  // about 0.45 in Q24
-constexpr int32_t kFadeEnd = 14260632;   // about 0.85 in Q24
+constexpr int kSlope12 = 1;             // choice "12 dB"
+constexpr int32_t kFadeStart = 7549748; // about 0.45 in Q24
+constexpr int32_t kFadeEnd = 14260632;  // about 0.85 in Q24
 constexpr int64_t kFadeSpan = 6710886;
 
 } // namespace
@@ -48,8 +48,8 @@ int32_t feedbackAmount(int32_t resonance, int32_t maxCoef)
     return static_cast<int32_t>((static_cast<int64_t>(resonance) * (kFadeEnd + 1 - maxCoef)) / kFadeSpan);
 }
 
-void filterResponse(int model, bool analog, int slopeChoice, double cutoff, double emphasis,
-                    double sampleRate, const double* frequencies, int count, double* out)
+void filterResponse(int model, bool analog, int slopeChoice, double cutoff, double emphasis, double sampleRate,
+                    const double* frequencies, int count, double* out)
 {
     const double wc = std::min(0.45 * sampleRate, cutoffHz(cutoff));
     const double k = emphasis / 63.0 * (model != static_cast<int>(Model::v20) ? 4.0 : 4.35);

@@ -12,9 +12,9 @@ namespace qm {
 
 struct FilterConstants
 {
-    int32_t resonance = 0;  // b, Q16
+    int32_t resonance = 0;     // b, Q16
     int32_t inputGain = 65536; // a = 1 + b/8, Q16
-    int32_t drive = 256;    // g, Q8
+    int32_t drive = 256;       // g, Q8
     bool slope24 = true;
     bool analog = true;
 };
@@ -52,11 +52,11 @@ inline int32_t saturate(int64_t v, const int16_t* t)
 // cutoff coefficient, feedback the chunk's feedbackAmount, tanh the table of
 // tanhTable(). Returns Q20.
 template <bool Analog, bool Slope24>
-inline int32_t filterSample(FilterStages& st, int32_t x, int32_t coef, int32_t feedback,
-                            int32_t inputGain, int32_t drive, const int16_t* tanh)
+inline int32_t filterSample(FilterStages& st, int32_t x, int32_t coef, int32_t feedback, int32_t inputGain,
+                            int32_t drive, const int16_t* tanh)
 {
-    constexpr int64_t kInputLimit = 16777216;  // +-16.0
-    constexpr int64_t kStageLimit = 33554432;  // +-32.0
+    constexpr int64_t kInputLimit = 16777216; // +-16.0
+    constexpr int64_t kStageLimit = 33554432; // +-32.0
     const int64_t in = (static_cast<int64_t>(x) * 32 * inputGain) >> 16;
     const int64_t f = Slope24 ? st.s4 : st.s2;
     int64_t y;
@@ -91,7 +91,7 @@ inline int32_t filterSample(FilterStages& st, int32_t x, int32_t coef, int32_t f
 
 // Magnitude response in dB of the filter as the editor draws it (floating
 // point, display only). out receives count values for the given frequencies.
-void filterResponse(int model, bool analog, int slopeChoice, double cutoff, double emphasis,
-                    double sampleRate, const double* frequencies, int count, double* out);
+void filterResponse(int model, bool analog, int slopeChoice, double cutoff, double emphasis, double sampleRate,
+                    const double* frequencies, int count, double* out);
 
 } // namespace qm

@@ -4,16 +4,12 @@
 
 namespace qm {
 
-const int32_t halfBandTaps[kHalfBandTaps] = {
-    -5, 0, 26, 0, -70, 0, 154, 0, -296, 0, 521, 0, -865, 0, 1385, 0, -2193, 0, 3574, 0, -6579, 0, 20733,
-    32768,
-    20733, 0, -6579, 0, 3574, 0, -2193, 0, 1385, 0, -865, 0, 521, 0, -296, 0, 154, 0, -70, 0, 26, 0, -5
-};
+const int32_t halfBandTaps[kHalfBandTaps] = { -5,    0, 26,    0, -70,   0, 154,   0, -296,  0, 521,   0,
+                                              -865,  0, 1385,  0, -2193, 0, 3574,  0, -6579, 0, 20733, 32768,
+                                              20733, 0, -6579, 0, 3574,  0, -2193, 0, 1385,  0, -865,  0,
+                                              521,   0, -296,  0, 154,   0, -70,   0, 26,    0, -5 };
 
-void HalfBandDecimator::reset()
-{
-    x.fill(0);
-}
+void HalfBandDecimator::reset() { x.fill(0); }
 
 void HalfBandDecimator::process(const int32_t* input, int count, int32_t* output)
 {
@@ -24,7 +20,8 @@ void HalfBandDecimator::process(const int32_t* input, int count, int32_t* output
         const int c = kHalfBandCentre + 1 + 2 * k;
         int64_t sum = static_cast<int64_t>(halfBandTaps[kHalfBandCentre]) * x[static_cast<size_t>(c)];
         for (int m = 1; m <= kHalfBandCentre; m += 2)
-            sum += static_cast<int64_t>(halfBandTaps[kHalfBandCentre - m]) * (static_cast<int64_t>(x[static_cast<size_t>(c - m)]) + x[static_cast<size_t>(c + m)]);
+            sum += static_cast<int64_t>(halfBandTaps[kHalfBandCentre - m])
+                * (static_cast<int64_t>(x[static_cast<size_t>(c - m)]) + x[static_cast<size_t>(c + m)]);
         output[k] = static_cast<int32_t>(sum >> 16);
     }
     // The last 46 samples become the history of the next chunk.

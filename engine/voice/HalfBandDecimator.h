@@ -12,7 +12,7 @@ namespace qm {
 constexpr int kHalfBandTaps = 47;
 constexpr int kHalfBandCentre = 23;
 constexpr int kDecimatorHistory = 46;
-constexpr int kMaxInternalChunk = 64;                                    // 32 host samples, doubled
+constexpr int kMaxInternalChunk = 64;                                       // 32 host samples, doubled
 constexpr int kDecimatorBuffer = kDecimatorHistory + kMaxInternalChunk + 9; // 119, as the frame sizes it
 
 // Q16, symmetric about tap 23; the even taps other than 23 are zero. The

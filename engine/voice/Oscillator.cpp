@@ -1,7 +1,7 @@
 #include "engine/voice/Oscillator.h"
 
-#include "params/ParamValues.h"
 #include "core/FixedPoint.h"
+#include "params/ParamValues.h"
 
 #include <algorithm>
 #include <array>
@@ -100,8 +100,8 @@ int32_t readWave(const WaveSet& set, int wave, int level, int fade, uint32_t pha
     return v;
 }
 
-WaveRows selectWaveRows(int32_t position, const WaveSet& mainSet, const WaveSet& upperSet,
-                        bool upperInUse, bool vintage)
+WaveRows selectWaveRows(int32_t position, const WaveSet& mainSet, const WaveSet& upperSet, bool upperInUse,
+                        bool vintage)
 {
     WaveRows rows;
     const int wave = position >> 8;
@@ -142,8 +142,8 @@ OscillatorTaps oscillatorTaps(const WaveRows& rows, const LevelChoice& level)
     return taps;
 }
 
-void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
-                             int32_t weight, int64_t* acc, int n)
+void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight,
+                             int64_t* acc, int n)
 {
     uint32_t p = phase;
     for (int i = 0; i < n; ++i)
@@ -159,12 +159,11 @@ void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32
     phase = p;
 }
 
-void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
-                   int32_t weight, int64_t* acc, int n)
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int64_t* acc, int n)
 {
     const bool sameLength = taps.plain[0].fracShift == taps.rich[0].fracShift;
-    const bool neighbourMatches = taps.plain[1].fracShift == taps.plain[0].fracShift
-                                  && taps.rich[1].fracShift == taps.rich[0].fracShift;
+    const bool neighbourMatches =
+        taps.plain[1].fracShift == taps.plain[0].fracShift && taps.rich[1].fracShift == taps.rich[0].fracShift;
     if (taps.blend != 0 && !neighbourMatches)
         runOscillatorAnyLengths(taps, phase, increment, weight, acc, n);
     else if (taps.blend != 0)

@@ -13,7 +13,7 @@ namespace qm {
 
 constexpr int kExpTableSize = 1025;
 constexpr int kLog2TableSize = 257;
-constexpr int32_t kHighestPitch = 34560;    // 1/256 semitone: MIDI note 135
+constexpr int32_t kHighestPitch = 34560; // 1/256 semitone: MIDI note 135
 constexpr int32_t kOctavePitch = 3072;
 constexpr uint32_t kLargestIncrement = 2147483647u; // half the internal rate
 constexpr int kSubDetuneChoices = 8;
@@ -54,7 +54,7 @@ struct WaveTap
 inline int32_t interpolate(const int16_t* table, uint32_t index, int32_t frac)
 {
     const int32_t a = table[index];
-    const int32_t b = table[index + 1]; // the guard sample past the end
+    const int32_t b = table[index + 1];        // the guard sample past the end
     return (a + (((b - a) * frac) >> 15)) * 2; // |b - a| <= 65534: fits 32 bits
 }
 
@@ -69,10 +69,10 @@ WaveTap waveTap(const WaveSet& set, int wave, int level);
 // neighbour, each at the chosen level and the next richer one.
 struct OscillatorTaps
 {
-    WaveTap plain[2];   // [0] the wave, [1] the neighbour wave
-    WaveTap rich[2];    // level - 1 (the same table at level 0)
-    int32_t fade = 0;   // toward rich, 0..255
-    int32_t blend = 0;  // toward the neighbour, 0..255
+    WaveTap plain[2];  // [0] the wave, [1] the neighbour wave
+    WaveTap rich[2];   // level - 1 (the same table at level 0)
+    int32_t fade = 0;  // toward rich, 0..255
+    int32_t blend = 0; // toward the neighbour, 0..255
 };
 
 // Which waves a wave position plays. The upper set provides waves 64..127
@@ -84,8 +84,8 @@ struct WaveRows
     int32_t blend = 0; // position fraction, 0 with vintage
 };
 
-WaveRows selectWaveRows(int32_t position, const WaveSet& mainSet, const WaveSet& upperSet,
-                        bool upperInUse, bool vintage);
+WaveRows selectWaveRows(int32_t position, const WaveSet& mainSet, const WaveSet& upperSet, bool upperInUse,
+                        bool vintage);
 
 OscillatorTaps oscillatorTaps(const WaveRows& rows, const LevelChoice& level);
 
@@ -94,8 +94,7 @@ OscillatorTaps oscillatorTaps(const WaveRows& rows, const LevelChoice& level);
 // SameLength: the level and its richer neighbour have tables of one length
 // (levels 4 to 9 always do), so one index serves both.
 template <bool Neighbour, bool SameLength>
-void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
-                   int32_t weight, int64_t* acc, int n)
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int64_t* acc, int n)
 {
     uint32_t p = phase;
     const int32_t fade = taps.fade;
@@ -126,12 +125,12 @@ void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increme
 // Every table read with its own shifts: for a neighbour wave whose table
 // lengths differ (main and upper sets of different resolutions for the one
 // chunk in which a rebuild publishes them).
-void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
-                             int32_t weight, int64_t* acc, int n);
+void runOscillatorAnyLengths(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight,
+                             int64_t* acc, int n);
 
 // Chooses the specialised loop for the chunk.
-void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment,
-                   int32_t weight, int64_t* acc, int n);
+void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int64_t* acc,
+                   int n);
 
 // The wave and sub weights of the oscillator mix (Q15, summing to 32767).
 struct OscillatorWeights

@@ -8,7 +8,7 @@ namespace qm {
 
 struct PanGains
 {
-    int32_t left;  // Q15
+    int32_t left; // Q15
     int32_t right;
 };
 

@@ -7,7 +7,7 @@
 
 namespace qm {
 
-constexpr int kControlTableSize = 257;   // control value 0..63 in quarter steps
+constexpr int kControlTableSize = 257; // control value 0..63 in quarter steps
 constexpr int kVcaCurveSize = 1025;
 constexpr int kArpRateTableSize = 129;
 constexpr int kGlideChunkTableSize = 101;

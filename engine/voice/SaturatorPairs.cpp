@@ -28,8 +28,9 @@ bool saturatorPairsMatchTable()
     const int16_t* t = tanhTable();
     // Both sides of each range limit, the limits of the clamped index, the
     // centre, and a walk through the whole range in uneven steps.
-    const int64_t edges[] = { -8384513, -8384512, -8384511, 8388606, 8388607, 8388608, -8388609, -8388608,
-                              8392703, 8392704, -1, 0, 1, INT64_C(1) << 40, -(INT64_C(1) << 40) };
+    const int64_t edges[] = { -8384513, -8384512, -8384511, 8388606,          8388607,
+                              8388608,  -8388609, -8388608, 8392703,          8392704,
+                              -1,       0,        1,        INT64_C(1) << 40, -(INT64_C(1) << 40) };
     for (int64_t v : edges)
         if (saturateBranchFree(v, pairs) != saturate(v, t))
             return false;

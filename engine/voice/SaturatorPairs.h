@@ -27,10 +27,7 @@ const SaturatorPair* saturatorPairs();
 
 // The pair interpolation: (value * 256 + step * r) >> 8, the tanh of a Q20
 // input in Q15 (r the 8 bits below the index). Times 32 gives Q20.
-inline int32_t saturatorValue(SaturatorPair pair, int32_t r)
-{
-    return (pair.value * 256 + pair.step * r) >> 8;
-}
+inline int32_t saturatorValue(SaturatorPair pair, int32_t r) { return (pair.value * 256 + pair.step * r) >> 8; }
 
 // tanh of a Q20 value in Q20, equal to saturate(v, tanhTable()) for every v.
 inline int32_t saturateBranchFree(int64_t v, const SaturatorPair* pairs)

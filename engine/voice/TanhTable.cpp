@@ -11,7 +11,8 @@ const int16_t* tanhTable()
     static const std::array<int16_t, kTanhTableSize> table = [] {
         std::array<int16_t, kTanhTableSize> t {};
         for (int i = 0; i < kTanhTableSize - 1; ++i)
-            t[static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(32767.0 * std::tanh((i - kTanhTableCentre) / 256.0)));
+            t[static_cast<size_t>(i)] =
+                static_cast<int16_t>(std::lround(32767.0 * std::tanh((i - kTanhTableCentre) / 256.0)));
         t[kTanhTableSize - 1] = 32767;
         return t;
     }();

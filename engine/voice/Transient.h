@@ -17,11 +17,11 @@ constexpr int kMinPlayableTransient = 17; // shorter samples leave the wave osci
 struct Transient
 {
     std::string name;
-    std::string ref;         // the reference it was loaded under
+    std::string ref; // the reference it was loaded under
     int32_t sampleRate = 22050;
-    int32_t rootKey = 60;    // the key that plays the recorded pitch
-    int32_t loopStart = 0;   // samples
-    int32_t loopEnd = 0;     // samples; 0 or less: no loop points
+    int32_t rootKey = 60;  // the key that plays the recorded pitch
+    int32_t loopStart = 0; // samples
+    int32_t loopEnd = 0;   // samples; 0 or less: no loop points
     bool loopOn = false;
     // Level 0 is the sample; levels 1 to 3 hold it at half, a quarter and an
     // eighth of the rate (empty when the level before is too short).

@@ -49,7 +49,8 @@ void buildTransientLevels(Transient& t)
 uint64_t transientIncrement(int32_t pitch, const Transient& t, int internalRate)
 {
     int32_t e = pitch - 256 * t.rootKey;
-    const uint64_t r = (static_cast<uint64_t>(std::max(t.sampleRate, 0)) << 32) / static_cast<uint64_t>(std::max(internalRate, 1));
+    const uint64_t r =
+        (static_cast<uint64_t>(std::max(t.sampleRate, 0)) << 32) / static_cast<uint64_t>(std::max(internalRate, 1));
     if (e >= 0)
     {
         const uint64_t step = (r * expTable()[(e % kOctavePitch) / 3]) >> 16;

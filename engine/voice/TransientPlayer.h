@@ -24,12 +24,12 @@ struct TransientChunk
 {
     const int16_t* level = nullptr; // the decimated level in use
     int levelLength = 0;
-    int levelShift = 0;             // 0..3: positions are in level-0 samples
-    uint64_t loopStart = 0;         // 32.32, level 0
+    int levelShift = 0;     // 0..3: positions are in level-0 samples
+    uint64_t loopStart = 0; // 32.32, level 0
     uint64_t loopEnd = 0;
     bool oneShot = true;
-    uint64_t lastPosition = 0;      // 32.32: where a one-shot sample ends
-    int bits = 2;                   // resolution choice: 8-bit, 12-bit, clean
+    uint64_t lastPosition = 0; // 32.32: where a one-shot sample ends
+    int bits = 2;              // resolution choice: 8-bit, 12-bit, clean
 };
 
 // Once per chunk, after the control update: starts the voice at the Waves

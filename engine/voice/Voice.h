@@ -45,44 +45,44 @@ struct Voice
     int32_t velocity = 100; // after the velocity curve, 1..127
     int32_t groupIndex = 0; // position among the voices one note started
     int32_t groupSize = 1;
-    uint32_t serial = 0;    // start order; larger is later
+    uint32_t serial = 0;      // start order; larger is later
     int32_t pitchOffset = 0;  // 1/256 semitone from the key
     int32_t currentPitch = 0; // 1/256 semitone, moves toward targetPitch
     int32_t targetPitch = 0;
-    int32_t glideStep = 0;    // per chunk; 0 jumps
+    int32_t glideStep = 0; // per chunk; 0 jumps
     int32_t panLeft = kCentrePan;
     int32_t panRight = kCentrePan;
-    uint32_t rng = 0;         // drift and noise generator, seeded per voice
+    uint32_t rng = 0; // drift and noise generator, seeded per voice
 
     // Envelopes and modulation
-    EnvelopeState env1; // filter and waves
-    EnvelopeState env2; // amplifier
-    EnvelopeState env3; // pitch and sub waves (attack-decay)
+    EnvelopeState env1;  // filter and waves
+    EnvelopeState env2;  // amplifier
+    EnvelopeState env3;  // pitch and sub waves (attack-decay)
     int32_t lfoFade = 0; // Q15, grows to 32768 after note start
     int32_t pitchDrift = 0;
     int32_t cutoffDrift = 0;
     int32_t pitchDriftTarget = 0;
     int32_t cutoffDriftTarget = 0;
-    int32_t ampLevel = 0;     // Q15 gain, 0..65535
+    int32_t ampLevel = 0; // Q15 gain, 0..65535
     int32_t pulseWidth = 16384;
-    int32_t cutoffValue = 0;  // 1/256 cutoff step
+    int32_t cutoffValue = 0; // 1/256 cutoff step
 
     // Wave and sub oscillators
     uint32_t oscPhase = 0;
     uint32_t subPhase = 0;
     uint32_t oscInc = 0;
     uint32_t subInc = 0;
-    int32_t oscLevel = 0;     // band-limited level 0..9
+    int32_t oscLevel = 0; // band-limited level 0..9
     int32_t subLevel = 0;
     int32_t oscLevelFade = 0; // weight 0..255 of the next richer level
     int32_t subLevelFade = 0;
-    int32_t oscPos = 0;       // 1/256 wave
+    int32_t oscPos = 0; // 1/256 wave
     int32_t subPos = 0;
-    int32_t oscPitch = 0;     // modulated pitches of the chunk, 1/256 semitone
+    int32_t oscPitch = 0; // modulated pitches of the chunk, 1/256 semitone
     int32_t subPitch = 0;
 
     // Transient sample player
-    uint64_t samplePos = 0;   // 32.32 samples of level 0
+    uint64_t samplePos = 0; // 32.32 samples of level 0
     uint64_t sampleInc = 0;
     bool sampleDone = false;
 

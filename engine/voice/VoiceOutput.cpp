@@ -13,8 +13,8 @@ namespace {
 // feedback amount of 0 it adds exactly 0, and the stage chain is all that is
 // left from one sample to the next.
 template <bool Analog, bool Slope24, bool Feedback>
-inline int64_t filterStep(FilterStages& st, int32_t x, int32_t coef, int32_t feedback, int32_t inputGain,
-                          int32_t drive, const SaturatorPair* pairs)
+inline int64_t filterStep(FilterStages& st, int32_t x, int32_t coef, int32_t feedback, int32_t inputGain, int32_t drive,
+                          const SaturatorPair* pairs)
 {
     constexpr int64_t kInputLimit = 16777216; // +-16.0
     constexpr int64_t kStageLimit = 33554432; // +-32.0
@@ -85,8 +85,7 @@ void filterLanes(const VoiceLane* lanes, const OutputPass& pass, int32_t (*out)[
 
 using FilterLanes = void (*)(const VoiceLane*, const OutputPass&, int32_t (*)[kMaxInternalChunk]);
 
-template <int Count>
-FilterLanes filterLanesFor(const FilterConstants& f, bool feedback)
+template <int Count> FilterLanes filterLanesFor(const FilterConstants& f, bool feedback)
 {
     if (f.analog)
     {

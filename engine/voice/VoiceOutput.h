@@ -24,7 +24,7 @@ struct VoiceLane
     // The chunk's oscillator mix; readable (not used) up to the next multiple
     // of 8 samples past the chunk.
     const int32_t* input = nullptr;
-    FilterState* filter = nullptr;  // the stages, taken at the start and written back at the end
+    FilterState* filter = nullptr; // the stages, taken at the start and written back at the end
     // The coefficient and the gain ramp from their previous values (coef0,
     // gain0) to the new ones over 2^rampShift samples.
     int32_t coef0 = 0, coef1 = 0;
@@ -43,9 +43,9 @@ struct VoiceGroup
 struct OutputPass
 {
     FilterConstants filter;
-    int n = 0;         // internal samples
-    int rampShift = 6; // ramps span 64 (oversampled) or 32 samples
-    int32_t* left = nullptr;  // the internal mix the voices are added to
+    int n = 0;               // internal samples
+    int rampShift = 6;       // ramps span 64 (oversampled) or 32 samples
+    int32_t* left = nullptr; // the internal mix the voices are added to
     int32_t* right = nullptr;
 };
 

@@ -24,8 +24,7 @@ Stereo runChorus(const Stereo& input, const qm::ChorusSettings& c, double rate =
     qm::Chorus chorus;
     chorus.prepare(rate);
     Stereo s = input;
-    qmtest::runInBlocks(s, 0, s.size(), 512,
-                        [&](int32_t* l, int32_t* r, int n) { chorus.process(l, r, n, c); });
+    qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { chorus.process(l, r, n, c); });
     return s;
 }
 
@@ -40,8 +39,7 @@ struct FixedDelayCase
 };
 
 class ChorusFixedDelay : public ::testing::TestWithParam<FixedDelayCase>
-{
-};
+{};
 
 TEST_P(ChorusFixedDelay, ZeroDepthDelaysAnImpulseByTheCentreTime)
 {
@@ -78,12 +76,9 @@ TEST_P(ChorusFixedDelay, ZeroDepthDelaysAnImpulseByTheCentreTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ChorusFixedDelay,
-                         ::testing::Values(FixedDelayCase { 0, 44100.0, 3.5 },
-                                           FixedDelayCase { 1, 44100.0, 3.5 },
-                                           FixedDelayCase { 2, 44100.0, 3.5 },
-                                           FixedDelayCase { 3, 44100.0, 6.0 },
-                                           FixedDelayCase { 0, 48000.0, 3.5 },
-                                           FixedDelayCase { 3, 96000.0, 6.0 }));
+                         ::testing::Values(FixedDelayCase { 0, 44100.0, 3.5 }, FixedDelayCase { 1, 44100.0, 3.5 },
+                                           FixedDelayCase { 2, 44100.0, 3.5 }, FixedDelayCase { 3, 44100.0, 6.0 },
+                                           FixedDelayCase { 0, 48000.0, 3.5 }, FixedDelayCase { 3, 96000.0, 6.0 }));
 
 // At full mix the dry part keeps 3/4 of its level; the wet tap adds at unity.
 TEST(Chorus, FullMixKeepsThreeQuartersOfTheDrySignal)
@@ -108,7 +103,7 @@ constexpr int32_t kSlope = 256; // ramp step per sample
 
 struct DelayTrack
 {
-    std::vector<double> left;  // delay in samples, per output sample
+    std::vector<double> left; // delay in samples, per output sample
     std::vector<double> right;
 };
 
@@ -139,13 +134,12 @@ struct SweepCase
     int mode;
     float depth;
     float rate;
-    double swingMs;   // largest distance of a tap from the centre
-    double lfoHz;     // rate of the first LFO
+    double swingMs; // largest distance of a tap from the centre
+    double lfoHz;   // rate of the first LFO
 };
 
 class ChorusSweep : public ::testing::TestWithParam<SweepCase>
-{
-};
+{};
 
 TEST_P(ChorusSweep, TapsSwingAroundTheCentreInOppositeDirections)
 {

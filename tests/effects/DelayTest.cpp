@@ -26,8 +26,7 @@ void runDelay(qm::Delay& delay, Stereo& s, const qm::DelaySettings& d, double te
 {
     if (to < 0)
         to = s.size();
-    qmtest::runInBlocks(s, from, to, 512,
-                        [&](int32_t* l, int32_t* r, int n) { delay.process(l, r, n, d, tempo); });
+    qmtest::runInBlocks(s, from, to, 512, [&](int32_t* l, int32_t* r, int n) { delay.process(l, r, n, d, tempo); });
 }
 
 // Centre of mass of a one-pole tone filter's impulse response with
@@ -47,8 +46,7 @@ struct LineLengthCase
 };
 
 class DelayLineLength : public ::testing::TestWithParam<LineLengthCase>
-{
-};
+{};
 
 TEST_P(DelayLineLength, IsTheSmallestPowerOfTwoHoldingTwoPointTwoSeconds)
 {
@@ -58,10 +56,8 @@ TEST_P(DelayLineLength, IsTheSmallestPowerOfTwoHoldingTwoPointTwoSeconds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, DelayLineLength,
-                         ::testing::Values(LineLengthCase { 44100.0, 131072 },
-                                           LineLengthCase { 48000.0, 131072 },
-                                           LineLengthCase { 96000.0, 262144 },
-                                           LineLengthCase { 192000.0, 524288 },
+                         ::testing::Values(LineLengthCase { 44100.0, 131072 }, LineLengthCase { 48000.0, 131072 },
+                                           LineLengthCase { 96000.0, 262144 }, LineLengthCase { 192000.0, 524288 },
                                            LineLengthCase { 22050.0, 65536 },
                                            LineLengthCase { 0.0, 131072 })); // falls back to 44.1 kHz
 
@@ -80,8 +76,7 @@ struct EchoTimeCase
 };
 
 class DelayEchoTime : public ::testing::TestWithParam<EchoTimeCase>
-{
-};
+{};
 
 TEST_P(DelayEchoTime, EchoArrivesAtTheExpectedTime)
 {
@@ -188,8 +183,7 @@ struct RoutingCase
 };
 
 class DelayRouting : public ::testing::TestWithParam<RoutingCase>
-{
-};
+{};
 
 TEST_P(DelayRouting, EchoesAlternateOnlyInPingPong)
 {
@@ -226,13 +220,14 @@ TEST_P(DelayRouting, EchoesAlternateOnlyInPingPong)
     EXPECT_EQ(qmtest::peak(s.right, 1, echo - 10), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, DelayRouting,
-    ::testing::Values(RoutingCase { "pingFromLeft", true, true, "LRL", 0.5 },
-                      RoutingCase { "pingFromRightStartsLeft", true, false, "LRL", 0.5 },
-                      RoutingCase { "straightLeft", false, true, "LLL", 1.0 },
-                      RoutingCase { "straightRight", false, false, "RRR", 1.0 }),
-    [](const ::testing::TestParamInfo<RoutingCase>& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, DelayRouting,
+                         ::testing::Values(RoutingCase { "pingFromLeft", true, true, "LRL", 0.5 },
+                                           RoutingCase { "pingFromRightStartsLeft", true, false, "LRL", 0.5 },
+                                           RoutingCase { "straightLeft", false, true, "LLL", 1.0 },
+                                           RoutingCase { "straightRight", false, false, "RRR", 1.0 }),
+                         [](const ::testing::TestParamInfo<RoutingCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 // ---------------------------------------------------------------------------
 // What enters a line is limited to +-64.0.
@@ -245,8 +240,7 @@ struct FeedLimitCase
 };
 
 class DelayFeedLimit : public ::testing::TestWithParam<FeedLimitCase>
-{
-};
+{};
 
 TEST_P(DelayFeedLimit, LineInputIsLimitedToSixtyFour)
 {
@@ -268,13 +262,14 @@ TEST_P(DelayFeedLimit, LineInputIsLimitedToSixtyFour)
     EXPECT_NEAR(qmtest::sum(s.left, 441, 481), limited, 64.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, DelayFeedLimit,
-    ::testing::Values(FeedLimitCase { "positive", 1 << 29, false },
-                      FeedLimitCase { "negative", -(1 << 29), false },
-                      FeedLimitCase { "positivePingPong", 1 << 30, true },
-                      FeedLimitCase { "negativePingPong", -(1 << 30), true }),
-    [](const ::testing::TestParamInfo<FeedLimitCase>& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, DelayFeedLimit,
+                         ::testing::Values(FeedLimitCase { "positive", 1 << 29, false },
+                                           FeedLimitCase { "negative", -(1 << 29), false },
+                                           FeedLimitCase { "positivePingPong", 1 << 30, true },
+                                           FeedLimitCase { "negativePingPong", -(1 << 30), true }),
+                         [](const ::testing::TestParamInfo<FeedLimitCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 TEST(Delay, FeedbackBuildUpStopsAtTheLineLimit)
 {

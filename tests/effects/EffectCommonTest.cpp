@@ -18,7 +18,10 @@ struct ChorusUnderTest
     using Settings = qm::ChorusSettings;
     qm::Chorus fx;
     void prepare(double rate) { fx.prepare(rate); }
-    void process(int32_t* left, int32_t* right, int n, const Settings& settings) { fx.process(left, right, n, settings); }
+    void process(int32_t* left, int32_t* right, int n, const Settings& settings)
+    {
+        fx.process(left, right, n, settings);
+    }
     // Settings that use every part of the effect.
     static std::vector<Settings> settings()
     {
@@ -54,8 +57,8 @@ struct DelayUnderTest
                 Settings d;
                 d.pingPong = ping;
                 d.sync = sync;
-                d.division = 2;  // 1/16
-                d.time = 40.0f;  // short, so the tests see several echoes
+                d.division = 2; // 1/16
+                d.time = 40.0f; // short, so the tests see several echoes
                 d.feedback = 80.0f;
                 d.tone = 20.0f;
                 list.push_back(d);
@@ -69,7 +72,10 @@ struct ReverbUnderTest
     using Settings = qm::ReverbSettings;
     qm::Reverb fx;
     void prepare(double rate) { fx.prepare(rate); }
-    void process(int32_t* left, int32_t* right, int n, const Settings& settings) { fx.process(left, right, n, settings); }
+    void process(int32_t* left, int32_t* right, int n, const Settings& settings)
+    {
+        fx.process(left, right, n, settings);
+    }
     static std::vector<Settings> settings()
     {
         Settings a;
@@ -83,21 +89,20 @@ struct ReverbUnderTest
     }
 };
 
-template <typename T>
-class EffectCommon : public ::testing::Test
-{
-};
+template <typename T> class EffectCommon : public ::testing::Test
+{};
 
 using EffectTypes = ::testing::Types<ChorusUnderTest, DelayUnderTest, ReverbUnderTest>;
 
 class EffectNames
 {
 public:
-    template <typename T>
-    static std::string GetName(int)
+    template <typename T> static std::string GetName(int)
     {
-        if (std::is_same_v<T, ChorusUnderTest>) return "Chorus";
-        if (std::is_same_v<T, DelayUnderTest>) return "Delay";
+        if (std::is_same_v<T, ChorusUnderTest>)
+            return "Chorus";
+        if (std::is_same_v<T, DelayUnderTest>)
+            return "Delay";
         return "Reverb";
     }
 };

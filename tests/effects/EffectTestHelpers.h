@@ -26,8 +26,7 @@ struct Stereo
 
 // Runs process(left, right, count) over samples [from, to) of s in blocks of
 // at most `block` samples, as the engine calls the effects.
-template <typename Process>
-void runInBlocks(Stereo& s, int from, int to, int block, Process&& process)
+template <typename Process> void runInBlocks(Stereo& s, int from, int to, int block, Process&& process)
 {
     for (int at = from; at < to; at += block)
         process(s.left.data() + at, s.right.data() + at, std::min(block, to - at));

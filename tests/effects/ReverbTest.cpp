@@ -24,8 +24,7 @@ struct ReverbSettings : qm::ReverbSettings
 
 void runReverb(qm::Reverb& reverb, Stereo& s, const qm::ReverbSettings& r)
 {
-    qmtest::runInBlocks(s, 0, s.size(), 512,
-                        [&](int32_t* l, int32_t* rr, int n) { reverb.process(l, rr, n, r); });
+    qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* rr, int n) { reverb.process(l, rr, n, r); });
 }
 
 Stereo renderReverb(const Stereo& input, const ReverbSettings& r, double rate = 44100.0)
@@ -58,8 +57,7 @@ struct LengthCase
 };
 
 class ReverbLengths : public ::testing::TestWithParam<LengthCase>
-{
-};
+{};
 
 TEST_P(ReverbLengths, BuffersScaleWithTheRateAndTheRightSideIsLonger)
 {
@@ -79,24 +77,25 @@ TEST_P(ReverbLengths, BuffersScaleWithTheRateAndTheRightSideIsLonger)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, ReverbLengths,
-    ::testing::Values(
-        LengthCase { 44100.0, 16384,
-                     { 1117, 1189, 1278, 1357, 1423, 1492, 1558, 1618 },
-                     { 1140, 1212, 1301, 1380, 1446, 1515, 1581, 1641 },
-                     { 557, 442, 342, 226 },
-                     { 580, 465, 365, 249 } },
-        LengthCase { 48000.0, 16384,
-                     { 1215, 1294, 1390, 1476, 1548, 1623, 1695, 1761 },
-                     { 1240, 1319, 1415, 1501, 1573, 1648, 1720, 1786 },
-                     { 606, 481, 372, 245 },
-                     { 631, 506, 397, 270 } },
-        LengthCase { 96000.0, 32768,
-                     { 2430, 2587, 2780, 2952, 3096, 3246, 3390, 3521 },
-                     { 2480, 2637, 2830, 3002, 3146, 3296, 3440, 3571 },
-                     { 1211, 961, 743, 490 },
-                     { 1261, 1011, 793, 540 } }));
+INSTANTIATE_TEST_SUITE_P(Rates, ReverbLengths,
+                         ::testing::Values(LengthCase { 44100.0,
+                                                        16384,
+                                                        { 1117, 1189, 1278, 1357, 1423, 1492, 1558, 1618 },
+                                                        { 1140, 1212, 1301, 1380, 1446, 1515, 1581, 1641 },
+                                                        { 557, 442, 342, 226 },
+                                                        { 580, 465, 365, 249 } },
+                                           LengthCase { 48000.0,
+                                                        16384,
+                                                        { 1215, 1294, 1390, 1476, 1548, 1623, 1695, 1761 },
+                                                        { 1240, 1319, 1415, 1501, 1573, 1648, 1720, 1786 },
+                                                        { 606, 481, 372, 245 },
+                                                        { 631, 506, 397, 270 } },
+                                           LengthCase { 96000.0,
+                                                        32768,
+                                                        { 2430, 2587, 2780, 2952, 3096, 3246, 3390, 3521 },
+                                                        { 2480, 2637, 2830, 3002, 3146, 3296, 3440, 3571 },
+                                                        { 1211, 961, 743, 490 },
+                                                        { 1261, 1011, 793, 540 } }));
 
 // ---------------------------------------------------------------------------
 // The all-passes pass their input straight through (with four sign flips), so
@@ -112,8 +111,7 @@ struct ArrivalCase
 };
 
 class ReverbArrival : public ::testing::TestWithParam<ArrivalCase>
-{
-};
+{};
 
 TEST_P(ReverbArrival, FirstReflectionComesAfterPreDelayAndShortestComb)
 {
@@ -147,8 +145,7 @@ struct FeedbackCase
 };
 
 class ReverbCombFeedback : public ::testing::TestWithParam<FeedbackCase>
-{
-};
+{};
 
 TEST_P(ReverbCombFeedback, SecondPassIsScaledByFeedbackAndDamping)
 {
@@ -165,12 +162,12 @@ TEST_P(ReverbCombFeedback, SecondPassIsScaledByFeedbackAndDamping)
 
 // Size 0 and 100 give feedback 0.7 and 0.98 (22937 and 32112 / 32768); damping
 // 100 keeps 1 - 13107 / 32768 of a first pass; damping 0 keeps all of it.
-INSTANTIATE_TEST_SUITE_P(Sizes, ReverbCombFeedback,
-                         ::testing::Values(FeedbackCase { 0.0f, 0.0f, 22937.0 / 32768.0 },
-                                           FeedbackCase { 100.0f, 0.0f, 32112.0 / 32768.0 },
-                                           FeedbackCase { 50.0f, 0.0f, 27525.0 / 32768.0 },
-                                           FeedbackCase { 100.0f, 100.0f, 32112.0 / 32768.0 * (1.0 - 13107.0 / 32768.0) },
-                                           FeedbackCase { 0.0f, 50.0f, 22937.0 / 32768.0 * (1.0 - 6553.0 / 32768.0) }));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ReverbCombFeedback,
+    ::testing::Values(FeedbackCase { 0.0f, 0.0f, 22937.0 / 32768.0 }, FeedbackCase { 100.0f, 0.0f, 32112.0 / 32768.0 },
+                      FeedbackCase { 50.0f, 0.0f, 27525.0 / 32768.0 },
+                      FeedbackCase { 100.0f, 100.0f, 32112.0 / 32768.0 * (1.0 - 13107.0 / 32768.0) },
+                      FeedbackCase { 0.0f, 50.0f, 22937.0 / 32768.0 * (1.0 - 6553.0 / 32768.0) }));
 
 // ---------------------------------------------------------------------------
 
@@ -181,7 +178,8 @@ TEST(Reverb, ImpulseOnOneChannelReachesBoth)
     for (bool fromLeft : { true, false })
     {
         const int length = 44100;
-        const Stereo out = renderReverb(qmtest::impulse(length, fromLeft ? 1 << 20 : 0, fromLeft ? 0 : 1 << 20), ReverbSettings {});
+        const Stereo out =
+            renderReverb(qmtest::impulse(length, fromLeft ? 1 << 20 : 0, fromLeft ? 0 : 1 << 20), ReverbSettings {});
         const double left = qmtest::energy(out.left, 1, length);
         const double right = qmtest::energy(out.right, 1, length);
         EXPECT_GT(left, 0.0);
@@ -255,8 +253,7 @@ struct TailCase
 };
 
 class ReverbTail : public ::testing::TestWithParam<TailCase>
-{
-};
+{};
 
 TEST_P(ReverbTail, DecaysToSilence)
 {
@@ -294,8 +291,8 @@ TEST_P(ReverbTail, DecaysToSilence)
     ASSERT_LT(bound, 28.0) << "test too short for this case";
     EXPECT_GT(loudFor, 0.25 * bound) << "the tail should ring for a while";
     EXPECT_LT(loudFor, bound);
-    EXPECT_LT(lastNonZero - lastLoud, static_cast<int>(fs)) << "not silent " << (lastNonZero - burst) / fs
-                                                            << " s after the input stopped";
+    EXPECT_LT(lastNonZero - lastLoud, static_cast<int>(fs))
+        << "not silent " << (lastNonZero - burst) / fs << " s after the input stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ReverbTail,

@@ -17,7 +17,7 @@ using qmtest::setParam;
 
 constexpr double kRates[] = { 44100.0, 48000.0, 96000.0 };
 constexpr int kChord[] = { 60, 64, 67 };
-constexpr double kSkipSeconds = 0.1;    // past the attack
+constexpr double kSkipSeconds = 0.1; // past the attack
 constexpr double kMeasureSeconds = 1.5;
 constexpr double kToleranceDb = 0.25;
 
@@ -44,7 +44,8 @@ double chordLevelDb(qm::KeyMode mode, double rate)
     return 10.0 * std::log10(sum / static_cast<double>(r.left.size() - static_cast<size_t>(skip)) + 1e-20);
 }
 
-class RateLevel : public ::testing::TestWithParam<KeyModeCase> {};
+class RateLevel : public ::testing::TestWithParam<KeyModeCase>
+{};
 
 TEST_P(RateLevel, AChordPlaysAsLoudAtEveryRate)
 {
@@ -54,8 +55,10 @@ TEST_P(RateLevel, AChordPlaysAsLoudAtEveryRate)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyModes, RateLevel,
-    ::testing::Values(KeyModeCase { "Poly", qm::KeyMode::poly }, KeyModeCase { "Quad", qm::KeyMode::quad },
-                      KeyModeCase { "Mono", qm::KeyMode::mono }, KeyModeCase { "Unison", qm::KeyMode::unison }),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(KeyModeCase { "Poly", qm::KeyMode::poly },
+                                           KeyModeCase { "Quad", qm::KeyMode::quad },
+                                           KeyModeCase { "Mono", qm::KeyMode::mono },
+                                           KeyModeCase { "Unison", qm::KeyMode::unison }),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -34,7 +34,8 @@ std::vector<float> tail(const qmtest::StereoRender& r, size_t from)
     return std::vector<float>(r.left.begin() + static_cast<long>(from), r.left.end());
 }
 
-class SoundPitch : public ::testing::TestWithParam<double> {};
+class SoundPitch : public ::testing::TestWithParam<double>
+{};
 
 TEST_P(SoundPitch, FundamentalWithinACentAcrossTheKeyboard)
 {
@@ -58,9 +59,9 @@ TEST(SoundPitch, TransposeTuneAndSemitonesMoveThePitch)
 {
     qm::Engine e;
     plainSaw(e, 2);
-    setParam(e, param::tune, 466.16f);   // one semitone up
+    setParam(e, param::tune, 466.16f); // one semitone up
     setParam(e, param::transp, -12);
-    setParam(e, param::semi1, 31);       // a fifth up
+    setParam(e, param::semi1, 31); // a fifth up
     e.prepare(44100.0, 512);
     e.noteOn(60, 100);
     const auto r = qmtest::render(e, 44100 + 4096);
@@ -77,7 +78,8 @@ struct SweepCase
     float wave;
 };
 
-class SoundAliasing : public ::testing::TestWithParam<SweepCase> {};
+class SoundAliasing : public ::testing::TestWithParam<SweepCase>
+{};
 
 // A slow staircase sweep of one held voice, half a semitone a step, up to the
 // top of the keyboard at 44100 Hz: at every step the energy off the harmonic
@@ -111,12 +113,11 @@ TEST_P(SoundAliasing, BrightSweepKeepsAliasesSixtyDecibelsDown)
     RecordProperty("worstOffHarmonicDb", std::to_string(worst) + " at step " + std::to_string(worstStep));
 }
 
-INSTANTIATE_TEST_SUITE_P(Waves, SoundAliasing, ::testing::Values(
-    SweepCase { "Saw8Bit", 0, 0, 63.0f },
-    SweepCase { "SawClean", 2, 0, 63.0f },
-    SweepCase { "SquareSaw12Bit", 1, 15, 30.0f },
-    SweepCase { "SawSweep12Bit", 1, 6, 0.0f }),
-    [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Waves, SoundAliasing,
+                         ::testing::Values(SweepCase { "Saw8Bit", 0, 0, 63.0f }, SweepCase { "SawClean", 2, 0, 63.0f },
+                                           SweepCase { "SquareSaw12Bit", 1, 15, 30.0f },
+                                           SweepCase { "SawSweep12Bit", 1, 6, 0.0f }),
+                         [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
 
 TEST(SoundRelease, ReleasingANoteReturnsTheOutputToExactZero)
 {

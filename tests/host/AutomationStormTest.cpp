@@ -14,8 +14,7 @@ constexpr double kCiSeconds = 1.5;
 constexpr int kMaxChangesPerBlock = 4;
 
 class AutomationStorm : public HostedQuenmoraTest
-{
-};
+{};
 
 TEST_P(AutomationStorm, OutputStaysFiniteAndBelowFullScale)
 {

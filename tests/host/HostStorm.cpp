@@ -10,9 +10,10 @@ constexpr int kHighKey = 108;
 } // namespace
 
 HostStorm::HostStorm(juce::AudioProcessor& plugin, uint32_t seed, int maxBlock)
-    : rng(seed), parameters(qmhost::ownParameters(plugin)), maxBlockSize(maxBlock)
-{
-}
+    : rng(seed)
+    , parameters(qmhost::ownParameters(plugin))
+    , maxBlockSize(maxBlock)
+{}
 
 int HostStorm::nextBlockSize()
 {

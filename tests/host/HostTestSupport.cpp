@@ -120,7 +120,7 @@ void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool 
     for (int row = 0; row < qm::kNumParams; ++row)
     {
         const bool choosesWaveSet = row == qm::param::model || row == qm::param::bits || row == qm::param::wt
-                                    || row == qm::param::upper || row == qm::param::legacy;
+            || row == qm::param::upper || row == qm::param::legacy;
         if (keepWaveSet && choosesWaveSet)
             continue;
         const auto& d = qm::paramDefs[row];
@@ -128,9 +128,8 @@ void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool 
         ASSERT_NE(parameter, nullptr) << d.name;
         // LV2 hosts map plain values linearly; the others use the parameter's own range.
         const float normalised = format == qmhost::Format::lv2
-                                     ? (d.def - d.min) / (d.max - d.min)
-                                     : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row))
-                                           .convertTo0to1(d.def);
+            ? (d.def - d.min) / (d.max - d.min)
+            : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row)).convertTo0to1(d.def);
         parameter->setValueNotifyingHost(normalised);
     }
 }

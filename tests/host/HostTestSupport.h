@@ -53,8 +53,8 @@ struct BlockLevels
     double sumOfSquares = 0.0;
     long samples = 0;
     bool finite = true;
-    long subnormals = 0;        // non-zero samples below the smallest normal float: a denormal tail
-    long upwardCrossings = 0;   // of the first channel, a rough measure of pitch
+    long subnormals = 0;      // non-zero samples below the smallest normal float: a denormal tail
+    long upwardCrossings = 0; // of the first channel, a rough measure of pitch
     float lastFirstChannel = 0.0f;
 
     void add(const juce::AudioBuffer<float>& buffer);

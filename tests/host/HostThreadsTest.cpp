@@ -31,9 +31,9 @@ class AudioThread
 {
 public:
     AudioThread(juce::AudioPluginInstance& pluginToRun, uint32_t seed)
-        : plugin(pluginToRun), thread([this, seed] { run(seed); })
-    {
-    }
+        : plugin(pluginToRun)
+        , thread([this, seed] { run(seed); })
+    {}
 
     ~AudioThread() { stop(); }
 
@@ -87,13 +87,11 @@ void pumpMessages(int milliseconds)
 void drainMessages()
 {
     for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
-    {
-    }
+    {}
 }
 
 class HostThreads : public HostedQuenmoraTest
-{
-};
+{};
 
 TEST_P(HostThreads, EditorOpensAndClosesWhileAudioRuns)
 {

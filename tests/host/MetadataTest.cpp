@@ -16,8 +16,7 @@ namespace {
 const juce::String kVersion = qm::productVersion();
 
 class Metadata : public HostedQuenmoraTest
-{
-};
+{};
 
 TEST_P(Metadata, DescriptionNamesTheInstrumentAndItsVersion)
 {
@@ -101,7 +100,8 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
             return (ranged->convertFrom0to1(normalised) - d.min) / (d.max - d.min);
         };
         const bool lv2 = GetParam().format == qmhost::Format::lv2;
-        EXPECT_NEAR(parameter->getDefaultValue(), lv2 ? linear(own[i]->getDefaultValue()) : own[i]->getDefaultValue(), 1.0e-5f);
+        EXPECT_NEAR(parameter->getDefaultValue(), lv2 ? linear(own[i]->getDefaultValue()) : own[i]->getDefaultValue(),
+                    1.0e-5f);
         EXPECT_NEAR(parameter->getValue(), lv2 ? linear(own[i]->getValue()) : own[i]->getValue(), 1.0e-5f);
         if (GetParam().format == qmhost::Format::vst3)
         {
@@ -148,7 +148,8 @@ protected:
         LilvNodes* values = lilv_plugin_get_value(plugin, uri(property));
         if (values == nullptr)
             return nullptr;
-        const LilvNode* first = lilv_nodes_size(values) == 1 ? own(lilv_node_duplicate(lilv_nodes_get_first(values))) : nullptr;
+        const LilvNode* first =
+            lilv_nodes_size(values) == 1 ? own(lilv_node_duplicate(lilv_nodes_get_first(values))) : nullptr;
         lilv_nodes_free(values);
         return first;
     }

@@ -45,8 +45,7 @@ juce::MemoryBlock renamedChunk(juce::AudioPluginInstance& plugin, const juce::St
 }
 
 class HostProgramName : public HostedQuenmoraTest
-{
-};
+{};
 
 TEST_P(HostProgramName, TheHostHearsWhenTheSoundsNameChanges)
 {
@@ -58,7 +57,8 @@ TEST_P(HostProgramName, TheHostHearsWhenTheSoundsNameChanges)
     const juce::String name = "Renamed Sound";
     const auto chunk = renamedChunk(*plugin, name);
     ASSERT_GT(chunk.getSize(), 0u);
-    ASSERT_TRUE(juce::VSTPluginFormat::setChunkData(plugin.get(), chunk.getData(), static_cast<int>(chunk.getSize()), false));
+    ASSERT_TRUE(
+        juce::VSTPluginFormat::setChunkData(plugin.get(), chunk.getData(), static_cast<int>(chunk.getSize()), false));
 
     const auto until = juce::Time::getMillisecondCounterHiRes() + kWaitMs;
     while (!watch.names.contains(name) && juce::Time::getMillisecondCounterHiRes() < until)
@@ -70,8 +70,7 @@ TEST_P(HostProgramName, TheHostHearsWhenTheSoundsNameChanges)
     EXPECT_EQ(plugin->getProgramName(plugin->getCurrentProgram()), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HostProgramName,
-                         ::testing::Values(BinaryCase { "VST2", qmhost::Format::vst2 }),
+INSTANTIATE_TEST_SUITE_P(Formats, HostProgramName, ::testing::Values(BinaryCase { "VST2", qmhost::Format::vst2 }),
                          [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

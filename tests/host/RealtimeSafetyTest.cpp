@@ -22,9 +22,9 @@ constexpr int kMidiCapacity = 8192;
 // worth of voices, the analog oscillator, chorus, delay and reverb.
 void makeHeavy(juce::AudioProcessor& plugin)
 {
-    setByName(plugin, "Voice Mode", 1.0f);     // Unison
-    setByName(plugin, "Unison Voices", 1.0f);  // 8
-    setByName(plugin, "Polyphony", 1.0f);      // 16
+    setByName(plugin, "Voice Mode", 1.0f);    // Unison
+    setByName(plugin, "Unison Voices", 1.0f); // 8
+    setByName(plugin, "Polyphony", 1.0f);     // 16
     setByName(plugin, "Analog Osc", 1.0f);
     setByName(plugin, "Chorus", 1.0f);
     setByName(plugin, "Delay", 1.0f);

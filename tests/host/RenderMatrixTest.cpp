@@ -51,8 +51,7 @@ BlockLevels playChord(juce::AudioPluginInstance& plugin, double rate, int block)
 }
 
 class RenderMatrix : public HostedQuenmoraTest
-{
-};
+{};
 
 TEST_P(RenderMatrix, EveryRateAndBlockSizeSoundsAlike)
 {

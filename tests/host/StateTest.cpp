@@ -44,8 +44,7 @@ void expectSameValues(const std::map<juce::String, float>& restored, const std::
 }
 
 class HostState : public HostedQuenmoraTest
-{
-};
+{};
 
 // Every parameter set to a random value that the stored preset text holds
 // exactly (whole steps, or two decimals), saved by one instance, restored
@@ -68,15 +67,14 @@ TEST_P(HostState, AnotherInstanceRestoresEveryParameter)
         const auto& d = qm::paramDefs[row];
         const float position = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
         const float span = d.max - d.min;
-        const float plain = std::clamp(d.kind == qm::ParamKind::continuous
-                                           ? d.min + std::round(position * span * 100.0f) / 100.0f
-                                           : d.min + std::round(position * span),
-                                       d.min, d.max);
+        const float plain =
+            std::clamp(d.kind == qm::ParamKind::continuous ? d.min + std::round(position * span * 100.0f) / 100.0f
+                                                           : d.min + std::round(position * span),
+                       d.min, d.max);
         // LV2 hosts map plain values linearly; the others use the parameter's own range.
         const float normalised = GetParam().format == qmhost::Format::lv2
-                                     ? (plain - d.min) / span
-                                     : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row))
-                                           .convertTo0to1(plain);
+            ? (plain - d.min) / span
+            : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row)).convertTo0to1(plain);
         parameter->setValueNotifyingHost(normalised);
     }
     runOneBlock(*first);
@@ -116,7 +114,7 @@ TEST_P(HostState, DamagedChunksLeaveTheSoundAlone)
     juce::MemoryBlock good;
     plugin->getStateInformation(good);
     std::vector<juce::MemoryBlock> damaged;
-    damaged.emplace_back(good.getData(), good.getSize() / 2);             // cut short
+    damaged.emplace_back(good.getData(), good.getSize() / 2); // cut short
     damaged.emplace_back(good.getData(), std::min<size_t>(good.getSize(), 8));
     juce::MemoryBlock noise(good.getSize());
     std::mt19937 rng(7);

@@ -70,10 +70,19 @@ TEST_F(BankFiles, DamagedBanksAreUnreadableAndNeverWritten)
         { "garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "text that is not UTF-8 on line 1" },
         { "no magic line", "[bank]\nname=x\n[preset]\nname=a\n", "no \"QUENMORA 1\" line on line 1" },
         { "a newer format", "QUENMORA 2\n[preset]\nname=a\n", "a newer bank format (QUENMORA 2)" },
-        { "a line that is no key", "QUENMORA 1\n[preset]\nname=a\nwhat is this\n", "a line that is not \"key=value\" on line 4" },
+        { "a line that is no key", "QUENMORA 1\n[preset]\nname=a\nwhat is this\n",
+          "a line that is not \"key=value\" on line 4" },
         { "an unknown section", "QUENMORA 1\n[preset]\nname=a\n[layer]\nx=1\n", "an unknown section on line 4" },
-        { "an indented section", "QUENMORA 1\n[preset]\nname=a\n  [preset]\nname=b\n", "a line that begins with a blank on line 4" },
-        { "too many presets", "QUENMORA 1\n" + [] { std::string s; for (int i = 0; i < 50001; ++i) s += "[preset]\n"; return s; }(),
+        { "an indented section", "QUENMORA 1\n[preset]\nname=a\n  [preset]\nname=b\n",
+          "a line that begins with a blank on line 4" },
+        { "too many presets",
+          "QUENMORA 1\n" +
+              [] {
+                  std::string s;
+                  for (int i = 0; i < 50001; ++i)
+                      s += "[preset]\n";
+                  return s;
+              }(),
           "more than 50000 presets" },
     };
     for (const auto& c : cases)
@@ -136,7 +145,8 @@ TEST_F(BankFiles, WhatTheWriterWritesIsClean)
         bank.presets.push_back(preset);
     bank.presets[0].name = "Two\nwt=31";
     bank.presets[0].category = "Pad\r[preset]";
-    bank.presets[0].transientRef = juce::String::fromUTF8("a\xE2\x80\xA8" "b\x01.wav");
+    bank.presets[0].transientRef = juce::String::fromUTF8("a\xE2\x80\xA8"
+                                                          "b\x01.wav");
     const std::string text = writeBankText(bank).toStdString();
     EXPECT_TRUE(bankTextProblem(text).isEmpty()) << bankTextProblem(text);
 

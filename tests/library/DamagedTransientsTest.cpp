@@ -76,13 +76,19 @@ TEST_F(DamagedTransients, OddSamplerDataIsMadeSafeOrRefused)
         int loopStart, loopEnd;
         bool loopOn;
     } cases[] = {
-        { "a WAV without frames", "empty.wav", wave(fmt() + chunk("data", {})), "No samples in empty.wav", 0, 0, 0, 0, false },
+        { "a WAV without frames", "empty.wav", wave(fmt() + chunk("data", {})), "No samples in empty.wav", 0, 0, 0, 0,
+          false },
         { "an AIFF without frames", "empty.aif", aiff(0), "No samples in empty.aif", 0, 0, 0, 0, false },
-        { "a root key above 127", "high.wav", wave(fmt() + chunk("data", frames(100)) + smpl(200, 10, 50)), "", 100, 127, 10, 50, true },
-        { "a root key far out", "huge.wav", wave(fmt() + chunk("data", frames(100)) + smpl(0x80000000u, 0, 0)), "", 100, 127, 0, 0, false },
-        { "a loop past the end", "loop.wav", wave(fmt() + chunk("data", frames(100)) + smpl(60, 10, 999999)), "", 100, 60, 10, 100, true },
-        { "a loop wholly past the end", "late.wav", wave(fmt() + chunk("data", frames(100)) + smpl(60, 500, 900)), "", 100, 60, 100, 100, false },
-        { "sample data longer than the file", "cut.wav", wave(fmt() + "data" + le32(100000) + frames(30)), "", 30, 60, 0, 0, false },
+        { "a root key above 127", "high.wav", wave(fmt() + chunk("data", frames(100)) + smpl(200, 10, 50)), "", 100,
+          127, 10, 50, true },
+        { "a root key far out", "huge.wav", wave(fmt() + chunk("data", frames(100)) + smpl(0x80000000u, 0, 0)), "", 100,
+          127, 0, 0, false },
+        { "a loop past the end", "loop.wav", wave(fmt() + chunk("data", frames(100)) + smpl(60, 10, 999999)), "", 100,
+          60, 10, 100, true },
+        { "a loop wholly past the end", "late.wav", wave(fmt() + chunk("data", frames(100)) + smpl(60, 500, 900)), "",
+          100, 60, 100, 100, false },
+        { "sample data longer than the file", "cut.wav", wave(fmt() + "data" + le32(100000) + frames(30)), "", 30, 60,
+          0, 0, false },
         { "a cue chunk with millions of points", "cues.wav",
           wave(fmt() + chunk("cue ", le32(5000000) + Bytes(24 * 2000, '\0')) + chunk("data", frames(10))),
           "Unsupported audio file: more than 1024 markers", 0, 0, 0, 0, false },
@@ -129,9 +135,7 @@ TEST_F(DamagedTransients, SearchesEndInLoopingAndHugeFolders)
     ASSERT_TRUE(top.getParentDirectory().createSymbolicLink(deep.getChildFile("up"), true));
 
     SearchBudget budget;
-    const auto named = [](const char* name) {
-        return [name](const juce::File& f) { return f.getFileName() == name; };
-    };
+    const auto named = [](const char* name) { return [name](const juce::File& f) { return f.getFileName() == name; }; };
     EXPECT_EQ(findFileBelow(top, named("found.wav"), budget), deep.getChildFile("found.wav"));
     EXPECT_EQ(findFileBelow(top, named("missing.wav"), budget), juce::File());
     EXPECT_FALSE(budget.exhausted());

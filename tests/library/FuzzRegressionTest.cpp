@@ -8,8 +8,8 @@
 
 #include <cstring>
 #include <limits>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,14 +20,14 @@ using Input = std::string; // raw bytes
 // A chunk with our header, a claimed length past its end and a run of FF
 // bytes: the framework's reader handed the malformed UTF-8 to its XML
 // parser, which read past the end of the text.
-const Input kStateWithInvalidUtf8 = std::string("VC2!\xab*\0\0", 8)
-    + "<?xml ver~ion=\"1.0\" encod#09;trp=0,60," + std::string(29, '\xff')
-    + "0,0,0\xda\xdc\xce\xbdkuesing.wav&#10;trp=0,60,0,0ncoding=\"UTF-8\"?> <Quenmora ve";
+const Input kStateWithInvalidUtf8 = std::string("VC2!\xab*\0\0", 8) + "<?xml ver~ion=\"1.0\" encod#09;trp=0,60,"
+    + std::string(29, '\xff') + "0,0,0\xda\xdc\xce\xbdkuesing.wav&#10;trp=0,60,0,0ncoding=\"UTF-8\"?> <Quenmora ve";
 
 // A malformed document that sent the framework's XML parser into an endless
 // loop (an XML declaration inside an element's content).
 const Input kStateThatHungTheXmlParser = std::string("VC2!\x99\0\0\0", 8)
-    + "<?xml vession=\"1.0 \" encovession=\"1.F-8\"?> <Que>mora version=\"1\" pre{e&;]1t#1nam\x01" "0e=Sed<"
+    + "<?xml vession=\"1.0 \" encovession=\"1.F-8\"?> <Que>mora version=\"1\" pre{e&;]1t#1nam\x01"
+      "0e=Sed<"
     + "?xml versioo=\"1.0\" encodi.g=\"t=\"[pr" + std::string(11, '\xaa') + "UTF-8\"?> v\x9b\x9a\x87\xc2 <Que>mora v"
     + "\x9b\x9a\x87\xc2\xdd\xc8\xe2/>G" + std::string(1, '\0');
 
@@ -86,9 +86,11 @@ Input wavWithManyChannels()
     const auto le16 = [](int v) { return Input { static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF) }; };
     const auto le32 = [&le16](int v) { return le16(v & 0xFFFF) + le16((v >> 16) & 0xFFFF); };
     const int channels = 3000;
-    const Input fmt = le16(1) + le16(channels) + le32(22050) + le32(22050 * channels * 2) + le16(channels * 2) + le16(16);
+    const Input fmt =
+        le16(1) + le16(channels) + le32(22050) + le32(22050 * channels * 2) + le16(channels * 2) + le16(16);
     const Input data(12000, '\x11');
-    const Input chunks = "fmt " + le32(static_cast<int>(fmt.size())) + fmt + "data" + le32(static_cast<int>(data.size())) + data;
+    const Input chunks =
+        "fmt " + le32(static_cast<int>(fmt.size())) + fmt + "data" + le32(static_cast<int>(data.size())) + data;
     return "RIFF" + le32(static_cast<int>(chunks.size()) + 4) + "WAVE" + chunks;
 }
 

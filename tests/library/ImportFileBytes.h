@@ -193,8 +193,9 @@ struct ChunkTransient
 
 // A program in the chunk layout: an opaque block of 83 floats, an optional
 // reference with its six floats, padded to at least `minLength` bytes.
-inline Bytes fxpOpaque(const std::string& name, const std::vector<float>& values, const ChunkTransient* transient = nullptr,
-                       size_t minLength = 340, const std::string& pluginId = "2901")
+inline Bytes fxpOpaque(const std::string& name, const std::vector<float>& values,
+                       const ChunkTransient* transient = nullptr, size_t minLength = 340,
+                       const std::string& pluginId = "2901")
 {
     Bytes data;
     for (size_t i = 0; i < 83; ++i)

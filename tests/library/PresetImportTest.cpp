@@ -18,7 +18,10 @@ class PresetImportTest : public ::testing::Test
 {
 protected:
     // Deep enough that searches from it (up to its grandparent) stay inside HOME.
-    juce::File folder() const { return home.folder().getChildFile("music").getChildFile("sounds").getChildFile("imports"); }
+    juce::File folder() const
+    {
+        return home.folder().getChildFile("music").getChildFile("sounds").getChildFile("imports");
+    }
 
     static Imported import(const juce::File& file) { return importedFrom(file); }
 

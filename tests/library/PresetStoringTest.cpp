@@ -68,10 +68,11 @@ TEST_F(PresetStoring, AppendingPlacesPresetsAtTheEndAndSavesTheBank)
 TEST_F(PresetStoring, AppendingIsRefusedWithoutAUserBankOrPresets)
 {
     const size_t factorySize = bank(0).presets.size();
-    for (const auto& [target, count] : { std::pair { 0, 1 }, std::pair { -1, 1 }, std::pair { 999, 1 },
-                                         std::pair { mine, 0 } })
+    for (const auto& [target, count] :
+         { std::pair { 0, 1 }, std::pair { -1, 1 }, std::pair { 999, 1 }, std::pair { mine, 0 } })
     {
-        const auto placement = library.appendPresets(target, std::vector<Preset>(static_cast<size_t>(count), named("X")));
+        const auto placement =
+            library.appendPresets(target, std::vector<Preset>(static_cast<size_t>(count), named("X")));
         EXPECT_EQ(placement.position.bank, -1) << target << " " << count;
         EXPECT_FALSE(placement.written);
     }

@@ -28,11 +28,15 @@ Preset readOne(const juce::String& lines)
 
 TEST(ParamValueFormat, ThreeDecimalsWithoutTrailingZeros)
 {
-    const struct { float value; const char* text; } cases[] = {
-        { 2.5f, "2.5" },     { 63.0f, "63" },       { 440.0f, "440" },     { -40.0f, "-40" },
-        { 0.125f, "0.125" }, { 0.1234f, "0.123" },  { 0.0f, "0" },         { 40.12345f, "40.123" },
-        { 2.0004f, "2" },    { 0.0005f, "0.001" },  { 0.00049f, "0" },     { 1499.9996f, "1500" },
-        { -0.0004f, "0" },   { -99.9999f, "-100" }, { 0.1f, "0.1" },       { 17.05f, "17.05" },
+    const struct
+    {
+        float value;
+        const char* text;
+    } cases[] = {
+        { 2.5f, "2.5" },     { 63.0f, "63" },       { 440.0f, "440" }, { -40.0f, "-40" },
+        { 0.125f, "0.125" }, { 0.1234f, "0.123" },  { 0.0f, "0" },     { 40.12345f, "40.123" },
+        { 2.0004f, "2" },    { 0.0005f, "0.001" },  { 0.00049f, "0" }, { 1499.9996f, "1500" },
+        { -0.0004f, "0" },   { -99.9999f, "-100" }, { 0.1f, "0.1" },   { 17.05f, "17.05" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatParamValue(c.value), c.text) << c.value;
@@ -50,13 +54,14 @@ TEST(PresetWriter, WritesOnlyValuesAwayFromTheirDefault)
 {
     Preset p;
     p.name = juce::String::fromUTF8("Ä Ünïcode ☂");
-    p.values[qm::param::keyvca] = 5.0e-7f;          // within 1e-6 of 0: left out
-    p.values[qm::param::cutoff] = 40.0f + 4.0e-6f;  // next floats above 40: written, as 40
+    p.values[qm::param::keyvca] = 5.0e-7f;         // within 1e-6 of 0: left out
+    p.values[qm::param::cutoff] = 40.0f + 4.0e-6f; // next floats above 40: written, as 40
     p.values[qm::param::model] = 0.0f;
     p.values[qm::param::volume] = -6.5f;
     p.values[qm::param::legacy] = 1.0f;
-    EXPECT_EQ(writePresetText(p), juce::String::fromUTF8("[preset]\nname=Ä Ünïcode ☂\ncat=\nmodel=0\ncutoff=40\n"
-                                                         "volume=-6.5\nlegacy=1\n"));
+    EXPECT_EQ(writePresetText(p),
+              juce::String::fromUTF8("[preset]\nname=Ä Ünïcode ☂\ncat=\nmodel=0\ncutoff=40\n"
+                                     "volume=-6.5\nlegacy=1\n"));
 }
 
 TEST(PresetWriter, UserWaveAndTransientLines)
@@ -143,8 +148,8 @@ TEST(BankReader, KeyLines)
 {
     const Preset p = readOne("name=\ncat=Bass\n=Lead\ncutoff =5\n  emph=9\nCutoff=7\nnosuch=3\ntune\n"
                              "drive=12\ndrive=14.5\nname=a=b  \ncat=  Pad\n");
-    EXPECT_EQ(p.name, "a=b");          // later line wins, trailing blanks go, "=" in the value stays
-    EXPECT_EQ(p.category, "  Pad");    // leading blanks stay
+    EXPECT_EQ(p.name, "a=b");       // later line wins, trailing blanks go, "=" in the value stays
+    EXPECT_EQ(p.category, "  Pad"); // leading blanks stay
     EXPECT_EQ(value(p, qm::param::cutoff), 40.0f);
     EXPECT_EQ(value(p, qm::param::emph), 0.0f);
     EXPECT_EQ(value(p, qm::param::drive), 14.5f);
@@ -155,7 +160,12 @@ TEST(BankReader, KeyLines)
 
 TEST(BankReader, NumbersAreReadFromTheirLeadingPartAndClamped)
 {
-    const struct { const char* line; Slot slot; float expected; } cases[] = {
+    const struct
+    {
+        const char* line;
+        Slot slot;
+        float expected;
+    } cases[] = {
         { "volume=25", qm::param::volume, 18.0f },
         { "volume=-99", qm::param::volume, -40.0f },
         { "cutoff=12abc", qm::param::cutoff, 12.0f },

@@ -60,7 +60,8 @@ TEST_F(SamplePack, DataFoldersFromTheEnvironmentHoldThePack)
     userPack.createDirectory();
     systemPack.createDirectory();
     const ScopedEnvironment dataHome("XDG_DATA_HOME", data().getChildFile("user").getFullPathName());
-    const ScopedEnvironment dataDirs("XDG_DATA_DIRS", "relative/share:" + data().getChildFile("system").getFullPathName());
+    const ScopedEnvironment dataDirs("XDG_DATA_DIRS",
+                                     "relative/share:" + data().getChildFile("system").getFullPathName());
     const auto folders = samplePackFolders();
     const int user = folders.indexOf(userPack);
     const int system = folders.indexOf(systemPack);

@@ -1,9 +1,9 @@
 // The sound library on a temporary user folder: HOME points at a fresh
 // temporary directory for every test, so the documents folder (and with it
 // the user folder) lies inside it.
+#include "library/SoundLibrary.h"
 #include "library/FactoryBanks.h"
 #include "library/PresetText.h"
-#include "library/SoundLibrary.h"
 #include "library/TextFileWriter.h"
 #include "tests/support/ScopedHome.h"
 
@@ -20,7 +20,8 @@ class TemporaryHome : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(SoundLibrary::userFolder().isAChildOf(home.folder())) << "the tests must not touch the real user folder";
+        ASSERT_TRUE(SoundLibrary::userFolder().isAChildOf(home.folder()))
+            << "the tests must not touch the real user folder";
     }
 
     void TearDown() override { banks().setReadOnly(false, true); }
@@ -57,9 +58,13 @@ protected:
 
 TEST(FactoryBanks, TwelveBanksOf1474Presets)
 {
-    const struct { const char* name; size_t count; } expected[] = {
-        { "Factory 1984", 128 }, { "Classic 1985", 127 }, { "Classic 1984", 128 }, { "Library A", 128 },
-        { "Library B", 128 },    { "Library C", 115 },    { "Library D", 63 },     { "Library E", 52 },
+    const struct
+    {
+        const char* name;
+        size_t count;
+    } expected[] = {
+        { "Factory 1984", 128 }, { "Classic 1985", 127 },   { "Classic 1984", 128 },   { "Library A", 128 },
+        { "Library B", 128 },    { "Library C", 115 },      { "Library D", 63 },       { "Library E", 52 },
         { "Library F", 39 },     { "Quenmora Extra", 340 }, { "WTB Transients", 162 }, { "Quenmora Waves", 64 },
     };
     const auto& banks = factoryBanks();
@@ -263,7 +268,8 @@ TEST_F(TemporaryHome, FavouritesFileHoldsSortedKeysWithCrLf)
 TEST_F(TemporaryHome, FavouritesAcceptEveryLineEnd)
 {
     SoundLibrary::userFolder().createDirectory();
-    SoundLibrary::favouritesFile().replaceWithText("a\tone\nb\ttwo\r\rc\tthree\r\n\n d\tfour \n", false, false, nullptr);
+    SoundLibrary::favouritesFile().replaceWithText("a\tone\nb\ttwo\r\rc\tthree\r\n\n d\tfour \n", false, false,
+                                                   nullptr);
     SoundLibrary library;
     EXPECT_EQ(library.favourites, (std::set<juce::String> { "a\tone", "b\ttwo", "c\tthree", " d\tfour " }));
 }

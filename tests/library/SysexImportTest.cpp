@@ -1,8 +1,8 @@
 // System Exclusive dumps: messages in .syx files, behind a 128-byte header
 // and inside MIDI files, decoded into pairs of presets.
+#include "library/SysexImport.h"
 #include "library/MidiFileSysex.h"
 #include "library/PresetImport.h"
-#include "library/SysexImport.h"
 #include "tests/library/ImportFileBytes.h"
 #include "tests/library/ImportedFile.h"
 #include "tests/support/ScopedHome.h"
@@ -87,7 +87,7 @@ TEST_F(SysexImportTest, OtherManufacturersAreIgnoredAndNumbersRestartPerMessage)
 {
     const auto block = blockWithSemitones(kStepsA, kStepsB);
     const auto other = blockWithSemitones(kStepsB, kStepsA);
-    Bytes file = sysexBlocks({ block, other });          // 001, 002
+    Bytes file = sysexBlocks({ block, other });           // 001, 002
     append(file, sysexMessage(encodeBlock(block), 0x41)); // another maker's message
     append(file, sysexBlocks({ other }));                 // 001 again
     const auto r = import("bank.syx", file);

@@ -1,8 +1,8 @@
 // Transient samples: references, WAV and AIFF files written here with JUCE's
 // own writers, and WTB disk images built byte by byte.
+#include "library/Transients.h"
 #include "library/SoundLibrary.h"
 #include "library/TidyName.h"
-#include "library/Transients.h"
 #include "tests/support/ScopedHome.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -23,9 +23,9 @@ struct DiskEntry
     std::string name;
     std::string description;
     int firstBlock = 2;
-    int start = 0;      // units of 512 bytes
+    int start = 0; // units of 512 bytes
     int end = 1;
-    int16_t value = 0;  // every sample of the entry (0: a ramp)
+    int16_t value = 0; // every sample of the entry (0: a ramp)
 };
 
 uint16_t encodeSample(int s)
@@ -99,8 +99,9 @@ juce::File writeAudio(const juce::File& file, const AudioFileSettings& settings)
     else
         format = std::make_unique<juce::WavAudioFormat>();
     auto stream = file.createOutputStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer(format->createWriterFor(
-        stream.get(), settings.rate, static_cast<unsigned int>(settings.channels), settings.bits, settings.metadata, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        format->createWriterFor(stream.get(), settings.rate, static_cast<unsigned int>(settings.channels),
+                                settings.bits, settings.metadata, 0));
     EXPECT_NE(writer, nullptr);
     if (writer == nullptr)
         return file;
@@ -126,7 +127,11 @@ protected:
 
 TEST(TransientReference, DiskImageReferencesAreNormalised)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {
         { "disk.wtb/T01 Piano", "disk.wtb#T01" },
         { "disk.wtb#T01", "disk.wtb#T01" },
@@ -226,14 +231,16 @@ TEST_F(Transients, MissingAndUnreadableFilesGiveTheirMessages)
 // transients folder, and by its bare name in any case when the layout differs.
 TEST_F(Transients, RelativeReferencesAreFoundByPathThenByName)
 {
-    const auto file = writeAudio(transients().getChildFile("WTB Library").getChildFile("Choir.wav"), AudioFileSettings {});
+    const auto file =
+        writeAudio(transients().getChildFile("WTB Library").getChildFile("Choir.wav"), AudioFileSettings {});
     EXPECT_EQ(resolveTransientFile("WTB Library/Choir.wav", {}), file);
     EXPECT_EQ(resolveTransientFile("Other Folder\\CHOIR.WAV", {}), file);
 
     juce::TemporaryFile project;
     const auto songFolder = project.getFile().getChildFile("songs").getChildFile("one");
     songFolder.createDirectory();
-    const auto beside = writeAudio(project.getFile().getChildFile("samples").getChildFile("Kick.wav"), AudioFileSettings {});
+    const auto beside =
+        writeAudio(project.getFile().getChildFile("samples").getChildFile("Kick.wav"), AudioFileSettings {});
     EXPECT_EQ(resolveTransientFile("samples/Kick.wav", songFolder.getChildFile("..").getChildFile("..")), beside);
     EXPECT_EQ(resolveTransientFile("samples/Kick.wav", songFolder.getParentDirectory()), beside) << "parent";
     EXPECT_EQ(resolveTransientFile("nothing.wav", songFolder), juce::File());
@@ -268,16 +275,21 @@ TEST_F(Transients, DiskImageEntriesLoadByNameOrFirst)
     EXPECT_EQ(pad->name, "T03 Pad in note C#3");
 
     const juce::StringArray listing = wtbDirectory(disk);
-    EXPECT_EQ(listing, juce::StringArray({ "T01  Soft Bell C3", "T02  Brass A#2", "T03  Pad in note C#3",
-                                           "T04  Empty range" }));
+    EXPECT_EQ(listing,
+              juce::StringArray({ "T01  Soft Bell C3", "T02  Brass A#2", "T03  Pad in note C#3", "T04  Empty range" }));
 }
 
 TEST_F(Transients, DescriptionsGiveRootKeysOnlyFromShortNotePieces)
 {
-    struct Case { const char* description; int root; };
-    const Case cases[] = { { "Strings C3", 60 }, { "Strings A#2", 58 }, { "Keys H1", 47 },
-                           { "C3 then nothing", 60 }, { "Synth C#3x", 60 }, { "lower c3", 60 },
-                           { "Bass B2", 60 }, { "Deep C0 E9", 127 } }; // E9 is 136, limited
+    struct Case
+    {
+        const char* description;
+        int root;
+    };
+    const Case cases[] = {
+        { "Strings C3", 60 }, { "Strings A#2", 58 }, { "Keys H1", 47 }, { "C3 then nothing", 60 },
+        { "Synth C#3x", 60 }, { "lower c3", 60 },    { "Bass B2", 60 }, { "Deep C0 E9", 127 }
+    }; // E9 is 136, limited
     std::vector<DiskEntry> entries;
     for (size_t i = 0; i < std::size(cases); ++i)
         entries.push_back({ "T" + std::to_string(10 + i), cases[i].description, static_cast<int>(2 + i), 0, 1 });
@@ -293,8 +305,8 @@ TEST_F(Transients, DescriptionsGiveRootKeysOnlyFromShortNotePieces)
 
 TEST_F(Transients, BrokenAndMissingEntriesGiveTheirMessages)
 {
-    const auto disk = writeDisk(transients().getChildFile("Broken.wtb"),
-                                { { "T01", "runs past the end", 7, 0, 40 } }, 65536);
+    const auto disk =
+        writeDisk(transients().getChildFile("Broken.wtb"), { { "T01", "runs past the end", 7, 0, 40 } }, 65536);
     juce::String error;
     EXPECT_EQ(openTransient(disk.getFullPathName() + "#T01", error), nullptr);
     EXPECT_EQ(error, "Damaged WTB entry");

@@ -1,6 +1,6 @@
 // Strict UTF-8 decoding of text from files and host state.
-#include "library/PresetText.h"
 #include "library/Utf8Text.h"
+#include "library/PresetText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,13 @@ TEST(Utf8Text, WellFormedTextStaysAndEveryBadByteIsReplaced)
     const juce::String r = kReplacement;
     const Case cases[] = {
         { "plain", "plain" },
-        { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9", juce::String::fromUTF8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9") },
-        { "\xe0", r },                            // lead byte at the very end
-        { "\xe0\nab", r + "\nab" },               // lead byte whose followers are plain characters
-        { "a\xff\xfe" "b", "a" + r + r + "b" },
+        { "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9",
+          juce::String::fromUTF8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb9") },
+        { "\xe0", r },              // lead byte at the very end
+        { "\xe0\nab", r + "\nab" }, // lead byte whose followers are plain characters
+        { "a\xff\xfe"
+          "b",
+          "a" + r + r + "b" },
         { "\xc0\xaf", r + r },                    // overlong slash
         { "\xed\xa0\x80", r + r + r },            // a surrogate
         { "\xf4\x90\x80\x80", r + r + r + r },    // above U+10FFFF
@@ -33,7 +36,8 @@ TEST(Utf8Text, WellFormedTextStaysAndEveryBadByteIsReplaced)
     {
         const juce::String decoded = decodeUtf8(c.in);
         EXPECT_EQ(decoded, c.out);
-        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(decoded.toRawUTF8(), static_cast<int>(decoded.getNumBytesAsUTF8())));
+        EXPECT_TRUE(
+            juce::CharPointer_UTF8::isValidString(decoded.toRawUTF8(), static_cast<int>(decoded.getNumBytesAsUTF8())));
     }
 }
 

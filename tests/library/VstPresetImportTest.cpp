@@ -1,9 +1,9 @@
 // VST program and bank files: both value layouts with their conversions,
 // the transient reference of opaque chunks, and banks with damage in them.
+#include "library/VstPresetImport.h"
 #include "library/FxpLayouts.h"
 #include "library/FxpProgram.h"
 #include "library/PresetImport.h"
-#include "library/VstPresetImport.h"
 #include "tests/library/ImportFileBytes.h"
 #include "tests/support/ScopedHome.h"
 
@@ -38,22 +38,22 @@ TEST(VstPresetImport, ParameterLayoutConversions)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Conversion cases[] = {
-        { 5, 0.5f, qm::param::lfodel, 32.0f },   // 31.5 rounds away from zero
-        { 6, 0.5f, qm::param::lfoshp, 2.0f },    { 19, 1.0f, qm::param::cutoff, 63.0f },
-        { 19, 2.0f, qm::param::cutoff, 63.0f },  // clamped to the range
-        { 19, nan, qm::param::cutoff, 0.0f },    // not a number counts as 0
-        { 26, 0.5f, qm::param::lfosync, 1.0f },  { 29, 0.5f, qm::param::wt, 16.0f },
-        { 31, 0.4f, qm::param::submode, 1.0f },  { 34, 0.6f, qm::param::arpmode, 2.0f },
-        { 35, 0.1f, qm::param::arprate, 3.0f },  { 36, 1.0f, qm::param::detune, 7.0f },
-        { 37, 0.6f, qm::param::modosc, 100.0f }, { 38, 0.4f, qm::param::modsub, 0.0f },
-        { 45, 0.25f, qm::param::semi5, 16.0f },  { 49, 0.5f, qm::param::keywav, 400.0f / 7.0f },
+        { 5, 0.5f, qm::param::lfodel, 32.0f }, // 31.5 rounds away from zero
+        { 6, 0.5f, qm::param::lfoshp, 2.0f },           { 19, 1.0f, qm::param::cutoff, 63.0f },
+        { 19, 2.0f, qm::param::cutoff, 63.0f }, // clamped to the range
+        { 19, nan, qm::param::cutoff, 0.0f },   // not a number counts as 0
+        { 26, 0.5f, qm::param::lfosync, 1.0f },         { 29, 0.5f, qm::param::wt, 16.0f },
+        { 31, 0.4f, qm::param::submode, 1.0f },         { 34, 0.6f, qm::param::arpmode, 2.0f },
+        { 35, 0.1f, qm::param::arprate, 3.0f },         { 36, 1.0f, qm::param::detune, 7.0f },
+        { 37, 0.6f, qm::param::modosc, 100.0f },        { 38, 0.4f, qm::param::modsub, 0.0f },
+        { 45, 0.25f, qm::param::semi5, 16.0f },         { 49, 0.5f, qm::param::keywav, 400.0f / 7.0f },
         { 50, 0.2f, qm::param::keyvcf, 100.0f / 7.0f }, { 51, 0.5f, qm::param::keyvca, -5.0f },
-        { 53, 0.7f, qm::param::velvca, 100.0f }, { 60, 1.0f, qm::param::atmod, 100.0f },
-        { 61, 0.0f, qm::param::pbmode, 0.0f },   { 61, 0.5f, qm::param::pbmode, 2.0f },
-        { 61, 1.0f, qm::param::pbmode, 1.0f },   { 64, 0.0f, qm::param::pbrange, 2.0f },
-        { 64, 0.3f, qm::param::pbrange, 4.0f },  { 64, 0.5f, qm::param::pbrange, 7.0f },
-        { 64, 1.0f, qm::param::pbrange, 12.0f }, { 64, -5.0f, qm::param::pbrange, 2.0f },
-        { 65, 1.0f, qm::param::arprange, 3.0f }, { 66, 0.6f, qm::param::semikey, 1.0f },
+        { 53, 0.7f, qm::param::velvca, 100.0f },        { 60, 1.0f, qm::param::atmod, 100.0f },
+        { 61, 0.0f, qm::param::pbmode, 0.0f },          { 61, 0.5f, qm::param::pbmode, 2.0f },
+        { 61, 1.0f, qm::param::pbmode, 1.0f },          { 64, 0.0f, qm::param::pbrange, 2.0f },
+        { 64, 0.3f, qm::param::pbrange, 4.0f },         { 64, 0.5f, qm::param::pbrange, 7.0f },
+        { 64, 1.0f, qm::param::pbrange, 12.0f },        { 64, -5.0f, qm::param::pbrange, 2.0f },
+        { 65, 1.0f, qm::param::arprange, 3.0f },        { 66, 0.6f, qm::param::semikey, 1.0f },
     };
     for (const Conversion& c : cases)
     {
@@ -124,15 +124,27 @@ TEST(VstPresetImport, ChunkLayoutConversions)
 
 TEST(VstPresetImport, ChunkModelAndBendSwitches)
 {
-    struct Model { float in; float model; float bits; };
+    struct Model
+    {
+        float in;
+        float model;
+        float bits;
+    };
     for (const Model m : { Model { 0.0f, 1.0f, 0.0f }, Model { 0.5f, 2.0f, 1.0f }, Model { 1.0f, 2.0f, 2.0f } })
     {
         const Preset p = readOne(fxpOpaque("M", chunkValues({ { 70, m.in } })));
         EXPECT_EQ(value(p, qm::param::model), m.model) << m.in;
         EXPECT_EQ(value(p, qm::param::bits), m.bits) << m.in;
     }
-    struct Bend { float up; float down; float range; float mode; };
-    for (const Bend b : { Bend { 0, 0, 0, 0 }, Bend { 0.5f, 0, 6, 1 }, Bend { 0.25f, 0.5f, 6, 2 }, Bend { 0, 1, 12, 2 } })
+    struct Bend
+    {
+        float up;
+        float down;
+        float range;
+        float mode;
+    };
+    for (const Bend b :
+         { Bend { 0, 0, 0, 0 }, Bend { 0.5f, 0, 6, 1 }, Bend { 0.25f, 0.5f, 6, 2 }, Bend { 0, 1, 12, 2 } })
     {
         const Preset p = readOne(fxpOpaque("B", chunkValues({ { 73, b.up }, { 74, b.down } })));
         EXPECT_EQ(value(p, qm::param::pbrange), b.range) << b.up << " " << b.down;
@@ -178,8 +190,10 @@ TEST(VstPresetImport, ChunkWithoutAUsableReferenceHasNoTransient)
     Bytes cut = fxpOpaque("Cut", chunkValues({}), &t, 0);
     const size_t lengthAt = 56;
     const uint32_t shorter = 332 + 10 + 20; // ends inside the floats
-    cut[lengthAt] = 0; cut[lengthAt + 1] = 0;
-    cut[lengthAt + 2] = static_cast<uint8_t>(shorter >> 8); cut[lengthAt + 3] = static_cast<uint8_t>(shorter & 0xFF);
+    cut[lengthAt] = 0;
+    cut[lengthAt + 1] = 0;
+    cut[lengthAt + 2] = static_cast<uint8_t>(shorter >> 8);
+    cut[lengthAt + 3] = static_cast<uint8_t>(shorter & 0xFF);
     EXPECT_TRUE(readOne(cut).transientRef.isEmpty());
 }
 
@@ -232,11 +246,11 @@ TEST(VstPresetImport, BanksResynchroniseAfterGarbageAndSkipOtherChunks)
     Bytes bank = bankHeader("FxBk");
     append(bank, fxpParameters("First", parameterValues({ { 19, 0.5f } })));
     appendText(bank, "garbage between programs, with a Cn and a cnK but no header");
-    append(bank, chunk("XXXX", Bytes(64, 1)));               // not a program header: searched past
+    append(bank, chunk("XXXX", Bytes(64, 1))); // not a program header: searched past
     append(bank, fxpOpaque("Second", chunkValues({ { 70, 1.0f } })));
     append(bank, fxpOpaque("Broken", chunkValues({}), nullptr, 100)); // damaged: left out
     append(bank, fxpParameters("      ", parameterValues({})));       // blank name
-    bank.resize(bank.size() + 30, 0xEE);                                // trailing junk
+    bank.resize(bank.size() + 30, 0xEE);                              // trailing junk
 
     std::vector<Preset> presets;
     ASSERT_EQ(importVstPresets(bank.data(), bank.size(), "bank", presets), 3);

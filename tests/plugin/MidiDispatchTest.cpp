@@ -11,7 +11,10 @@ namespace {
 struct RecordingTarget
 {
     std::vector<std::string> calls;
-    void noteOn(int key, int velocity) { calls.push_back("on " + std::to_string(key) + " " + std::to_string(velocity)); }
+    void noteOn(int key, int velocity)
+    {
+        calls.push_back("on " + std::to_string(key) + " " + std::to_string(velocity));
+    }
     void noteOff(int key) { calls.push_back("off " + std::to_string(key)); }
     void setPitchBend(int v) { calls.push_back("bend " + std::to_string(v)); }
     void setModWheel(int v) { calls.push_back("wheel " + std::to_string(v)); }
@@ -20,7 +23,8 @@ struct RecordingTarget
     void allNotesOff(bool hard) { calls.push_back(hard ? "all off hard" : "all off soft"); }
 };
 
-std::vector<std::string> dispatch(const juce::MidiMessage& m, int channel = 0, qm::VelocityCurve curve = qm::VelocityCurve::linear)
+std::vector<std::string> dispatch(const juce::MidiMessage& m, int channel = 0,
+                                  qm::VelocityCurve curve = qm::VelocityCurve::linear)
 {
     RecordingTarget target;
     qm::dispatchMidiEvent(m, channel, curve, target);
@@ -31,7 +35,11 @@ using Calls = std::vector<std::string>;
 
 TEST(MidiDispatch, EventsMapToEngineCalls)
 {
-    const struct { juce::MidiMessage message; Calls calls; } cases[] = {
+    const struct
+    {
+        juce::MidiMessage message;
+        Calls calls;
+    } cases[] = {
         { juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), { "on 60 100" } },
         { juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(0)), { "off 60" } },
         { juce::MidiMessage::noteOff(3, 61, static_cast<juce::uint8>(64)), { "off 61" } },
@@ -64,10 +72,17 @@ TEST(MidiDispatch, ChannelFilterPassesOnlyItsChannel)
 
 TEST(VelocityCurve, EndsAndMiddles)
 {
-    const struct { qm::VelocityCurve curve; int in; int out; } cases[] = {
-        { qm::VelocityCurve::hard, 1, 1 }, { qm::VelocityCurve::soft, 1, 11 }, { qm::VelocityCurve::linear, 1, 1 },
-        { qm::VelocityCurve::hard, 127, 127 }, { qm::VelocityCurve::soft, 127, 127 }, { qm::VelocityCurve::linear, 127, 127 },
-        { qm::VelocityCurve::soft, 64, 90 }, { qm::VelocityCurve::hard, 64, 37 }, { qm::VelocityCurve::linear, 64, 64 },
+    const struct
+    {
+        qm::VelocityCurve curve;
+        int in;
+        int out;
+    } cases[] = {
+        { qm::VelocityCurve::hard, 1, 1 },     { qm::VelocityCurve::soft, 1, 11 },
+        { qm::VelocityCurve::linear, 1, 1 },   { qm::VelocityCurve::hard, 127, 127 },
+        { qm::VelocityCurve::soft, 127, 127 }, { qm::VelocityCurve::linear, 127, 127 },
+        { qm::VelocityCurve::soft, 64, 90 },   { qm::VelocityCurve::hard, 64, 37 },
+        { qm::VelocityCurve::linear, 64, 64 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(qm::applyVelocityCurve(c.in, c.curve), c.out) << static_cast<int>(c.curve) << " " << c.in;
@@ -75,7 +90,8 @@ TEST(VelocityCurve, EndsAndMiddles)
 
 TEST(VelocityCurve, AppliesToNoteOnsOnly)
 {
-    EXPECT_EQ(dispatch(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(1)), 0, qm::VelocityCurve::soft), Calls { "on 60 11" });
+    EXPECT_EQ(dispatch(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(1)), 0, qm::VelocityCurve::soft),
+              Calls { "on 60 11" });
 }
 
 // Walk a block: spans rendered and events dispatched, in order.
@@ -83,7 +99,8 @@ std::vector<std::string> walk(const juce::MidiBuffer& midi, int n)
 {
     std::vector<std::string> log;
     qm::splitBlockAtEvents(
-        midi, n, [&](int start, int length) { log.push_back("render " + std::to_string(start) + "+" + std::to_string(length)); },
+        midi, n,
+        [&](int start, int length) { log.push_back("render " + std::to_string(start) + "+" + std::to_string(length)); },
         [&](const juce::MidiMessage& m) { log.push_back("event " + std::to_string(m.getNoteNumber())); });
     return log;
 }

@@ -12,9 +12,13 @@ namespace {
 
 TEST(ParamIndex, MatchesIdentifiersExactly)
 {
-    const struct { const char* id; int row; } cases[] = {
-        { "model", 0 }, { "cutoff", 37 }, { "dltime", 105 }, { "legacy", 118 },
-        { "Cutoff", -1 }, { "cutoff ", -1 }, { " cutoff", -1 }, { "", -1 }, { "cut", -1 }, { nullptr, -1 },
+    const struct
+    {
+        const char* id;
+        int row;
+    } cases[] = {
+        { "model", 0 },    { "cutoff", 37 },  { "dltime", 105 }, { "legacy", 118 }, { "Cutoff", -1 },
+        { "cutoff ", -1 }, { " cutoff", -1 }, { "", -1 },        { "cut", -1 },     { nullptr, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(qm::paramIndex(c.id), c.row) << (c.id ? c.id : "null");
@@ -75,7 +79,8 @@ TEST_F(ParameterTree, ContinuousValuesComeBackExactlyThroughTheHostScale)
         auto& p = parameter(d.id);
         const auto* raw = processor.parameters.getRawParameterValue(d.id);
         const float span = d.max - d.min;
-        for (const float v : { d.min, d.max, d.def, d.min + span * 0.25f, d.min + span / 3.0f, d.min + 0.001f, d.max - 0.007f })
+        for (const float v :
+             { d.min, d.max, d.def, d.min + span * 0.25f, d.min + span / 3.0f, d.min + 0.001f, d.max - 0.007f })
         {
             const float stepped = std::round(v * 1000.0f) / 1000.0f;
             p.setValueNotifyingHost(p.convertTo0to1(v));

@@ -75,7 +75,8 @@ TEST_F(PresetOperations, ALoadedSoundStoresTheTextItCameFrom)
 TEST_F(PresetOperations, SelectIgnoresIndexesOutsideTheLibrary)
 {
     processor.selectPreset(0, 1);
-    for (auto [bank, index] : { std::pair { -1, 0 }, std::pair { 0, -1 }, std::pair { 9999, 0 }, std::pair { 0, 99999 } })
+    for (auto [bank, index] :
+         { std::pair { -1, 0 }, std::pair { 0, -1 }, std::pair { 9999, 0 }, std::pair { 0, 99999 } })
     {
         processor.selectPreset(bank, index);
         EXPECT_EQ(processor.currentSound().position.bank, 0);
@@ -189,8 +190,8 @@ TEST_F(PresetOperations, APresetsTransientSettingsWinOverTheSamples)
 // the sound had and takes the sample's own, whatever they were.
 TEST_F(PresetOperations, LoadingATransientFileTakesTheSamplesOwnSettings)
 {
-    const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 2000, 250.0, 67,
-                                           32000.0);
+    const auto file =
+        qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 2000, 250.0, 67, 32000.0);
     const auto other = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Other.wav"), 500, 100.0, 40);
     const struct
     {

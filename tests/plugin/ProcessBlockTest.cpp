@@ -1,7 +1,7 @@
 #include "plugin/QuenmoraProcessor.h"
-#include "tests/support/InitialSoundProcessor.h"
-#include "tests/support/EngineProbe.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineProbe.h"
+#include "tests/support/InitialSoundProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -143,11 +143,16 @@ TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
 // (expected values worked out by hand from the curves' formulas).
 TEST_F(ProcessBlock, VelocityCurveShapesNoteVelocities)
 {
-    struct Case { int curve; int sent; int expected; };
+    struct Case
+    {
+        int curve;
+        int sent;
+        int expected;
+    };
     const Case cases[] = {
-        { 0, 1, 11 },   { 0, 64, 90 },  { 0, 100, 113 }, { 0, 127, 127 }, // soft
-        { 1, 1, 1 },    { 1, 64, 64 },  { 1, 127, 127 },                   // linear
-        { 2, 1, 1 },    { 2, 64, 37 },  { 2, 100, 83 },  { 2, 127, 127 },  // hard
+        { 0, 1, 11 }, { 0, 64, 90 }, { 0, 100, 113 }, { 0, 127, 127 }, // soft
+        { 1, 1, 1 },  { 1, 64, 64 }, { 1, 127, 127 },                  // linear
+        { 2, 1, 1 },  { 2, 64, 37 }, { 2, 100, 83 },  { 2, 127, 127 }, // hard
     };
     for (const Case& c : cases)
     {

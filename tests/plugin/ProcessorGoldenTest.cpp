@@ -7,8 +7,8 @@
 //     QUENMORA_PRINT_GOLDEN=1 ./quenmora_plugin_tests --gtest_filter='ProcessorGolden*'
 // and paste the printed lines over kExpected below.
 #include "plugin/QuenmoraProcessor.h"
-#include "tests/support/InitialSoundProcessor.h"
 #include "tests/support/GoldenRecord.h"
+#include "tests/support/InitialSoundProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +32,23 @@ struct Performance
 const Performance kPerformances[] = {
     { "PolyChordBendWheel", { { "wt", 6.0f }, { "e1wav", 40.0f }, { "lfowav", 30.0f }, { "modvcf", 50.0f } } },
     { "MonoGlideVintage8Bit", { { "keymode", 3.0f }, { "bits", 0.0f }, { "glide", 30.0f }, { "semi2", 31.0f } } },
-    { "UnisonArpEffects", { { "keymode", 4.0f }, { "arpon", 1.0f }, { "arpsync", 1.0f }, { "chon", 1.0f },
-                            { "dlon", 1.0f }, { "rvon", 1.0f }, { "aoon", 1.0f } } },
+    { "UnisonArpEffects",
+      { { "keymode", 4.0f },
+        { "arpon", 1.0f },
+        { "arpsync", 1.0f },
+        { "chon", 1.0f },
+        { "dlon", 1.0f },
+        { "rvon", 1.0f },
+        { "aoon", 1.0f } } },
 };
 
 const std::map<std::string, qmtest::GoldenRecord> kExpected = {
-    { "PolyChordBendWheel", { 0xe5bd8f4bea93b331ull, { 2907424, 2906512, -4479160, -82672, 2907424, 2906512, -4479160, -82672 } } },
-    { "MonoGlideVintage8Bit", { 0x2f726dfc365d5301ull, { 3990760, 2712456, 3810888, -313264, 3990760, 2712456, 3810888, -313264 } } },
-    { "UnisonArpEffects", { 0x003ea7f66bf0c19full, { 793056, 1881096, 664464, 156544, 2057640, 3985880, 1930312, -451008 } } },
+    { "PolyChordBendWheel",
+      { 0xe5bd8f4bea93b331ull, { 2907424, 2906512, -4479160, -82672, 2907424, 2906512, -4479160, -82672 } } },
+    { "MonoGlideVintage8Bit",
+      { 0x2f726dfc365d5301ull, { 3990760, 2712456, 3810888, -313264, 3990760, 2712456, 3810888, -313264 } } },
+    { "UnisonArpEffects",
+      { 0x003ea7f66bf0c19full, { 793056, 1881096, 664464, 156544, 2057640, 3985880, 1930312, -451008 } } },
 };
 
 std::vector<float> concatenated(const juce::AudioBuffer<float>& audio)

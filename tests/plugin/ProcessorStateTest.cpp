@@ -61,7 +61,12 @@ TEST_F(ProcessorState, ForeignOrBrokenChunksLeaveTheSoundAsItWas)
     for (size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 37 + 11) & 0xff);
 
-    struct Chunk { const char* name; const void* data; int size; };
+    struct Chunk
+    {
+        const char* name;
+        const void* data;
+        int size;
+    };
     const Chunk chunks[] = {
         { "empty", good.getData(), 0 },
         { "null", nullptr, 100 },
@@ -91,7 +96,11 @@ TEST_F(ProcessorState, ForeignOrBrokenChunksLeaveTheSoundAsItWas)
 // next block already plays it. Other parameters leave the set alone.
 TEST_F(ProcessorState, WaveDataParametersRebuildWaveSetsAtOnce)
 {
-    struct Change { const char* id; float value; };
+    struct Change
+    {
+        const char* id;
+        float value;
+    };
     const Change changes[] = {
         { "model", 0.0f }, { "bits", 2.0f }, { "wt", 17.0f }, { "legacy", 1.0f }, { "wt", 40.0f },
     };

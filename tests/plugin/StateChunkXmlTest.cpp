@@ -60,12 +60,12 @@ TEST(StateChunkXml, OnlyOneElementWithAttributesIsRead)
         "<Quenmora preset=\"x\"><child/></Quenmora>", // content
         "<Quenmora preset=\"x\">",                    // never closed
         "<Quenmora preset=\"x\"></Other>",
-        "<Quenmora preset=\"x<\"/>",                  // raw '<' in a value
+        "<Quenmora preset=\"x<\"/>", // raw '<' in a value
         "<Quenmora preset=\"&unknown;\"/>",
         "<Quenmora preset=\"&#0;\"/>",
         "<Quenmora preset=\"&#x110000;\"/>",
         "<Quenmora preset=\"&#12\"/>",
-        "<Quenmora preset=\"x\"bank=\"1\"/>",         // attributes run together
+        "<Quenmora preset=\"x\"bank=\"1\"/>", // attributes run together
         "<Quenmora preset=x/>",
         "<?xml version=\"1.0\"",
         "<>",

@@ -14,7 +14,11 @@ bool& allocationCountingArmed(); // per thread
 class ScopedAllocationCounter
 {
 public:
-    ScopedAllocationCounter() { allocationCount() = 0; allocationCountingArmed() = true; }
+    ScopedAllocationCounter()
+    {
+        allocationCount() = 0;
+        allocationCountingArmed() = true;
+    }
     ~ScopedAllocationCounter() { allocationCountingArmed() = false; }
     long count() const { return allocationCount().load(); }
 };

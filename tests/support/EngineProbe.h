@@ -15,10 +15,7 @@ struct EngineProbe
     int internalRate() const { return engine.internalRate; }
     const RateTables& tables() const { return engine.tables; }
     int mixCapacity() const { return static_cast<int>(engine.mixLeft.size()); }
-    const int32_t* mix(int channel) const
-    {
-        return channel == 0 ? engine.mixLeft.data() : engine.mixRight.data();
-    }
+    const int32_t* mix(int channel) const { return channel == 0 ? engine.mixLeft.data() : engine.mixRight.data(); }
     int32_t pitchBend() const { return engine.pitchBend; }
     int32_t modWheel() const { return engine.modWheel; }
     int32_t aftertouch() const { return engine.aftertouch; }
@@ -32,10 +29,7 @@ struct EngineProbe
     const Arpeggiator& arpeggiator() const { return engine.arpeggiator; }
     int voiceBudget() const { return engine.allocator.voiceBudget(); }
     bool waveSetMatchesParameters(const WaveSet* set) const { return engine.waveSetMatchesParameters(set); }
-    bool upperWaveSetMatchesParameters(const WaveSet* set) const
-    {
-        return engine.upperWaveSetMatchesParameters(set);
-    }
+    bool upperWaveSetMatchesParameters(const WaveSet* set) const { return engine.upperWaveSetMatchesParameters(set); }
 
     const Engine& engine;
 };

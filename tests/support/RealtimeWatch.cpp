@@ -48,17 +48,17 @@ RealtimeCounts ScopedRealtimeWatch::counts() const { return counted - start; }
 using qmtest::armed;
 using qmtest::counted;
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
+extern "C"
+{
+    void* __libc_malloc(size_t);
+    void* __libc_calloc(size_t, size_t);
+    void* __libc_realloc(void*, size_t);
+    void* __libc_memalign(size_t, size_t);
 }
 
 namespace {
 
-template <typename Function>
-Function nextSymbol(const char* name, const char* version = nullptr)
+template <typename Function> Function nextSymbol(const char* name, const char* version = nullptr)
 {
     void* symbol = version != nullptr ? dlvsym(RTLD_NEXT, name, version) : dlsym(RTLD_NEXT, name);
     if (symbol == nullptr)
@@ -67,8 +67,7 @@ Function nextSymbol(const char* name, const char* version = nullptr)
 }
 
 // Resolved on first use; dlsym itself locks with glibc's internal locks only.
-#define QM_REAL(name, type, ...)                                                                                        \
-    static const auto real = nextSymbol<type>(name, ##__VA_ARGS__)
+#define QM_REAL(name, type, ...) static const auto real = nextSymbol<type>(name, ##__VA_ARGS__)
 
 inline void countWait()
 {
@@ -78,143 +77,145 @@ inline void countWait()
 
 } // namespace
 
-extern "C" {
-
-void* malloc(size_t size)
+extern "C"
 {
-    if (armed)
-        ++counted.allocations;
-    return __libc_malloc(size);
-}
 
-void* calloc(size_t count, size_t size)
-{
-    if (armed)
-        ++counted.allocations;
-    return __libc_calloc(count, size);
-}
+    void* malloc(size_t size)
+    {
+        if (armed)
+            ++counted.allocations;
+        return __libc_malloc(size);
+    }
 
-void* realloc(void* p, size_t size)
-{
-    if (armed)
-        ++counted.allocations;
-    return __libc_realloc(p, size);
-}
+    void* calloc(size_t count, size_t size)
+    {
+        if (armed)
+            ++counted.allocations;
+        return __libc_calloc(count, size);
+    }
 
-void* memalign(size_t alignment, size_t size)
-{
-    if (armed)
-        ++counted.allocations;
-    return __libc_memalign(alignment, size);
-}
+    void* realloc(void* p, size_t size)
+    {
+        if (armed)
+            ++counted.allocations;
+        return __libc_realloc(p, size);
+    }
 
-void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+    void* memalign(size_t alignment, size_t size)
+    {
+        if (armed)
+            ++counted.allocations;
+        return __libc_memalign(alignment, size);
+    }
 
-int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    void* p = memalign(alignment, size);
-    if (p == nullptr)
-        return ENOMEM;
-    *out = p;
-    return 0;
-}
+    void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
 
-int pthread_mutex_lock(pthread_mutex_t* mutex)
-{
-    using Lock = int (*)(pthread_mutex_t*);
-    QM_REAL("pthread_mutex_lock", Lock);
-    if (!armed)
-        return real(mutex);
-    static const auto tryLock = nextSymbol<Lock>("pthread_mutex_trylock");
-    ++counted.mutexLocks;
-    const int tried = tryLock(mutex);
-    if (tried != EBUSY)
-        return tried;
-    ++counted.contendedLocks;
-    return real(mutex);
-}
+    int posix_memalign(void** out, size_t alignment, size_t size)
+    {
+        void* p = memalign(alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *out = p;
+        return 0;
+    }
 
-int pthread_mutex_trylock(pthread_mutex_t* mutex)
-{
-    using Lock = int (*)(pthread_mutex_t*);
-    QM_REAL("pthread_mutex_trylock", Lock);
-    const int result = real(mutex);
-    if (armed && result == 0)
+    int pthread_mutex_lock(pthread_mutex_t* mutex)
+    {
+        using Lock = int (*)(pthread_mutex_t*);
+        QM_REAL("pthread_mutex_lock", Lock);
+        if (!armed)
+            return real(mutex);
+        static const auto tryLock = nextSymbol<Lock>("pthread_mutex_trylock");
         ++counted.mutexLocks;
-    return result;
-}
+        const int tried = tryLock(mutex);
+        if (tried != EBUSY)
+            return tried;
+        ++counted.contendedLocks;
+        return real(mutex);
+    }
 
-int pthread_cond_wait(pthread_cond_t* cond, pthread_mutex_t* mutex)
-{
-    using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*);
-    QM_REAL("pthread_cond_wait", Wait, "GLIBC_2.3.2");
-    countWait();
-    return real(cond, mutex);
-}
+    int pthread_mutex_trylock(pthread_mutex_t* mutex)
+    {
+        using Lock = int (*)(pthread_mutex_t*);
+        QM_REAL("pthread_mutex_trylock", Lock);
+        const int result = real(mutex);
+        if (armed && result == 0)
+            ++counted.mutexLocks;
+        return result;
+    }
 
-int pthread_cond_timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* until)
-{
-    using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
-    QM_REAL("pthread_cond_timedwait", Wait, "GLIBC_2.3.2");
-    countWait();
-    return real(cond, mutex, until);
-}
+    int pthread_cond_wait(pthread_cond_t* cond, pthread_mutex_t* mutex)
+    {
+        using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*);
+        QM_REAL("pthread_cond_wait", Wait, "GLIBC_2.3.2");
+        countWait();
+        return real(cond, mutex);
+    }
 
-int pthread_cond_clockwait(pthread_cond_t* cond, pthread_mutex_t* mutex, clockid_t clock, const struct timespec* until)
-{
-    using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*, clockid_t, const struct timespec*);
-    QM_REAL("pthread_cond_clockwait", Wait);
-    countWait();
-    return real(cond, mutex, clock, until);
-}
+    int pthread_cond_timedwait(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* until)
+    {
+        using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
+        QM_REAL("pthread_cond_timedwait", Wait, "GLIBC_2.3.2");
+        countWait();
+        return real(cond, mutex, until);
+    }
 
-int sem_wait(sem_t* semaphore)
-{
-    using Wait = int (*)(sem_t*);
-    QM_REAL("sem_wait", Wait);
-    countWait();
-    return real(semaphore);
-}
+    int pthread_cond_clockwait(pthread_cond_t* cond, pthread_mutex_t* mutex, clockid_t clock,
+                               const struct timespec* until)
+    {
+        using Wait = int (*)(pthread_cond_t*, pthread_mutex_t*, clockid_t, const struct timespec*);
+        QM_REAL("pthread_cond_clockwait", Wait);
+        countWait();
+        return real(cond, mutex, clock, until);
+    }
 
-int sem_timedwait(sem_t* semaphore, const struct timespec* until)
-{
-    using Wait = int (*)(sem_t*, const struct timespec*);
-    QM_REAL("sem_timedwait", Wait);
-    countWait();
-    return real(semaphore, until);
-}
+    int sem_wait(sem_t* semaphore)
+    {
+        using Wait = int (*)(sem_t*);
+        QM_REAL("sem_wait", Wait);
+        countWait();
+        return real(semaphore);
+    }
 
-int nanosleep(const struct timespec* duration, struct timespec* remaining)
-{
-    using Sleep = int (*)(const struct timespec*, struct timespec*);
-    QM_REAL("nanosleep", Sleep);
-    countWait();
-    return real(duration, remaining);
-}
+    int sem_timedwait(sem_t* semaphore, const struct timespec* until)
+    {
+        using Wait = int (*)(sem_t*, const struct timespec*);
+        QM_REAL("sem_timedwait", Wait);
+        countWait();
+        return real(semaphore, until);
+    }
 
-int clock_nanosleep(clockid_t clock, int flags, const struct timespec* duration, struct timespec* remaining)
-{
-    using Sleep = int (*)(clockid_t, int, const struct timespec*, struct timespec*);
-    QM_REAL("clock_nanosleep", Sleep);
-    countWait();
-    return real(clock, flags, duration, remaining);
-}
+    int nanosleep(const struct timespec* duration, struct timespec* remaining)
+    {
+        using Sleep = int (*)(const struct timespec*, struct timespec*);
+        QM_REAL("nanosleep", Sleep);
+        countWait();
+        return real(duration, remaining);
+    }
 
-int usleep(useconds_t microseconds)
-{
-    using Sleep = int (*)(useconds_t);
-    QM_REAL("usleep", Sleep);
-    countWait();
-    return real(microseconds);
-}
+    int clock_nanosleep(clockid_t clock, int flags, const struct timespec* duration, struct timespec* remaining)
+    {
+        using Sleep = int (*)(clockid_t, int, const struct timespec*, struct timespec*);
+        QM_REAL("clock_nanosleep", Sleep);
+        countWait();
+        return real(clock, flags, duration, remaining);
+    }
 
-int sched_yield()
-{
-    using Yield = int (*)();
-    QM_REAL("sched_yield", Yield);
-    countWait();
-    return real();
-}
+    int usleep(useconds_t microseconds)
+    {
+        using Sleep = int (*)(useconds_t);
+        QM_REAL("usleep", Sleep);
+        countWait();
+        return real(microseconds);
+    }
+
+    int sched_yield()
+    {
+        using Yield = int (*)();
+        QM_REAL("sched_yield", Yield);
+        countWait();
+        return real();
+    }
 
 } // extern "C"
 

@@ -22,7 +22,8 @@ inline juce::File writeSineWav(const juce::File& file, int frames, double hz, in
     stream.release(); // the writer owns it now
     juce::AudioBuffer<float> audio(1, frames);
     for (int i = 0; i < frames; ++i)
-        audio.setSample(0, i, 0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / rate)));
+        audio.setSample(0, i,
+                        0.5f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * hz * i / rate)));
     writer->writeFromAudioSampleBuffer(audio, 0, frames);
     return file;
 }

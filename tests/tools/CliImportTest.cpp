@@ -115,7 +115,7 @@ TEST_F(CliImport, RefusesFactoryBanksAndBadIndicesWithoutWriting)
     const juce::String before = bankFile.loadFileAsString();
     const juce::String file = dump().getFullPathName();
     for (const juce::String& into : { juce::String("0"), juce::String(static_cast<int>(library.banks.size())),
-                                     juce::String("-1"), juce::String("x") })
+                                      juce::String("-1"), juce::String("x") })
     {
         const auto r = run({ "import", file, "--into", into });
         EXPECT_EQ(r.exitCode, 2) << into;
@@ -129,9 +129,9 @@ TEST_F(CliImport, RefusesFactoryBanksAndBadIndicesWithoutWriting)
 
 TEST_F(CliImport, BadArguments)
 {
-    for (const juce::StringArray& args : { juce::StringArray { "import" }, juce::StringArray { "import", "--into", "3" },
-                                           juce::StringArray { "import", "a.syx", "b.syx" },
-                                           juce::StringArray { "import", "a.syx", "--into" } })
+    for (const juce::StringArray& args :
+         { juce::StringArray { "import" }, juce::StringArray { "import", "--into", "3" },
+           juce::StringArray { "import", "a.syx", "b.syx" }, juce::StringArray { "import", "a.syx", "--into" } })
     {
         const auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args.joinIntoString(" ");

@@ -31,7 +31,8 @@ protected:
     static float peakOf(const juce::File& wavFile)
     {
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(wavFile.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader(
+            wav.createReaderFor(wavFile.createInputStream().release(), true));
         if (reader == nullptr)
             return -1.0f;
         juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
@@ -42,7 +43,9 @@ protected:
     float renderPeak(const juce::StringArray& soundArgs)
     {
         const auto out = file("peak.wav");
-        juce::StringArray args { "render", "--out", out.getFullPathName(), "--seconds", "0.5", "--note", "60:100:0:0.4" };
+        juce::StringArray args {
+            "render", "--out", out.getFullPathName(), "--seconds", "0.5", "--note", "60:100:0:0.4"
+        };
         args.addArray(soundArgs);
         const auto result = run(args);
         EXPECT_EQ(result.exitCode, 0) << args.joinIntoString(" ") << "\n" << result.output;
@@ -55,7 +58,9 @@ protected:
 TEST_F(CliLibrary, BanksListsFactoryAndUserBanks)
 {
     bankFolder().createDirectory();
-    bankFolder().getChildFile("Mine.qmbank").replaceWithText("QUENMORA 1\n[bank]\nname=x\n[preset]\nname=a\n[preset]\nname=b\n");
+    bankFolder()
+        .getChildFile("Mine.qmbank")
+        .replaceWithText("QUENMORA 1\n[bank]\nname=x\n[preset]\nname=a\n[preset]\nname=b\n");
     const auto result = run({ "banks" });
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const auto list = lines(result.output);
@@ -107,10 +112,9 @@ TEST_F(CliLibrary, PresetsListsEveryPresetOrOneBank)
     const Preset& first = factoryBanks()[11].presets[0];
     EXPECT_EQ(list[0], "11\t0\t" + first.category + "\t" + first.name);
 
-    for (const juce::StringArray& bad : { juce::StringArray { "presets", "--bank", "13" },
-                                          juce::StringArray { "presets", "--bank", "-1" },
-                                          juce::StringArray { "presets", "--bank" },
-                                          juce::StringArray { "presets", "extra" } })
+    for (const juce::StringArray& bad :
+         { juce::StringArray { "presets", "--bank", "13" }, juce::StringArray { "presets", "--bank", "-1" },
+           juce::StringArray { "presets", "--bank" }, juce::StringArray { "presets", "extra" } })
     {
         const auto result = run(bad);
         EXPECT_EQ(result.exitCode, 2) << bad.joinIntoString(" ");
@@ -134,18 +138,20 @@ TEST_F(CliLibrary, BankTextIsTheWriterOutputExactly)
 TEST_F(CliLibrary, RenderLoadsTheWholeSoundBeforeSettings)
 {
     const auto quiet = file("quiet.qmbank");
-    quiet.replaceWithText("QUENMORA 1\n[bank]\nname=q\n[preset]\nname=Quiet\ncat=Pad\nvolume=-40\n[preset]\nname=Second\n");
+    quiet.replaceWithText(
+        "QUENMORA 1\n[bank]\nname=q\n[preset]\nname=Quiet\ncat=Pad\nvolume=-40\n[preset]\nname=Second\n");
     const auto silentUser = file("silent.qmpreset");
-    silentUser.replaceWithText("[preset]\nname=Flat\ncat=FX\nwt=32\nuser=" + juce::String::repeatedString("00", 512) + "\n");
+    silentUser.replaceWithText("[preset]\nname=Flat\ncat=FX\nwt=32\nuser=" + juce::String::repeatedString("00", 512)
+                               + "\n");
 
     const float plain = renderPeak({});
     const float soft = renderPeak({ "--preset-file", quiet.getFullPathName() });
     const float restored = renderPeak({ "--preset-file", quiet.getFullPathName(), "--set", "volume=0" });
     ASSERT_GT(plain, 0.01f);
-    EXPECT_NEAR(soft / plain, 0.01f, 0.003f);         // -40 dB from the file
-    EXPECT_NEAR(restored / plain, 1.0f, 0.05f);        // --set applies after the preset
+    EXPECT_NEAR(soft / plain, 0.01f, 0.003f);   // -40 dB from the file
+    EXPECT_NEAR(restored / plain, 1.0f, 0.05f); // --set applies after the preset
 
-    EXPECT_GT(renderPeak({ "--set", "wt=32" }), 0.01f); // the default user table sounds
+    EXPECT_GT(renderPeak({ "--set", "wt=32" }), 0.01f);                                // the default user table sounds
     EXPECT_LT(renderPeak({ "--preset-file", silentUser.getFullPathName() }), 1.0e-4f); // the file's flat one does not
 
     EXPECT_GT(renderPeak({ "--preset", "0:0" }), 0.001f);
@@ -161,17 +167,18 @@ TEST_F(CliLibrary, HelpDocumentsTheLibraryCommands)
 TEST_F(CliLibrary, QaAppliesEveryRuleToABank)
 {
     bankFolder().createDirectory();
-    bankFolder().getChildFile("Checks.qmbank").replaceWithText(
-        "QUENMORA 1\n[bank]\nname=Checks\n"
-        "[preset]\nname=Plain\ncat=Synth\n"
-        "[preset]\nname=Held Organ\ncat=Organ\nwavosc=45\ncutoff=55\ne2r=10\n"
-        "[preset]\nname=Mute\ncat=Synth\ne2vca=0\n"
-        "[preset]\nname=Too Hot\ncat=Lead\nvolume=18\nkeymode=3\ncutoff=63\ncutoff=63\nbits=2\n"
-        "[preset]\nname=Whisper\ncat=Keys\nvolume=-30\nwavosc=9\n"
-        "[preset]\nname=No Steps\ncat=Arp\nwavosc=20\ne2s=40\n"
-        "[preset]\nname=Quick Pad\ncat=Pad\ne2s=40\ne2r=4\nwavosc=30\n"
-        "[preset]\nname=Still Pluck\ncat=Pluck\ne2s=63\nwavosc=40\ncutoff=45\n"
-        "[preset]\nname=Plain Again\ncat=Synth\ncutoff=40.5\n");
+    bankFolder()
+        .getChildFile("Checks.qmbank")
+        .replaceWithText("QUENMORA 1\n[bank]\nname=Checks\n"
+                         "[preset]\nname=Plain\ncat=Synth\n"
+                         "[preset]\nname=Held Organ\ncat=Organ\nwavosc=45\ncutoff=55\ne2r=10\n"
+                         "[preset]\nname=Mute\ncat=Synth\ne2vca=0\n"
+                         "[preset]\nname=Too Hot\ncat=Lead\nvolume=18\nkeymode=3\ncutoff=63\ncutoff=63\nbits=2\n"
+                         "[preset]\nname=Whisper\ncat=Keys\nvolume=-30\nwavosc=9\n"
+                         "[preset]\nname=No Steps\ncat=Arp\nwavosc=20\ne2s=40\n"
+                         "[preset]\nname=Quick Pad\ncat=Pad\ne2s=40\ne2r=4\nwavosc=30\n"
+                         "[preset]\nname=Still Pluck\ncat=Pluck\ne2s=63\nwavosc=40\ncutoff=45\n"
+                         "[preset]\nname=Plain Again\ncat=Synth\ncutoff=40.5\n");
     const auto result = run({ "qa", "--bank", "12" });
     EXPECT_EQ(result.exitCode, 1) << result.output;
     juce::StringArray list;
@@ -192,7 +199,8 @@ TEST_F(CliLibrary, QaAppliesEveryRuleToABank)
     EXPECT_TRUE(verdict(5).contains("Arp without the arpeggiator")) << verdict(5);
     EXPECT_TRUE(verdict(6).contains("neither slow to rise nor long to fade")) << verdict(6);
     EXPECT_TRUE(verdict(7).contains("Pluck not decaying")) << verdict(7);
-    EXPECT_TRUE(verdict(8).startsWith("FAIL: parameters nearly equal") && verdict(8).endsWith("to 0 Plain")) << verdict(8);
+    EXPECT_TRUE(verdict(8).startsWith("FAIL: parameters nearly equal") && verdict(8).endsWith("to 0 Plain"))
+        << verdict(8);
     EXPECT_TRUE(result.output.contains("# bank 12 Checks: 9 checked, 7 failed"));
 
     EXPECT_EQ(run({ "qa", "--bank", "99" }).exitCode, 2);

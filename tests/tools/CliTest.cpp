@@ -67,15 +67,17 @@ TEST_F(Cli, HelpDocumentsEveryCommand)
 {
     const auto run = runTool({ "--help" });
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word : { "params", "render", "screenshot", "--out", "--rate", "--block", "--seconds", "--tempo", "--note", "--midi", "--channel", "--set" })
+    for (const char* word : { "params", "render", "screenshot", "--out", "--rate", "--block", "--seconds", "--tempo",
+                              "--note", "--midi", "--channel", "--set" })
         EXPECT_TRUE(run.output.contains(word)) << word;
 }
 
 TEST_F(Cli, RenderWritesA24BitStereoWav)
 {
     const auto out = file("c4.wav");
-    const auto run = runTool({ "render", "--out", out.getFullPathName(), "--rate", "48000", "--block", "333",
-                               "--seconds", "0.5", "--note", "60:100:0:0.25", "--set", "cutoff=50.5", "--set", "model=1" });
+    const auto run =
+        runTool({ "render", "--out", out.getFullPathName(), "--rate", "48000", "--block", "333", "--seconds", "0.5",
+                  "--note", "60:100:0:0.25", "--set", "cutoff=50.5", "--set", "model=1" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     juce::WavAudioFormat wav;
@@ -124,23 +126,23 @@ TEST_F(Cli, BadInputFailsWithOneLineAndNoFile)
 // and 0.4 s at 150 bpm.
 TEST_F(Cli, TempoReachesTheSyncedDelayAndArpeggiator)
 {
-    const juce::StringArray shortNote { "--seconds", "1.2", "--note", "60:127:0:0.05", "--set", "e2r=0",
-                                        "--set", "e2a=0" };
+    const juce::StringArray shortNote { "--seconds", "1.2",   "--note", "60:127:0:0.05",
+                                        "--set",     "e2r=0", "--set",  "e2a=0" };
     for (const double bpm : { 100.0, 150.0 })
     {
         const int quarter = static_cast<int>(std::lround(44100.0 * 60.0 / bpm));
 
         auto delayArgs = shortNote;
-        delayArgs.addArray({ "--tempo", juce::String(bpm), "--set", "dlon=1", "--set", "dlsync=1", "--set",
-                             "dldiv=8", "--set", "dlfeed=0", "--set", "dlmix=100" });
+        delayArgs.addArray({ "--tempo", juce::String(bpm), "--set", "dlon=1", "--set", "dlsync=1", "--set", "dldiv=8",
+                             "--set", "dlfeed=0", "--set", "dlmix=100" });
         const auto echo = renderLeft(delayArgs);
         ASSERT_FALSE(echo.empty());
         const int echoOnset = onsetAfter(echo, 44100 / 4, 0.01f);
         EXPECT_NEAR(echoOnset, quarter, 441) << bpm << " bpm: echo";
 
-        const auto arp = renderLeft({ "--tempo", juce::String(bpm), "--seconds", "1.2", "--note", "60:127:0:1.2",
-                                      "--set", "e2r=0", "--set", "arpon=1", "--set", "arpsync=1", "--set",
-                                      "arpdiv=0" });
+        const auto arp =
+            renderLeft({ "--tempo", juce::String(bpm), "--seconds", "1.2", "--note", "60:127:0:1.2", "--set", "e2r=0",
+                         "--set", "arpon=1", "--set", "arpsync=1", "--set", "arpdiv=0" });
         ASSERT_FALSE(arp.empty());
         // The first step sounds from the start for half a step; the second
         // step starts one quarter note in.
@@ -163,7 +165,8 @@ TEST_F(Cli, RenderPlaysAMidiFile)
         ASSERT_TRUE(midiFile.writeTo(stream));
     }
     const auto out = file("song.wav");
-    const auto run = runTool({ "render", "--out", out.getFullPathName(), "--seconds", "0.2", "--midi", midiPath.getFullPathName() });
+    const auto run =
+        runTool({ "render", "--out", out.getFullPathName(), "--seconds", "0.2", "--midi", midiPath.getFullPathName() });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(out.existsAsFile());
 }
@@ -227,7 +230,7 @@ TEST_F(Cli, WavetableDrawsAPicture)
     ASSERT_GT(data.getSize(), 8u);
     EXPECT_EQ(std::memcmp(data.getData(), "\x89PNG\r\n\x1a\n", 8), 0);
 
-    EXPECT_EQ(runTool({ "wavetable", "--table", "3", "--tsv" }).exitCode, 2);             // no model
+    EXPECT_EQ(runTool({ "wavetable", "--table", "3", "--tsv" }).exitCode, 2); // no model
     EXPECT_EQ(runTool({ "wavetable", "--model", "7", "--table", "3", "--tsv" }).exitCode, 2);
 }
 

@@ -1,9 +1,9 @@
 // quenmora transient, wtb, state-roundtrip and render --transient, run as
 // separate processes with HOME in a temporary directory.
-#include "params/ParamDefs.h"
 #include "library/PresetText.h"
-#include "plugin/QuenmoraProcessor.h"
 #include "library/SoundLibrary.h"
+#include "params/ParamDefs.h"
+#include "plugin/QuenmoraProcessor.h"
 #include "tests/support/ScopedHome.h"
 #include "tests/support/SineWav.h"
 #include "tests/tools/CliRun.h"
@@ -120,8 +120,8 @@ TEST_F(CliTransient, RendersASampleAtItsRecordedPitch)
     {
         out.deleteFile();
         const auto run = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.8", "--note",
-                                          juce::String(key) + ":100:0:0.8", "--set", "oscmix=0", "--set",
-                                          "cutoff=63", "--transient", file.getFullPathName() });
+                                          juce::String(key) + ":100:0:0.8", "--set", "oscmix=0", "--set", "cutoff=63",
+                                          "--transient", file.getFullPathName() });
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const double expected = 440.0 * std::exp2((key - 69) / 12.0);
         EXPECT_NEAR(1200.0 * std::log2(measuredPitch(out) / expected), 0.0, 5.0) << "key " << key;
@@ -256,8 +256,8 @@ TEST_F(CliTransient, RenderWarnsOfAMissingSampleAndStillRenders)
 
 TEST_F(CliTransient, StateRoundTripReportsEveryPart)
 {
-    const auto run = qmtest::runCli({ "state-roundtrip", "--preset", "0:2", "--set", "cutoff=40.12345", "--set",
-                                      "wt=32" });
+    const auto run =
+        qmtest::runCli({ "state-roundtrip", "--preset", "0:2", "--set", "cutoff=40.12345", "--set", "wt=32" });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : { "parameters: same", "user wavetable: same", "names: same", "bank and index: same",
                               "transient: same", "state restored" })
@@ -300,8 +300,8 @@ TEST_F(CliTransient, WtbSaysWhenAFileIsNoDiskImage)
         file.replaceWithData(c.bytes.getData(), c.bytes.getSize());
         const auto run = qmtest::runCli({ "wtb", file.getFullPathName() });
         EXPECT_EQ(run.exitCode, 1) << c.name;
-        EXPECT_EQ(run.output.trimEnd(), "quenmora wtb: " + file.getFullPathName() + " is not a WTB disk image ("
-                                             + c.problem + ")");
+        EXPECT_EQ(run.output.trimEnd(),
+                  "quenmora wtb: " + file.getFullPathName() + " is not a WTB disk image (" + c.problem + ")");
     }
 }
 
@@ -316,8 +316,8 @@ TEST_F(CliTransient, RelativeReferencesFollowOneRuleInEveryCommand)
     for (const char* ref : { "Here.wav", "./Here.wav", "Kit/Stored.wav", "Stored.wav", "Gone.wav" })
     {
         const auto shown = qmtest::runCli({ "transient", ref });
-        const auto rendered = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.1",
-                                               "--transient", ref });
+        const auto rendered =
+            qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.1", "--transient", ref });
         const bool found = juce::String(ref) != "Gone.wav";
         EXPECT_EQ(shown.exitCode, found ? 0 : 1) << ref << "\n" << shown.output;
         EXPECT_EQ(rendered.exitCode, found ? 0 : 2) << ref << "\n" << rendered.output;

@@ -35,9 +35,10 @@ TEST_F(Screenshot, ListsEveryComponent)
 {
     const auto run = qmtest::runCli({ "screenshot", "--component", "list" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const char* name : { "editor", "gallery", "knob", "knob-small", "knob-bipolar", "knob-disabled", "choice", "toggle",
-                              "segmented", "panel", "pitchwheel", "modwheel", "keyboard", "waveview", "osccycle",
-                              "subcycle", "envview", "lfoview", "filterview", "matrix", "header" })
+    for (const char* name :
+         { "editor",   "gallery",   "knob",    "knob-small", "knob-bipolar", "knob-disabled", "choice",
+           "toggle",   "segmented", "panel",   "pitchwheel", "modwheel",     "keyboard",      "waveview",
+           "osccycle", "subcycle",  "envview", "lfoview",    "filterview",   "matrix",        "header" })
         EXPECT_TRUE(run.output.contains(juce::String(name) + "\t")) << name;
 }
 
@@ -82,8 +83,8 @@ TEST_F(Screenshot, PagesDimTheEditorBehindTheirPanel)
     for (const char* page : { "browser", "options", "about", "draw" })
     {
         const auto out = file("page.png");
-        const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--overlay", page,
-                                          "--preset", "1:3" });
+        const auto run =
+            qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--overlay", page, "--preset", "1:3" });
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto image = load(out);
         // A corner of the window lies outside every panel: darker than without the page.
@@ -103,7 +104,8 @@ TEST_F(Screenshot, MouseOverAKnobShowsItsValueAsTheLiveEditorDoes)
             for (int x = caption.getX(); x < caption.getRight(); ++x)
             {
                 const auto c = image.getPixelAt(x, y);
-                n += std::abs(c.getRed() - 0x38) < 40 && std::abs(c.getGreen() - 0xd4) < 40 && std::abs(c.getBlue() - 0xff) < 40;
+                n += std::abs(c.getRed() - 0x38) < 40 && std::abs(c.getGreen() - 0xd4) < 40
+                    && std::abs(c.getBlue() - 0xff) < 40;
             }
         return n;
     };
@@ -161,8 +163,8 @@ TEST_F(Screenshot, BadInputFailsWithOneLineAndNoFile)
 
 TEST_F(Screenshot, UnwritableTargetFails)
 {
-    const auto run = qmtest::runCli({ "screenshot", "--out", file("missing/dir/x.png").getFullPathName(),
-                                      "--component", "knob" });
+    const auto run =
+        qmtest::runCli({ "screenshot", "--out", file("missing/dir/x.png").getFullPathName(), "--component", "knob" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("cannot write"));
 }

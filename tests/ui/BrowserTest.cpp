@@ -43,7 +43,8 @@ protected:
     {
         std::vector<juce::String> result;
         for (const auto& e : entries)
-            result.push_back(processor->library.banks[static_cast<size_t>(e.bank)].presets[static_cast<size_t>(e.preset)].name);
+            result.push_back(
+                processor->library.banks[static_cast<size_t>(e.bank)].presets[static_cast<size_t>(e.preset)].name);
         return result;
     }
 
@@ -131,7 +132,8 @@ TEST_F(Browser, ArrowsFromTheSearchFieldMoveThroughTheListAndReturnLoads)
     auto& field = browser->getSearchField();
     const auto key = [](int code) { return juce::KeyPress(code); };
     EXPECT_FALSE(keys.keyPressed(juce::KeyPress('q'), &field)) << "text keys stay in the field";
-    EXPECT_FALSE(keys.keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), &field));
+    EXPECT_FALSE(
+        keys.keyPressed(juce::KeyPress(juce::KeyPress::downKey, juce::ModifierKeys::shiftModifier, 0), &field));
 
     EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::downKey), &field));
     EXPECT_TRUE(keys.keyPressed(key(juce::KeyPress::downKey), &field));
@@ -284,8 +286,8 @@ TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
 {
     const auto dir = home.folder().getChildFile("incoming");
     dir.createDirectory();
-    const auto first = writeBankFile(dir.getChildFile("first.qmbank"), "Morning",
-                                     { named("Dew", "Pad"), named("Sun", "Lead") });
+    const auto first =
+        writeBankFile(dir.getChildFile("first.qmbank"), "Morning", { named("Dew", "Pad"), named("Sun", "Lead") });
     const auto second = writeBankFile(dir.getChildFile("second.qmbank"), "Dusk", { named("Shade", "Bass") });
     const auto junk = dir.getChildFile("junk.xyz");
     junk.replaceWithText("nothing that any importer knows about");
@@ -300,8 +302,7 @@ TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
     EXPECT_EQ(morning.presets.size(), 2u);
     EXPECT_EQ(dusk.presets.at(0).name, "Shade");
     EXPECT_TRUE(dusk.bankFile.existsAsFile());
-    EXPECT_EQ(browser->getLastMessage(),
-              "3 presets imported into bank \"Dusk\".\njunk.xyz: Unknown file format\n");
+    EXPECT_EQ(browser->getLastMessage(), "3 presets imported into bank \"Dusk\".\njunk.xyz: Unknown file format\n");
     EXPECT_EQ(processor->currentSound().position.bank, static_cast<int>(banksBefore) + 1);
     EXPECT_EQ(processor->currentSound().position.index, 0);
     EXPECT_EQ(processor->currentSound().name, "Shade");
@@ -310,11 +311,13 @@ TEST_F(Browser, ImportingTwoFilesMakesTwoBanksAndReportsBoth)
 
 TEST_F(Browser, ImportReportKeepsABankNameOnOneLine)
 {
-    const auto file = writeBankFile(home.folder().getChildFile("air.qmbank"), "Slow Morning Air", { named("Mist", "Pad") });
+    const auto file =
+        writeBankFile(home.folder().getChildFile("air.qmbank"), "Slow Morning Air", { named("Mist", "Pad") });
     browser->setImporter(importFile);
     browser->finishImport({ file });
     // Non-breaking spaces: the message box wraps between words, never inside the name.
-    const juce::String unbroken = juce::String("Slow Morning Air").replaceCharacter(' ', static_cast<juce::juce_wchar>(0xa0));
+    const juce::String unbroken =
+        juce::String("Slow Morning Air").replaceCharacter(' ', static_cast<juce::juce_wchar>(0xa0));
     EXPECT_EQ(browser->getLastMessage(), "1 presets imported into bank \"" + unbroken + "\".\n");
 }
 

@@ -14,8 +14,7 @@ namespace p = qm::param;
 using qmtest::UiFixture;
 
 class Controls : public UiFixture
-{
-};
+{};
 
 TEST_F(Controls, SegmentHitTesting)
 {

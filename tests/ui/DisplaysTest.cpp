@@ -22,8 +22,7 @@ namespace p = qm::param;
 using qmtest::UiFixture;
 
 class Displays : public UiFixture
-{
-};
+{};
 
 TEST_F(Displays, SilentCycleIsAFlatLineBelowTheCentre)
 {
@@ -69,7 +68,7 @@ TEST_F(Displays, LfoShapes)
         float phase, value;
     };
     const Case cases[] = {
-        { 0, 0.0f, -1.0f }, { 0, 0.25f, 0.0f }, { 0, 0.5f, 1.0f }, { 0, 0.75f, 0.0f }, { 1, 0.0f, 1.0f },
+        { 0, 0.0f, -1.0f }, { 0, 0.25f, 0.0f }, { 0, 0.5f, 1.0f },  { 0, 0.75f, 0.0f }, { 1, 0.0f, 1.0f },
         { 1, 0.5f, 0.0f },  { 2, 0.0f, -1.0f }, { 2, 0.75f, 0.5f }, { 3, 0.2f, 1.0f },  { 3, 0.6f, 0.0f },
     };
     for (const auto& c : cases)
@@ -166,8 +165,8 @@ TEST_F(Displays, EnvelopesShareOneTimeAxis)
     const auto slowBox = qmui::envelopeCurve(slow, bounds, span).getBounds();
     const auto fastBox = qmui::envelopeCurve(fast, bounds, span).getBounds();
     EXPECT_NEAR(slowBox.getRight(), 366.0f, 0.01f);
-    EXPECT_NEAR(fastBox.getRight() - 6.0f,
-                360.0f * static_cast<float>(qmui::envelopeWidths(fast).total() / span), 0.01f);
+    EXPECT_NEAR(fastBox.getRight() - 6.0f, 360.0f * static_cast<float>(qmui::envelopeWidths(fast).total() / span),
+                0.01f);
 
     // The view draws them so: the faster envelope's release ends well left of the slower one's.
     set(p::e1a, 0.0f);
@@ -276,8 +275,7 @@ TEST_F(Displays, EnvelopeLevelBarsOnlyWhileVoicesSound)
 namespace {
 
 class Refresh : public qmtest::UiFixture
-{
-};
+{};
 
 TEST_F(Refresh, DisplaysRepaintOnlyWhenWhatTheyShowChanged)
 {

@@ -39,13 +39,14 @@ protected:
     float xOf(int index) const
     {
         const auto a = page->getArea();
-        return static_cast<float>(a.getX()) + (static_cast<float>(index) + 0.5f) * static_cast<float>(a.getWidth()) / 128.0f;
+        return static_cast<float>(a.getX())
+            + (static_cast<float>(index) + 0.5f) * static_cast<float>(a.getWidth()) / 128.0f;
     }
     float yOf(int v) const
     {
         const auto a = page->getArea();
         return static_cast<float>(a.getY()) + static_cast<float>(a.getHeight()) / 2.0f
-             - static_cast<float>(v) * 0.46f * static_cast<float>(a.getHeight()) / 127.0f;
+            - static_cast<float>(v) * 0.46f * static_cast<float>(a.getHeight()) / 127.0f;
     }
 
     std::unique_ptr<qmui::DrawOverlay> page;
@@ -149,7 +150,7 @@ TEST(KeyWaveEditing, ShapingOperations)
 
     Key smooth = keyOf({ { 0, 100 }, { 127, 40 }, { 5, -7 } });
     qmui::applyWaveOperation(WaveOperation::smooth, smooth.data());
-    EXPECT_EQ(smooth[0], (40 + 200 + 0) / 4);  // wraps round to the last sample
+    EXPECT_EQ(smooth[0], (40 + 200 + 0) / 4);   // wraps round to the last sample
     EXPECT_EQ(smooth[127], (0 + 80 + 100) / 4); // and from the first
     EXPECT_EQ(smooth[1], 100 / 4);
     EXPECT_EQ(smooth[4], -7 / 4); // toward zero: -1
@@ -163,7 +164,6 @@ TEST(KeyWaveEditing, ShapingOperations)
     Key silent {};
     qmui::applyWaveOperation(WaveOperation::normalize, silent.data());
     EXPECT_EQ(silent, Key {});
-
 }
 
 TEST(KeyWaveEditing, MirrorHalfNegatesTheFirstHalf)

@@ -24,8 +24,7 @@ using qmtest::EditorFixture;
 using qmui::EnableGroup;
 
 class EditorShell : public EditorFixture
-{
-};
+{};
 
 TEST_F(EditorShell, ComesAndGoesWhileAudioRendersOnAnotherThread)
 {
@@ -65,7 +64,9 @@ TEST_F(EditorShell, OpensAtTheStoredSizeClampedToTheLimits)
         int percent;
         int width, height;
         float zoom;
-    } cases[] = { { 100, 1280, 840, 1.0f }, { 30, 640, 420, 0.5f }, { 300, 3200, 2100, 2.5f }, { 150, 1920, 1260, 1.5f } };
+    } cases[] = {
+        { 100, 1280, 840, 1.0f }, { 30, 640, 420, 0.5f }, { 300, 3200, 2100, 2.5f }, { 150, 1920, 1260, 1.5f }
+    };
     for (const auto& c : cases)
     {
         settings().setValue("uiZoom", c.percent);
@@ -160,9 +161,14 @@ TEST_F(EditorShell, GroupsHoldTheControlsOfTheirSections)
 {
     auto& shell = openEditor();
     const std::pair<EnableGroup, size_t> sizes[] = {
-        { EnableGroup::analogOscillator, 11 }, { EnableGroup::chorus, 4 }, { EnableGroup::delay, 7 },
-        { EnableGroup::reverb, 5 },           { EnableGroup::arpeggiator, 5 }, { EnableGroup::unison, 2 },
-        { EnableGroup::subWaves, 3 },         { EnableGroup::glide, 1 },
+        { EnableGroup::analogOscillator, 11 },
+        { EnableGroup::chorus, 4 },
+        { EnableGroup::delay, 7 },
+        { EnableGroup::reverb, 5 },
+        { EnableGroup::arpeggiator, 5 },
+        { EnableGroup::unison, 2 },
+        { EnableGroup::subWaves, 3 },
+        { EnableGroup::glide, 1 },
     };
     for (const auto& s : sizes)
         EXPECT_EQ(shell.groupMembers(s.first).size(), s.second) << static_cast<int>(s.first);

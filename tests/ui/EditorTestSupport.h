@@ -5,14 +5,14 @@
 #include "plugin/QuenmoraProcessor.h"
 #include "tests/support/InitialSoundProcessor.h"
 #include "tests/support/ScopedHome.h"
-#include "ui/controls/ParameterAccess.h"
 #include "ui/browser/BrowserOverlay.h"
+#include "ui/controls/ParameterAccess.h"
 #include "ui/draw/DrawOverlay.h"
 #include "ui/editor/QuenmoraEditor.h"
 #include "ui/editor/WindowZoom.h"
+#include "ui/look/Look.h"
 #include "ui/overlays/AboutOverlay.h"
 #include "ui/overlays/OptionsOverlay.h"
-#include "ui/look/Look.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,7 @@ namespace p = qm::param;
 using qmtest::UiFixture;
 
 class Knob : public UiFixture
-{
-};
+{};
 
 struct ValueTextCase
 {
@@ -92,8 +91,8 @@ struct TypedCase
 TEST_F(Knob, TypedEntryIsReadAndClamped)
 {
     const TypedCase cases[] = {
-        { p::cutoff, "500", 63.0f },  { p::cutoff, "-5", 0.0f },   { p::cutoff, " 12.5 ", 12.5f },
-        { p::tune, "abc", 400.0f },   { p::tune, "", 400.0f },     { p::volume, "-100", -40.0f },
+        { p::cutoff, "500", 63.0f },    { p::cutoff, "-5", 0.0f },     { p::cutoff, " 12.5 ", 12.5f },
+        { p::tune, "abc", 400.0f },     { p::tune, "", 400.0f },       { p::volume, "-100", -40.0f },
         { p::keyvca, "-50.5", -50.5f }, { p::dltime, "1e9", 1500.0f },
     };
     for (const auto& c : cases)
@@ -152,8 +151,9 @@ TEST_F(Knob, DoubleClickAsksForAValueInsteadOfResetting)
 
 TEST_F(Knob, BipolarOnlyForRangesAcrossZeroExceptVolume)
 {
-    const std::pair<int, bool> cases[] = { { p::keyvcf, false }, { p::keyvca, true }, { p::volume, false },
-                                           { p::aofine, true },  { p::cutoff, false } };
+    const std::pair<int, bool> cases[] = {
+        { p::keyvcf, false }, { p::keyvca, true }, { p::volume, false }, { p::aofine, true }, { p::cutoff, false }
+    };
     for (const auto& [row, bipolar] : cases)
     {
         qmui::Knob knob(tree(), row, "K", false);
@@ -165,7 +165,8 @@ TEST_F(Knob, BipolarOnlyForRangesAcrossZeroExceptVolume)
 // Colour of the knob track ring at an angle (radians clockwise from the top).
 juce::Colour ringPixel(const juce::Image& image, float cx, float cy, float radius, float angle)
 {
-    return image.getPixelAt(juce::roundToInt(cx + radius * std::sin(angle)), juce::roundToInt(cy - radius * std::cos(angle)));
+    return image.getPixelAt(juce::roundToInt(cx + radius * std::sin(angle)),
+                            juce::roundToInt(cy - radius * std::cos(angle)));
 }
 
 TEST_F(Knob, BipolarArcStartsAtTopCentre)
@@ -190,8 +191,8 @@ TEST_F(Knob, BipolarArcStartsAtTopCentre)
         EXPECT_TRUE(qmtest::closeTo(ringPixel(image, cx, cy, ring, a), qmui::Palette::accent)) << a;
     EXPECT_FALSE(qmtest::closeTo(ringPixel(image, cx, cy, ring, 1.5f), qmui::Palette::accent));
 
-    const auto arc = qmui::valueArcFor(0.5f, 1.25f * juce::MathConstants<float>::pi,
-                                       2.75f * juce::MathConstants<float>::pi, true);
+    const auto arc =
+        qmui::valueArcFor(0.5f, 1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
     EXPECT_FLOAT_EQ(arc.to - arc.from, 0.0f);
 }
 

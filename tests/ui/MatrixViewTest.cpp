@@ -27,9 +27,9 @@ TEST(MatrixGrid, CellLookupWithGaps)
     const CellCase cases[] = {
         { 60, 20, p::modosc, 0, 0 },   { 114, 38, p::modosc, 0, 0 }, { 115, 20, -1, -1, -1 }, // gap right of a cell
         { 60, 39, -1, -1, -1 },        { 119, 20, p::modsub, 0, 1 }, { 59, 20, -1, -1, -1 },  // row labels
-        { 60, 19, -1, -1, -1 },        { 70, 70, -1, 2, 0 },         // WHEEL x OSC is empty
+        { 60, 19, -1, -1, -1 },        { 70, 70, -1, 2, 0 },                                  // WHEEL x OSC is empty
         { 256, 112, p::keyvcf, 4, 3 }, { 300, 160, -1, 6, 4 },       { 340, 160, -1, 6, 4 },
-        { 355, 160, -1, -1, -1 },      { 300, 182, -1, -1, -1 },     // below the last row
+        { 355, 160, -1, -1, -1 },      { 300, 182, -1, -1, -1 }, // below the last row
     };
     for (const auto& c : cases)
     {
@@ -90,7 +90,8 @@ protected:
     void drag(juce::Point<float> from, float up, juce::ModifierKeys mods = {})
     {
         view->mouseDown(qmtest::mouseAt(*view, from.x, from.y, qmtest::pressed(mods.getRawFlags())));
-        view->mouseDrag(qmtest::mouseAt(*view, from.x, from.y - up / 2.0f, qmtest::pressed(mods.getRawFlags()), 1, from));
+        view->mouseDrag(
+            qmtest::mouseAt(*view, from.x, from.y - up / 2.0f, qmtest::pressed(mods.getRawFlags()), 1, from));
         view->mouseDrag(qmtest::mouseAt(*view, from.x, from.y - up, qmtest::pressed(mods.getRawFlags()), 1, from));
         view->mouseUp(qmtest::mouseAt(*view, from.x, from.y - up, mods, 1, from));
     }

@@ -12,8 +12,7 @@ namespace {
 using qmtest::EditorFixture;
 
 class Pages : public EditorFixture
-{
-};
+{};
 
 TEST_F(Pages, ClicksOutsideThePanelHideInsideDoNot)
 {
@@ -26,8 +25,8 @@ TEST_F(Pages, ClicksOutsideThePanelHideInsideDoNot)
         page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getCentreX()),
                                         static_cast<float>(panel.getCentreY()), qmtest::pressed()));
         EXPECT_TRUE(page->isVisible()) << page->getPageTitle();
-        page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getX() - 1),
-                                        static_cast<float>(panel.getY()), qmtest::pressed()));
+        page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getX() - 1), static_cast<float>(panel.getY()),
+                                        qmtest::pressed()));
         EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
         page->setVisible(true);
         page->getCloseButton().onClick();

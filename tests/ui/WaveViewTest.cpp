@@ -42,7 +42,8 @@ protected:
             if (y < 22.0f) // under the captions
                 continue;
             ++points;
-            hits += qmtest::closeTo(image.getPixelAt(juce::roundToInt(x * zoom), juce::roundToInt(y * zoom)), colour, 30);
+            hits +=
+                qmtest::closeTo(image.getPixelAt(juce::roundToInt(x * zoom), juce::roundToInt(y * zoom)), colour, 30);
         }
         return points > 0 ? static_cast<float>(hits) / static_cast<float>(points) : 0.0f;
     }

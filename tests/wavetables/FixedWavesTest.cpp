@@ -24,7 +24,13 @@ TEST(FixedWaves, Wave61WithoutLegacyIsTheTwoSamplePulseInEveryTable)
 
 TEST(FixedWaves, LevelledWithoutLegacyAndRawWithIt)
 {
-    struct Case { int wave; int key; int64_t gain; bool inverted; };
+    struct Case
+    {
+        int wave;
+        int key;
+        int64_t gain;
+        bool inverted;
+    };
     const Case cases[] = { { 60, 246, 3215, false }, { 62, 100, 6890, false }, { 63, 104, 2150, true } };
     for (const Case& c : cases)
         for (int table : { 0, 17, 28, 29, 31, 33, 64, kUpperTable })
@@ -43,10 +49,7 @@ TEST(FixedWaves, LevelledWithoutLegacyAndRawWithIt)
     EXPECT_EQ(wave(0, 5, 61, 2, true), keyWave(kKeyWaves[103]));
 }
 
-TEST(FixedWaves, Model22UsesItsOwnKeysOnlyFor241To245)
-{
-    EXPECT_EQ(wave(1, 3, 60, 2, true), keyWave(kKeyWaves[246]));
-}
+TEST(FixedWaves, Model22UsesItsOwnKeysOnlyFor241To245) { EXPECT_EQ(wave(1, 3, 60, 2, true), keyWave(kKeyWaves[246])); }
 
 } // namespace
 } // namespace qm

@@ -47,9 +47,16 @@ TEST(PwmTable, LevelsRampFrom1510To1713ThenZero)
 
 TEST(PianoSaxTable, ChoosesTheVoicingByModelAndLegacyWithoutSymmetry)
 {
-    struct Case { int model; bool legacy; const uint8_t (*waves)[128]; };
-    const Case cases[] = { { 1, false, kPianoSaxWaves }, { 1, true, kPianoSaxWaves },
-                           { 2, true, kPianoSaxWaves }, { 2, false, kPianoSaxWaves23 } };
+    struct Case
+    {
+        int model;
+        bool legacy;
+        const uint8_t (*waves)[128];
+    };
+    const Case cases[] = { { 1, false, kPianoSaxWaves },
+                           { 1, true, kPianoSaxWaves },
+                           { 2, true, kPianoSaxWaves },
+                           { 2, false, kPianoSaxWaves23 } };
     for (const Case& c : cases)
         for (int position : { 0, 29, 59 })
         {

@@ -44,16 +44,20 @@ TEST(KeyListMerge, ClipperListOfModel20HoldsKey110AtPosition8)
 
 TEST(Bisection, HalvesTheIntervalInsteadOfDividingIt)
 {
-    EXPECT_EQ(bisectionFraction(48, 59, 49), 8192);   // linear would give 5957
-    for (int w = 1; w < 8; ++w)                       // power-of-two distances match linear
+    EXPECT_EQ(bisectionFraction(48, 59, 49), 8192); // linear would give 5957
+    for (int w = 1; w < 8; ++w)                     // power-of-two distances match linear
         EXPECT_EQ(bisectionFraction(16, 24, 16 + w), w * 8192) << w;
-    EXPECT_EQ(bisectionFraction(0, 3, 1), 32768);   // the first midpoint is position 1
+    EXPECT_EQ(bisectionFraction(0, 3, 1), 32768); // the first midpoint is position 1
     EXPECT_EQ(bisectionFraction(0, 3, 2), 49152);
 }
 
 TEST(KeyListInterpolation, PositionZeroIsTheFirstKeyAndPastTheLastKeyRepeatsIt)
 {
-    struct Case { int model; bool legacy; };
+    struct Case
+    {
+        int model;
+        bool legacy;
+    };
     for (const Case c : { Case { 0, false }, Case { 1, false }, Case { 2, false }, Case { 2, true } })
     {
         for (int table = 0; table < 28; ++table)
@@ -61,11 +65,12 @@ TEST(KeyListInterpolation, PositionZeroIsTheFirstKeyAndPastTheLastKeyRepeatsIt)
             MergedKeyList merged;
             mergeKeyList(c.model == 0 ? list20(table) : list23(table), merged);
             const uint8_t* first = (c.model == 1 && merged.pairs[0].key >= 241 && merged.pairs[0].key <= 245)
-                                       ? kKeyWaves22[merged.pairs[0].key - 241] : kKeyWaves[merged.pairs[0].key];
+                ? kKeyWaves22[merged.pairs[0].key - 241]
+                : kKeyWaves[merged.pairs[0].key];
             EXPECT_EQ(wave(c.model, table, 0, 2, c.legacy), keyWave(first)) << c.model << " " << table;
         }
     }
-    EXPECT_EQ(wave(0, 0, 59), keyWave(kKeyWaves[76]));   // "Resonant" of model 2.0 ends on key 76
+    EXPECT_EQ(wave(0, 0, 59), keyWave(kKeyWaves[76])); // "Resonant" of model 2.0 ends on key 76
 }
 
 TEST(KeyListInterpolation, RefinedResonantReachesKey75At59WhileLegacyStopsAt11Twelfths)

@@ -38,7 +38,7 @@ TEST(UserTable, DefaultKeysAreRampSquarePulseAndSine)
 TEST(UserTable, KeyPositionsReturnTheKeysExactlyAtEveryResolution)
 {
     auto t = defaultUserTable();
-    for (int i = 0; i < kUserWaveBytes; ++i)   // any bytes, including the extremes
+    for (int i = 0; i < kUserWaveBytes; ++i) // any bytes, including the extremes
         t[i] = static_cast<int8_t>(i * 37 - 128);
     for (int key = 0; key < 4; ++key)
         for (int bits = 0; bits < 3; ++bits)
@@ -52,13 +52,21 @@ TEST(UserTable, KeyPositionsReturnTheKeysExactlyAtEveryResolution)
 TEST(UserTable, BetweenKeysWeightsByDistanceAndLimitsPositions)
 {
     const auto t = defaultUserTable();
-    struct Case { int position; int keyA; int weightA; int weightB; };
+    struct Case
+    {
+        int position;
+        int keyA;
+        int weightA;
+        int weightB;
+    };
     for (const Case c : { Case { 10, 0, 11, 10 }, Case { 22, 1, 20, 1 }, Case { 50, 2, 13, 8 } })
     {
         const auto w = userWave(t, c.position, 2);
         for (int n = 0; n < 128; ++n)
         {
-            const int64_t mixed = (int64_t { c.weightA } * t[c.keyA * 128 + n] + int64_t { c.weightB } * t[(c.keyA + 1) * 128 + n]) * 4096 / 21;
+            const int64_t mixed =
+                (int64_t { c.weightA } * t[c.keyA * 128 + n] + int64_t { c.weightB } * t[(c.keyA + 1) * 128 + n]) * 4096
+                / 21;
             ASSERT_EQ(w[n], static_cast<int32_t>(mixed) >> 4) << c.position << " " << n;
         }
     }

@@ -107,15 +107,26 @@ void expectPairs(const KeyPair* list, std::vector<std::pair<int, int>> expected)
 TEST(WaveData, QuotedListsAreKeptExactly)
 {
     expectPairs(kKeyLists20.pairs + kKeyLists20.starts[0],
-                { { 0, 101 }, { 8, 69 }, { 16, 70 }, { 23, 71 }, { 30, 72 }, { 37, 73 }, { 44, 74 }, { 51, 75 }, { 59, 76 }, { 60, 76 } });
+                { { 0, 101 },
+                  { 8, 69 },
+                  { 16, 70 },
+                  { 23, 71 },
+                  { 30, 72 },
+                  { 37, 73 },
+                  { 44, 74 },
+                  { 51, 75 },
+                  { 59, 76 },
+                  { 60, 76 } });
     expectPairs(kKeyLists23.pairs + kKeyLists23.starts[0],
                 { { 0, 101 }, { 8, 69 }, { 16, 70 }, { 24, 71 }, { 32, 72 }, { 40, 73 }, { 48, 74 }, { 60, 75 } });
-    expectPairs(kKeyLists23.pairs + kKeyLists23.starts[13],
-                { { 0, 241 }, { 8, 242 }, { 16, 243 }, { 24, 244 }, { 32, 245 }, { 40, 241 }, { 48, 242 }, { 60, 243 } });
+    expectPairs(
+        kKeyLists23.pairs + kKeyLists23.starts[13],
+        { { 0, 241 }, { 8, 242 }, { 16, 243 }, { 24, 244 }, { 32, 245 }, { 40, 241 }, { 48, 242 }, { 60, 243 } });
     expectPairs(kKeyLists23.pairs + kKeyLists23.starts[31], { { 0, 101 }, { 60, 101 } });
 
     const auto clipper = pairsOf(kKeyLists20.pairs + kKeyLists20.starts[13]);
-    const std::vector<std::pair<int, int>> head = { { 0, 106 }, { 4, 107 }, { 8, 108 }, { 12, 109 }, { 8, 110 }, { 16, 111 } };
+    const std::vector<std::pair<int, int>> head = { { 0, 106 },  { 4, 107 }, { 8, 108 },
+                                                    { 12, 109 }, { 8, 110 }, { 16, 111 } };
     const std::vector<std::pair<int, int>> tail = { { 56, 101 }, { 59, 104 }, { 60, 104 } };
     ASSERT_GE(clipper.size(), head.size() + tail.size());
     for (size_t i = 0; i < head.size(); ++i)
@@ -129,7 +140,13 @@ TEST(WaveData, QuotedListsAreKeptExactly)
 
 TEST(WaveData, ListsHaveTheirPairCountsAndValidEntries)
 {
-    struct Case { const KeyListSet* set; int lists; size_t fewest; size_t most; };
+    struct Case
+    {
+        const KeyListSet* set;
+        int lists;
+        size_t fewest;
+        size_t most;
+    };
     for (const Case c : { Case { &kKeyLists20, 30, 4, 61 }, Case { &kKeyLists23, 32, 2, 61 } })
     {
         ASSERT_EQ(c.set->listCount, c.lists);
@@ -181,7 +198,8 @@ TEST(WaveData, EveryWavetableMorphsGradually)
                     continue;
                 for (int position = 0; position < 59; ++position)
                     ASSERT_LT(neighbourDistance(wave(model, table, position, 2, legacy),
-                                                wave(model, table, position + 1, 2, legacy)), 0.5)
+                                                wave(model, table, position + 1, 2, legacy)),
+                              0.5)
                         << "model " << model << " table " << table << " position " << position << " legacy " << legacy;
             }
         }

@@ -1,5 +1,5 @@
-#include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
+#include "wavetables/WaveInterpolation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ constexpr int kClean = 2;
 TEST(WaveSetCache, RomKeysPackTheSettings)
 {
     EXPECT_EQ(qm::romWaveSetKey(2, 5, 1, true), 1u | (2u << 16) | (1u << 24) | (6u << 4));
-    EXPECT_EQ(qm::romWaveSetKey(0, -1, 0, false), 0u);           // the upper set
+    EXPECT_EQ(qm::romWaveSetKey(0, -1, 0, false), 0u); // the upper set
     EXPECT_EQ(qm::romWaveSetKey(1, 64, 2, false), 2u | (1u << 16) | (65u << 4));
 }
 
@@ -74,7 +74,7 @@ TEST(WaveSetCache, LeastRecentlyUsedLeavesAfterEightSettings)
     EXPECT_EQ(cache.keysInUseOrder().size(), 8u);
 
     EXPECT_EQ(qm::getRomWaveSet(cache, 2, 0, kClean, false), held[0]); // a hit refreshes table 0
-    held.push_back(qm::getRomWaveSet(cache, 2, 8, kClean, false));      // the ninth evicts table 1
+    held.push_back(qm::getRomWaveSet(cache, 2, 8, kClean, false));     // the ninth evicts table 1
     const auto keys = cache.keysInUseOrder();
     ASSERT_EQ(keys.size(), 8u);
     EXPECT_EQ(keys.front(), qm::romWaveSetKey(2, 2, kClean, false));

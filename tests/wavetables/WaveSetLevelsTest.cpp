@@ -44,9 +44,9 @@ double harmonicAmplitude(const int16_t* table, int n, int h)
 TEST(WaveSetLevels, ShapesPerResolution)
 {
     const int stepped[10][3] = { { 512, 13, 0 }, { 256, 12, 0 }, { 128, 11, 0 }, { 64, 10, 0 }, { 32, 9, 0 },
-                                 { 16, 9, 0 }, { 8, 9, 0 }, { 4, 9, 0 }, { 2, 9, 0 }, { 1, 9, 0 } };
+                                 { 16, 9, 0 },   { 8, 9, 0 },    { 4, 9, 0 },    { 2, 9, 0 },   { 1, 9, 0 } };
     const int clean[10][3] = { { 63, 10, 0 }, { 63, 10, 1 }, { 63, 10, 1 }, { 63, 10, 1 }, { 32, 9, 0 },
-                               { 16, 9, 0 }, { 8, 9, 0 }, { 4, 9, 0 }, { 2, 9, 0 }, { 1, 9, 0 } };
+                               { 16, 9, 0 },  { 8, 9, 0 },   { 4, 9, 0 },   { 2, 9, 0 },   { 1, 9, 0 } };
     for (int bits : { kEightBit, kTwelveBit, kClean })
     {
         const auto shapes = qm::levelShapes(bits);
@@ -118,7 +118,8 @@ TEST(WaveSetLevels, LevelsAreTheTransformsOfTheBuiltWaves)
                 EXPECT_EQ(set->raw[w][n], std::clamp(wave[n], -32767, 32767));
             for (int k : { 0, 4, 9 })
             {
-                const auto expected = expectedLevel(wave, bits, shapes[static_cast<size_t>(k)].harmonics, shapes[static_cast<size_t>(k)].log2Length);
+                const auto expected = expectedLevel(wave, bits, shapes[static_cast<size_t>(k)].harmonics,
+                                                    shapes[static_cast<size_t>(k)].log2Length);
                 EXPECT_TRUE(std::equal(expected.begin(), expected.end(), set->level(w, k)))
                     << "bits " << bits << " wave " << w << " level " << k;
             }
@@ -188,8 +189,8 @@ TEST(WaveSetLevels, UserSetFollowsTheUserTable)
     EXPECT_FALSE(set->legacy);
     for (int n = 0; n < 128; ++n)
     {
-        EXPECT_EQ(set->raw[0][n], user[n] * 256);          // key 0 at position 0
-        EXPECT_EQ(set->raw[63][n], user[384 + n] * 256);   // key 3 at position 63
+        EXPECT_EQ(set->raw[0][n], user[n] * 256);        // key 0 at position 0
+        EXPECT_EQ(set->raw[63][n], user[384 + n] * 256); // key 3 at position 63
     }
 }
 

@@ -2,9 +2,9 @@
 // Legacy ROM or user table reaches the published sets through one worker
 // rebuild, and the audio thread's check neither allocates nor builds.
 #include "engine/Engine.h"
-#include "tests/support/EngineProbe.h"
 #include "engine/frame/ParamSlots.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineProbe.h"
 #include "wavetables/WaveInterpolation.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ void apply(qm::Engine& engine, const Setting& s)
 bool publishedSetsMatch(const qm::Engine& engine)
 {
     return qm::EngineProbe(engine).waveSetMatchesParameters(engine.getWaveSet().get())
-           && qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get());
+        && qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get());
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = 20s)

@@ -24,7 +24,7 @@ TEST(WaveSetRetirement, DuringARenderTheSetWaitsForItsEnd)
     epoch.enter();
     auto audioCopy = set; // the audio thread's copy for this render
     retired.retire(std::move(set), epoch.read());
-    audioCopy.reset();    // not the last reference: nothing is freed here
+    audioCopy.reset(); // not the last reference: nothing is freed here
     EXPECT_FALSE(watch.expired());
     retired.retire(nullptr, epoch.read()); // still the same render
     EXPECT_FALSE(watch.expired());

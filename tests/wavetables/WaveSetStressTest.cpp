@@ -7,9 +7,9 @@
 //   cmake --build build-tsan -j2 --target quenmora_engine_tests
 //   (cd build-tsan && ctest --output-on-failure -R 'WaveSetStress|WaveSetPublish|WaveSetCache')
 #include "engine/Engine.h"
-#include "tests/support/EngineProbe.h"
 #include "engine/frame/ParamSlots.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineProbe.h"
 #include "wavetables/WaveInterpolation.h"
 #include "wavetables/WaveSetCache.h"
 
@@ -32,9 +32,9 @@ struct Setting
 
 // More distinct sets than the cache holds, mostly "Clean" (quick to build).
 const Setting kSettings[] = {
-    { 0, 2, 0, false }, { 1, 2, 5, true },  { 2, 2, 40, false }, { 2, 0, 3, false },
-    { 0, 2, 28, true }, { 1, 2, 31, false }, { 2, 2, 32, false }, { 2, 1, 60, true },
-    { 0, 2, 11, false }, { 2, 2, 13, true }, { 1, 2, 32, true },  { 2, 2, 64, false },
+    { 0, 2, 0, false },  { 1, 2, 5, true },   { 2, 2, 40, false }, { 2, 0, 3, false },
+    { 0, 2, 28, true },  { 1, 2, 31, false }, { 2, 2, 32, false }, { 2, 1, 60, true },
+    { 0, 2, 11, false }, { 2, 2, 13, true },  { 1, 2, 32, true },  { 2, 2, 64, false },
 };
 constexpr int kSettingCount = sizeof kSettings / sizeof kSettings[0];
 
@@ -118,7 +118,8 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
         for (int i = 0; !stop.load(); ++i)
         {
             const Setting& s = kSettings[(i * 7) % kSettingCount];
-            const auto set = s.table == 32 ? nullptr : qm::getRomWaveSet(qm::waveSetCache(), s.model, s.table, s.bits, s.legacy);
+            const auto set =
+                s.table == 32 ? nullptr : qm::getRomWaveSet(qm::waveSetCache(), s.model, s.table, s.bits, s.legacy);
             local += readSet(set.get(), i);
             ++cacheRequests;
         }
@@ -168,7 +169,8 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
             std::this_thread::sleep_for(1ms);
         }
         EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(engine.getWaveSet().get())) << "engine " << e;
-        EXPECT_TRUE(qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get())) << "engine " << e;
+        EXPECT_TRUE(qm::EngineProbe(engine).upperWaveSetMatchesParameters(engine.getUpperWaveSet().get()))
+            << "engine " << e;
     }
 }
 

@@ -1,6 +1,6 @@
+#include "wavetables/WaveTransforms.h"
 #include "wavetables/SincTable.h"
 #include "wavetables/SineTable.h"
-#include "wavetables/WaveTransforms.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-long roundHalfAway(double v) { return v < 0 ? -static_cast<long>(std::floor(-v + 0.5)) : static_cast<long>(std::floor(v + 0.5)); }
+long roundHalfAway(double v)
+{
+    return v < 0 ? -static_cast<long>(std::floor(-v + 0.5)) : static_cast<long>(std::floor(v + 0.5));
+}
 
 std::vector<int32_t> sineWave(int harmonic, int amplitude)
 {
     std::vector<int32_t> wave(qm::kTransformWaveLength);
     for (int n = 0; n < qm::kTransformWaveLength; ++n)
-        wave[static_cast<size_t>(n)] = static_cast<int32_t>(static_cast<int64_t>(amplitude) * qm::kSineTable[(32 * harmonic * n) & 4095] / 32767);
+        wave[static_cast<size_t>(n)] =
+            static_cast<int32_t>(static_cast<int64_t>(amplitude) * qm::kSineTable[(32 * harmonic * n) & 4095] / 32767);
     return wave;
 }
 
@@ -91,9 +95,9 @@ TEST(WaveTransforms, ImageSpectrumMirrorsAndWeights)
     EXPECT_EQ(s.re[128], 0);
     EXPECT_EQ(s.im[256], 0);
     EXPECT_EQ(s.re[5], (bins.re[5] * qm::kSincTable[5]) >> 15);
-    EXPECT_EQ(s.im[133], (bins.im[5] * qm::kSincTable[133]) >> 15);          // i = 5
-    EXPECT_EQ(s.re[123], (bins.re[5] * qm::kSincTable[123]) >> 15);          // i = 123 -> 128 - 123
-    EXPECT_EQ(s.im[123], (-bins.im[5] * qm::kSincTable[123]) >> 15);         // conjugated
+    EXPECT_EQ(s.im[133], (bins.im[5] * qm::kSincTable[133]) >> 15);  // i = 5
+    EXPECT_EQ(s.re[123], (bins.re[5] * qm::kSincTable[123]) >> 15);  // i = 123 -> 128 - 123
+    EXPECT_EQ(s.im[123], (-bins.im[5] * qm::kSincTable[123]) >> 15); // conjugated
     EXPECT_EQ(s.re[64 + 384], (bins.re[64] * qm::kSincTable[448]) >> 15);
 
     qm::cleanSpectrum(bins, s);
@@ -128,7 +132,8 @@ TEST(WaveTransforms, InverseTransformMatchesADirectSum)
             sr += inRe[static_cast<size_t>(h)] * std::cos(a) - inIm[static_cast<size_t>(h)] * std::sin(a);
             si += inRe[static_cast<size_t>(h)] * std::sin(a) + inIm[static_cast<size_t>(h)] * std::cos(a);
         }
-        worst = std::max({ worst, std::fabs(sr - static_cast<double>(re[static_cast<size_t>(t)])), std::fabs(si - static_cast<double>(im[static_cast<size_t>(t)])) });
+        worst = std::max({ worst, std::fabs(sr - static_cast<double>(re[static_cast<size_t>(t)])),
+                           std::fabs(si - static_cast<double>(im[static_cast<size_t>(t)])) });
     }
     // 15-bit twiddles: relative error of a few 1e-4 of a sum of ~1e8.
     EXPECT_LT(worst, 1e5);
@@ -156,7 +161,7 @@ TEST(WaveTransforms, FullScaleHarmonicPlaysNearThirtySixPercent)
     qm::synthesizeLevel(spectrum, 63, 10, re.data(), im.data(), level.data());
     const int peak = *std::max_element(level.begin(), level.end());
     EXPECT_NEAR(peak / 32767.0, 0.36, 0.005);
-    EXPECT_NEAR(level[256], peak, 2);    // a sine: peak a quarter period in
+    EXPECT_NEAR(level[256], peak, 2); // a sine: peak a quarter period in
     EXPECT_NEAR(level[768], -peak, 2);
 
     qm::imageSpectrum(bins, spectrum);

@@ -90,7 +90,8 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!library.appendPresets(bank, presets).written)
     {
         const juce::String why = library.saveRefusal(bank);
-        err << "quenmora import: could not write " << library.banks[static_cast<size_t>(bank)].bankFile.getFullPathName()
+        err << "quenmora import: could not write "
+            << library.banks[static_cast<size_t>(bank)].bankFile.getFullPathName()
             << (why.isNotEmpty() ? ": " + why : juce::String()) << '\n';
         return kExitFailure;
     }

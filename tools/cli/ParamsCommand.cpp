@@ -12,10 +12,10 @@ const char* kindName(qm::ParamKind kind)
 {
     switch (kind)
     {
-        case qm::ParamKind::integer:    return "int";
+        case qm::ParamKind::integer: return "int";
         case qm::ParamKind::continuous: return "float";
-        case qm::ParamKind::toggle:     return "switch";
-        case qm::ParamKind::choice:     return "choice";
+        case qm::ParamKind::toggle: return "switch";
+        case qm::ParamKind::choice: return "choice";
     }
     return "?";
 }

@@ -100,7 +100,7 @@ std::vector<uint8_t> encodePng(const RgbImage& image)
     std::vector<uint8_t> header;
     putBigEndian(header, static_cast<uint32_t>(image.width));
     putBigEndian(header, static_cast<uint32_t>(image.height));
-    header.insert(header.end(), { 8, 2, 0, 0, 0 });   // 8-bit RGB, no interlace
+    header.insert(header.end(), { 8, 2, 0, 0, 0 }); // 8-bit RGB, no interlace
     putChunk(png, "IHDR", header);
 
     std::vector<uint8_t> scanlines;
@@ -108,7 +108,7 @@ std::vector<uint8_t> encodePng(const RgbImage& image)
     scanlines.reserve((rowBytes + 1) * image.height);
     for (int y = 0; y < image.height; ++y)
     {
-        scanlines.push_back(0);   // filter: none
+        scanlines.push_back(0); // filter: none
         const auto row = image.pixels.begin() + static_cast<long>(y * rowBytes);
         scanlines.insert(scanlines.end(), row, row + static_cast<long>(rowBytes));
     }

@@ -12,7 +12,7 @@ struct RgbImage
 {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;   // width * height * 3 bytes, rows top to bottom
+    std::vector<uint8_t> pixels; // width * height * 3 bytes, rows top to bottom
 
     RgbImage(int w, int h, uint32_t rgb);
     void set(int x, int y, uint32_t rgb);

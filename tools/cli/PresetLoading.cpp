@@ -27,7 +27,8 @@ bool findLibraryPosition(const SoundLibrary& library, const std::string& positio
                          std::string& problem)
 {
     const auto colon = position.find(':');
-    if (colon == std::string::npos || !parseIndex(position.substr(0, colon), bank) || !parseIndex(position.substr(colon + 1), index))
+    if (colon == std::string::npos || !parseIndex(position.substr(0, colon), bank)
+        || !parseIndex(position.substr(colon + 1), index))
     {
         problem = "bad preset '" + position + "' (BANK:PRESET, see quenmora banks and quenmora presets)";
         return false;

@@ -114,7 +114,8 @@ double soundDifference(const PresetCheck& a, const PresetCheck& b)
         if (!near(x.attackSeconds, y.attackSeconds, 0.02, 0.2) || !near(x.silenceSeconds, y.silenceSeconds, 0.1, 0.2)
             || !near(x.holdEndDb, y.holdEndDb, 2.0, 0.0))
             return -1.0;
-        largest = std::max({ largest, bandDifference(x.onsetBandsDb, y.onsetBandsDb), bandDifference(x.bandsDb, y.bandsDb) });
+        largest =
+            std::max({ largest, bandDifference(x.onsetBandsDb, y.onsetBandsDb), bandDifference(x.bandsDb, y.bandsDb) });
     }
     return largest;
 }
@@ -154,7 +155,8 @@ void checkPreset(PresetCheck& check)
     if (check.peak > kClipPeak)
         check.problems.push_back("peaks above 0.99");
     if (isCategory(p, { "Bass" }) && (low.silent || low.centroidHz >= kBassCentroidHz))
-        check.problems.push_back("Bass not low (C2 centroid " + std::to_string(static_cast<int>(low.centroidHz)) + " Hz)");
+        check.problems.push_back("Bass not low (C2 centroid " + std::to_string(static_cast<int>(low.centroidHz))
+                                 + " Hz)");
     if (isCategory(p, { "Pad", "Strings" }))
     {
         const bool slowRise = mid.attackSeconds >= kSlowAttackSeconds;
@@ -187,7 +189,8 @@ void checkBank(std::vector<PresetCheck>& checks, double& medianLoudnessDb)
         if (c.loudnessDb > -200.0 && std::fabs(c.loudnessDb - medianLoudnessDb) > kLevelSpreadDb)
         {
             char text[96];
-            std::snprintf(text, sizeof(text), "%+.1f dB from the bank's median loudness", c.loudnessDb - medianLoudnessDb);
+            std::snprintf(text, sizeof(text), "%+.1f dB from the bank's median loudness",
+                          c.loudnessDb - medianLoudnessDb);
             c.problems.push_back(text);
         }
 

@@ -44,9 +44,8 @@ std::string line(const PresetCheck& c)
 {
     const auto& mid = c.notes[1];
     char numbers[160];
-    std::snprintf(numbers, sizeof(numbers), "%.3f\t%.1f\t%.0f\t%.0f\t%s%.2f", static_cast<double>(c.peak),
-                  c.loudnessDb, mid.centroidHz, 1000.0 * mid.attackSeconds, mid.reachesSilence ? "" : ">",
-                  mid.silenceSeconds);
+    std::snprintf(numbers, sizeof(numbers), "%.3f\t%.1f\t%.0f\t%.0f\t%s%.2f", static_cast<double>(c.peak), c.loudnessDb,
+                  mid.centroidHz, 1000.0 * mid.attackSeconds, mid.reachesSilence ? "" : ">", mid.silenceSeconds);
     std::string verdict = "ok";
     if (!c.problems.empty())
     {
@@ -55,7 +54,7 @@ std::string line(const PresetCheck& c)
             verdict += (i == 0 ? " " : "; ") + c.problems[i];
     }
     return std::to_string(c.bank) + "\t" + std::to_string(c.index) + "\t" + c.preset->category.toStdString() + "\t"
-         + c.preset->name.toStdString() + "\t" + numbers + "\t" + verdict;
+        + c.preset->name.toStdString() + "\t" + numbers + "\t" + verdict;
 }
 
 // Measures and checks the presets in parallel: every note has its own
@@ -98,7 +97,8 @@ int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             i += 2;
         else
         {
-            err << "quenmora qa: expected [--bank N] [--sample K] [--jobs J] [--detail] (N a bank of quenmora banks, K > 0, J 1..64)\n";
+            err << "quenmora qa: expected [--bank N] [--sample K] [--jobs J] [--detail] (N a bank of quenmora banks, K "
+                   "> 0, J 1..64)\n";
             return kExitUsage;
         }
     }

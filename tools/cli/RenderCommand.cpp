@@ -16,7 +16,11 @@ class FixedTempoPlayHead final : public juce::AudioPlayHead
 {
 public:
     explicit FixedTempoPlayHead(double bpmToReport) : bpm(bpmToReport) {}
-    void setTime(juce::int64 samples, double seconds) { timeInSamples = samples; timeInSeconds = seconds; }
+    void setTime(juce::int64 samples, double seconds)
+    {
+        timeInSamples = samples;
+        timeInSeconds = seconds;
+    }
 
     juce::Optional<PositionInfo> getPosition() const override
     {
@@ -56,7 +60,7 @@ bool writeWav(const juce::File& target, const juce::AudioBuffer<float>& audio, d
         }
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer(
-            wav.createWriterFor(stream.get(), rate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+            wav.createWriterFor(stream.get(), rate, (unsigned int)audio.getNumChannels(), 24, {}, 0));
         if (writer == nullptr)
         {
             err << "quenmora render: cannot create a WAV writer at " << rate << " Hz\n";
@@ -147,7 +151,8 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         midi.clear();
         while (next < events.size() && events[next].sample < start + n)
         {
-            midi.addEvent(events[next].message, static_cast<int>(std::max<juce::int64>(0, events[next].sample - start)));
+            midi.addEvent(events[next].message,
+                          static_cast<int>(std::max<juce::int64>(0, events[next].sample - start)));
             ++next;
         }
         block.setSize(2, n, false, false, true);
@@ -160,8 +165,8 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     processor.releaseResources();
 
     return writeWav(juce::File::getCurrentWorkingDirectory().getChildFile(options.out), result, options.rate, err)
-               ? kExitOk
-               : kExitFailure;
+        ? kExitOk
+        : kExitFailure;
 }
 
 } // namespace qmcli

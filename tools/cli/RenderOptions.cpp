@@ -77,8 +77,8 @@ bool parseParameterSetting(const std::string& text, ParameterSetting& setting, s
     const qm::ParamDef& d = qm::paramDefs[setting.slot];
     double value = 0.0;
     const bool whole = d.kind != qm::ParamKind::continuous;
-    const bool ok = parseNumber(valueText, value) && value >= d.min && value <= d.max
-                 && (!whole || value == std::floor(value));
+    const bool ok =
+        parseNumber(valueText, value) && value >= d.min && value <= d.max && (!whole || value == std::floor(value));
     if (!ok)
     {
         char range[64];
@@ -167,11 +167,12 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
 
 bool collectRenderEvents(const RenderOptions& options, std::vector<TimedMidiEvent>& events, std::string& problem)
 {
-    const auto toSample = [&](double seconds) { return (juce::int64) std::llround(seconds * options.rate); };
+    const auto toSample = [&](double seconds) { return (juce::int64)std::llround(seconds * options.rate); };
 
     for (const auto& note : options.notes)
     {
-        events.push_back({ toSample(note.start), juce::MidiMessage::noteOn(1, note.key, static_cast<juce::uint8>(note.velocity)) });
+        events.push_back(
+            { toSample(note.start), juce::MidiMessage::noteOn(1, note.key, static_cast<juce::uint8>(note.velocity)) });
         events.push_back({ toSample(note.start + note.length), juce::MidiMessage::noteOff(1, note.key) });
     }
 

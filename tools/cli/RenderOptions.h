@@ -31,10 +31,10 @@ struct RenderOptions
     double tempo = 120.0;
     std::vector<NoteEvent> notes;
     std::string midiFile;
-    std::string preset;     // "BANK:PRESET" of the sound library, or empty
-    std::string presetFile; // a bank or preset file whose first preset is loaded, or empty
-    std::string transient;  // a transient reference loaded after the preset, or empty
-    int channel = 0;        // MIDI channel the instrument listens to; 0 = all
+    std::string preset;                     // "BANK:PRESET" of the sound library, or empty
+    std::string presetFile;                 // a bank or preset file whose first preset is loaded, or empty
+    std::string transient;                  // a transient reference loaded after the preset, or empty
+    int channel = 0;                        // MIDI channel the instrument listens to; 0 = all
     std::vector<ParameterSetting> settings; // applied after the preset
 };
 

@@ -40,8 +40,7 @@ std::unique_ptr<juce::Component> knob(QuenmoraProcessor& processor, int row, con
     return k;
 }
 
-template <typename T>
-std::unique_ptr<juce::Component> sized(std::unique_ptr<T> component, int w, int h)
+template <typename T> std::unique_ptr<juce::Component> sized(std::unique_ptr<T> component, int w, int h)
 {
     component->setSize(w, h);
     return component;
@@ -148,7 +147,8 @@ const std::vector<ScreenshotSubject>& screenshotSubjects()
         { "emblem", "the emblem alone, large", [](P&) { return std::make_unique<EmblemSample>(); } },
         { "buttons", "text buttons: plain, on, taller", [](P&) { return std::make_unique<ButtonSample>(); } },
         { "knob", "knob CUTOFF (size 50)", [](P& pr) { return knob(pr, p::cutoff, "CUTOFF", 50); } },
-        { "knob-small", "small knob ATTACK of envelope 1 (size 38)", [](P& pr) { return knob(pr, p::e1a, "ATTACK", 38); } },
+        { "knob-small", "small knob ATTACK of envelope 1 (size 38)",
+          [](P& pr) { return knob(pr, p::e1a, "ATTACK", 38); } },
         { "knob-bipolar", "bipolar knob DETUNE of the analog oscillator (size 40)",
           [](P& pr) { return knob(pr, p::aofine, "DETUNE", 40); } },
         { "knob-disabled", "knob RATE of the chorus, disabled as when the chorus is off",
@@ -166,20 +166,24 @@ const std::vector<ScreenshotSubject>& screenshotSubjects()
           [](P& pr) { return sized(std::make_unique<qmui::Toggle>(pr.parameters, p::chon, "CHORUS"), 82, 22); } },
         { "segmented", "segmented selector MODEL",
           [](P& pr) {
-              return sized(std::make_unique<qmui::Segmented>(pr.parameters, p::model,
-                                                             juce::StringArray { "2.0", "2.2", "2.3" }),
-                           150, 22);
+              return sized(
+                  std::make_unique<qmui::Segmented>(pr.parameters, p::model, juce::StringArray { "2.0", "2.2", "2.3" }),
+                  150, 22);
           } },
         { "segmented-voice", "segmented selector of the voice mode",
           [](P& pr) {
-              return sized(std::make_unique<qmui::Segmented>(
-                               pr.parameters, p::keymode, juce::StringArray { "POLY", "DUAL", "QUAD", "MONO", "UNISON" }),
-                           328, 22);
+              return sized(
+                  std::make_unique<qmui::Segmented>(pr.parameters, p::keymode,
+                                                    juce::StringArray { "POLY", "DUAL", "QUAD", "MONO", "UNISON" }),
+                  328, 22);
           } },
-        { "panel", "section panel FILTER", [](P&) { return sized(std::make_unique<qmui::Panel>("FILTER"), 300, 120); } },
+        { "panel", "section panel FILTER",
+          [](P&) { return sized(std::make_unique<qmui::Panel>("FILTER"), 300, 120); } },
         { "pitchwheel", "pitch wheel", [](P& pr) { return sized(std::make_unique<qmui::Wheel>(pr, true), 30, 104); } },
-        { "modwheel", "modulation wheel", [](P& pr) { return sized(std::make_unique<qmui::Wheel>(pr, false), 30, 104); } },
-        { "waveview", "wave display (64 waves)", [](P& pr) { return sized(std::make_unique<qmui::WaveView>(pr), 354, 152); } },
+        { "modwheel", "modulation wheel",
+          [](P& pr) { return sized(std::make_unique<qmui::Wheel>(pr, false), 30, 104); } },
+        { "waveview", "wave display (64 waves)",
+          [](P& pr) { return sized(std::make_unique<qmui::WaveView>(pr), 354, 152); } },
         { "osccycle", "cycle display of the oscillator",
           [](P& pr) { return sized(std::make_unique<qmui::CycleView>(pr, false), 178, 74); } },
         { "subcycle", "cycle display of the sub oscillator",
@@ -188,7 +192,8 @@ const std::vector<ScreenshotSubject>& screenshotSubjects()
           [](P& pr) { return sized(std::make_unique<qmui::FilterView>(pr), 280, 120); } },
         { "envview", "envelope display", [](P& pr) { return sized(std::make_unique<qmui::EnvView>(pr), 372, 92); } },
         { "lfoview", "LFO display", [](P& pr) { return sized(std::make_unique<qmui::LfoView>(pr), 162, 54); } },
-        { "matrix", "modulation matrix", [](P& pr) { return sized(std::make_unique<qmui::MatrixView>(pr), 354, 184); } },
+        { "matrix", "modulation matrix",
+          [](P& pr) { return sized(std::make_unique<qmui::MatrixView>(pr), 354, 184); } },
         { "keyboard", "on-screen keyboard",
           [](P& pr) {
               auto k = std::make_unique<qmui::Keyboard>(pr.keyboardState);

@@ -21,20 +21,19 @@
 
 namespace qmcli {
 
-const char* const kScreenshotHelp =
-    "screenshot --out FILE.png [--component NAME] [--zoom Z] [--overlay PAGE]\n"
-    "           [--preset BANK:INDEX] [--set ID=VALUE]... [--play KEY]\n"
-    "           [--mouse X,Y] [--press X,Y]\n"
-    "      Draw the editor, or one of its components, offscreen into a PNG (no\n"
-    "      display needed). By default the whole editor; --component names one\n"
-    "      component ('--component list' lists them, 'gallery' puts all of them\n"
-    "      on one sheet). --zoom scales the picture (0.5 to 2.5, default 1).\n"
-    "      --overlay shows a page of the editor over it: browser, options,\n"
-    "      about or draw. --preset loads a preset of the library first (bank\n"
-    "      and preset counted from 0); --set then sets a parameter; --play KEY\n"
-    "      holds a note for a moment so the displays show live values;\n"
-    "      --mouse moves the mouse to X,Y (component units) and --press presses\n"
-    "      it there, as a user would.\n";
+const char* const kScreenshotHelp = "screenshot --out FILE.png [--component NAME] [--zoom Z] [--overlay PAGE]\n"
+                                    "           [--preset BANK:INDEX] [--set ID=VALUE]... [--play KEY]\n"
+                                    "           [--mouse X,Y] [--press X,Y]\n"
+                                    "      Draw the editor, or one of its components, offscreen into a PNG (no\n"
+                                    "      display needed). By default the whole editor; --component names one\n"
+                                    "      component ('--component list' lists them, 'gallery' puts all of them\n"
+                                    "      on one sheet). --zoom scales the picture (0.5 to 2.5, default 1).\n"
+                                    "      --overlay shows a page of the editor over it: browser, options,\n"
+                                    "      about or draw. --preset loads a preset of the library first (bank\n"
+                                    "      and preset counted from 0); --set then sets a parameter; --play KEY\n"
+                                    "      holds a note for a moment so the displays show live values;\n"
+                                    "      --mouse moves the mouse to X,Y (component units) and --press presses\n"
+                                    "      it there, as a user would.\n";
 
 namespace {
 
@@ -165,10 +164,9 @@ void playNote(QuenmoraProcessor& processor, int key)
 void applyLiveValues(juce::Component& root, const qmui::LiveDisplayValues& values)
 {
     auto* cycle = dynamic_cast<qmui::CycleView*>(&root);
-    qmui::applyLiveDisplayValues(values, dynamic_cast<qmui::WaveView*>(&root),
-                                 cycle != nullptr && !cycle->isSubView() ? cycle : nullptr,
-                                 cycle != nullptr && cycle->isSubView() ? cycle : nullptr,
-                                 dynamic_cast<qmui::FilterView*>(&root));
+    qmui::applyLiveDisplayValues(
+        values, dynamic_cast<qmui::WaveView*>(&root), cycle != nullptr && !cycle->isSubView() ? cycle : nullptr,
+        cycle != nullptr && cycle->isSubView() ? cycle : nullptr, dynamic_cast<qmui::FilterView*>(&root));
     for (auto* child : root.getChildren())
         applyLiveValues(*child, values);
 }
@@ -181,8 +179,8 @@ void sendMouse(juce::Component& root, juce::Point<float> where, bool press)
         return;
     const auto local = target->getLocalPoint(&root, where);
     const auto now = juce::Time::getCurrentTime();
-    const juce::ModifierKeys mods = press ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier)
-                                          : juce::ModifierKeys();
+    const juce::ModifierKeys mods =
+        press ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
     const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), local, mods,
                              juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, target, target, now,
                              local, now, 1, false);
@@ -262,8 +260,8 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
             sendMouse(editor, *options.press * scale, true);
         editor.updateFromProcessor();
         const juce::Image image = qmui::renderComponent(editor, 1.0f, qmui::Palette::background);
-        written = qmui::writePng(image, juce::File::getCurrentWorkingDirectory().getChildFile(options.out),
-                                 writeProblem);
+        written =
+            qmui::writePng(image, juce::File::getCurrentWorkingDirectory().getChildFile(options.out), writeProblem);
     }
     else
     {

@@ -174,13 +174,14 @@ int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, s
             ++differing;
         }
     report("parameters", differing == 0);
-    report("user wavetable", before.hasUserWave == after.hasUserWave
-                                 && (!before.hasUserWave || before.userWave == after.userWave));
+    report("user wavetable",
+           before.hasUserWave == after.hasUserWave && (!before.hasUserWave || before.userWave == after.userWave));
     report("names", before.name == after.name && before.category == after.category);
     report("bank and index", saved.currentSound().position == restored.currentSound().position);
-    report("transient", before.transientRef == after.transientRef && before.transientRoot == after.transientRoot
-                            && before.transientRate == after.transientRate && before.loopStart == after.loopStart
-                            && before.loopEnd == after.loopEnd && before.loopOn == after.loopOn);
+    report("transient",
+           before.transientRef == after.transientRef && before.transientRoot == after.transientRoot
+               && before.transientRate == after.transientRate && before.loopStart == after.loopStart
+               && before.loopEnd == after.loopEnd && before.loopOn == after.loopOn);
     out << (ok ? "state restored" : "state NOT restored") << '\n';
     return ok ? kExitOk : kExitFailure;
 }

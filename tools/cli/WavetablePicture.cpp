@@ -9,10 +9,10 @@ namespace {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 540;
-constexpr int kWaveWidth = 448;      // pixels per cycle
-constexpr int kStepX = 3;            // shift per wave towards the back
+constexpr int kWaveWidth = 448; // pixels per cycle
+constexpr int kStepX = 3;       // shift per wave towards the back
 constexpr int kStepY = 5;
-constexpr int kAmplitude = 72;       // pixels for a sample of 32768
+constexpr int kAmplitude = 72; // pixels for a sample of 32768
 constexpr int kMargin = 16;
 constexpr uint32_t kBackground = 0x101418;
 

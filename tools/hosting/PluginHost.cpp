@@ -90,8 +90,8 @@ bool prepareForOutput(juce::AudioPluginInstance& plugin, double rate, int block,
         input = juce::AudioChannelSet::disabled();
     if (layout.outputBuses.isEmpty())
         return false;
-    layout.outputBuses.getReference(0) = outputChannels == 1 ? juce::AudioChannelSet::mono()
-                                                              : juce::AudioChannelSet::stereo();
+    layout.outputBuses.getReference(0) =
+        outputChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     if (!plugin.setBusesLayout(layout))
         return false;
     // In this order: JUCE's VST3 hosting skips a prepare whose rate and block

@@ -9,7 +9,12 @@
 
 namespace qmhost {
 
-enum class Format { vst3, vst2, lv2 };
+enum class Format
+{
+    vst3,
+    vst2,
+    lv2
+};
 
 const char* formatLabel(Format format);
 

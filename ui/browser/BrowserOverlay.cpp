@@ -61,7 +61,9 @@ const char* const kExportBank = "EXPORT BANK";
 } // namespace
 
 BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentEditor)
-    : Overlay("PRESET BROWSER"), processor(owner), editor(parentEditor)
+    : Overlay("PRESET BROWSER")
+    , processor(owner)
+    , editor(parentEditor)
 {
     bankList.setModel(&bankModel);
     bankList.setRowHeight(kRowHeight);
@@ -144,8 +146,7 @@ void BrowserOverlay::layoutPanel()
     const int listX = categoriesColumn.getRight() + kColumnGap;
     const int listW = std::max(0, x0 + w - listX);
     searchField.setBounds(listX, y0, listW, kSearchHeight);
-    presetList.setBounds(listX, y0 + kSearchHeight + kSearchGap, listW,
-                         std::max(0, l - kSearchHeight - kSearchGap));
+    presetList.setBounds(listX, y0 + kSearchHeight + kSearchGap, listW, std::max(0, l - kSearchHeight - kSearchGap));
 
     int x = x0;
     int remaining = w;
@@ -232,7 +233,8 @@ void BrowserOverlay::BankModel::paintListBoxItem(int row, juce::Graphics& g, int
     const juce::Font font = selected ? boldFont(kRowFont) : juce::Font(kRowFont);
     g.setFont(font);
     // A long name gives way to its preset count: the name ends in "...", the count stays.
-    auto area = juce::Rectangle<int>(kBankTextLeft, 0, std::max(0, width - kBankTextRightReserve - kBankTextLeft), height);
+    auto area =
+        juce::Rectangle<int>(kBankTextLeft, 0, std::max(0, width - kBankTextRightReserve - kBankTextLeft), height);
     const int countWidth = std::min(area.getWidth(), juce::roundToInt(std::ceil(font.getStringWidthFloat(count))));
     const auto countArea = area.removeFromRight(countWidth);
     const int nameWidth = std::min(area.getWidth(), juce::roundToInt(std::ceil(font.getStringWidthFloat(text))));
@@ -276,8 +278,8 @@ void BrowserOverlay::paintListBoxItem(int row, juce::Graphics& g, int width, int
 
     g.setColour(Palette::textDim);
     g.setFont(juce::Font(kSmallFont));
-    g.drawText(preset.category, width - kCategoryFromRight, 0, kCategoryWidth, height,
-               juce::Justification::centredLeft, true);
+    g.drawText(preset.category, width - kCategoryFromRight, 0, kCategoryWidth, height, juce::Justification::centredLeft,
+               true);
     g.drawText(bank.name, width - kBankFromRight, 0, kBankWidth, height, juce::Justification::centredRight, true);
 }
 
@@ -421,14 +423,14 @@ void BrowserOverlay::showMessage(const juce::String& boxTitle, const juce::Strin
     lastMessage = text;
     if (!isShowing())
         return; // nobody to read it (an editor drawn offscreen, a test)
-    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
-                                     .withIconType(warning ? juce::MessageBoxIconType::WarningIcon
-                                                           : juce::MessageBoxIconType::InfoIcon)
-                                     .withTitle(boxTitle)
-                                     .withMessage(text)
-                                     .withButton("OK")
-                                     .withAssociatedComponent(this),
-                                 nullptr);
+    juce::AlertWindow::showAsync(
+        juce::MessageBoxOptions()
+            .withIconType(warning ? juce::MessageBoxIconType::WarningIcon : juce::MessageBoxIconType::InfoIcon)
+            .withTitle(boxTitle)
+            .withMessage(text)
+            .withButton("OK")
+            .withAssociatedComponent(this),
+        nullptr);
 }
 
 void BrowserOverlay::deleteSelected()
@@ -565,25 +567,26 @@ void BrowserOverlay::saveAs()
     window->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
 
     juce::Component::SafePointer<BrowserOverlay> self(this);
-    window->enterModalState(
-        true, juce::ModalCallbackFunction::create([self, window, targets](int result) {
-            if (result != 1 || self == nullptr)
-                return;
-            const int item = window->getComboBoxComponent("bank")->getSelectedItemIndex();
-            // The bank list may have changed while the dialog was open: the bank is looked up by name.
-            const juce::String chosen = window->getComboBoxComponent("bank")->getText();
-            int target = -1;
-            if (item >= 0 && item < static_cast<int>(targets.size()))
-            {
-                const auto& banks = self->processor.library.banks;
-                for (int b = 0; b < static_cast<int>(banks.size()); ++b)
-                    if (!banks[static_cast<size_t>(b)].isFactory && banks[static_cast<size_t>(b)].name == chosen)
-                        target = b;
-            }
-            self->finishSave(window->getTextEditorContents("name"),
-                             window->getComboBoxComponent("cat")->getSelectedItemIndex(), target);
-        }),
-        true);
+    window->enterModalState(true, juce::ModalCallbackFunction::create([self, window, targets](int result) {
+                                if (result != 1 || self == nullptr)
+                                    return;
+                                const int item = window->getComboBoxComponent("bank")->getSelectedItemIndex();
+                                // The bank list may have changed while the dialog was open: the bank is looked up by
+                                // name.
+                                const juce::String chosen = window->getComboBoxComponent("bank")->getText();
+                                int target = -1;
+                                if (item >= 0 && item < static_cast<int>(targets.size()))
+                                {
+                                    const auto& banks = self->processor.library.banks;
+                                    for (int b = 0; b < static_cast<int>(banks.size()); ++b)
+                                        if (!banks[static_cast<size_t>(b)].isFactory
+                                            && banks[static_cast<size_t>(b)].name == chosen)
+                                            target = b;
+                                }
+                                self->finishSave(window->getTextEditorContents("name"),
+                                                 window->getComboBoxComponent("cat")->getSelectedItemIndex(), target);
+                            }),
+                            true);
 }
 
 void BrowserOverlay::finishSave(const juce::String& name, int category, int bank)
@@ -659,7 +662,8 @@ void BrowserOverlay::startExport()
                              if (self == nullptr || target == juce::File())
                                  return;
                              const auto& banksNow = self->processor.library.banks;
-                             if (bank >= static_cast<int>(banksNow.size()) || banksNow[static_cast<size_t>(bank)].name != name)
+                             if (bank >= static_cast<int>(banksNow.size())
+                                 || banksNow[static_cast<size_t>(bank)].name != name)
                                  return; // the bank went while the dialog was open
                              if (!exportBank(banksNow[static_cast<size_t>(bank)], target))
                                  self->showMessage("Export bank", "Cannot write " + target.getFullPathName(), true);

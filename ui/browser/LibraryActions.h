@@ -39,8 +39,8 @@ std::vector<int> userBanks(const SoundLibrary& library);
 
 // One file's presets appended to `presets`: a count, the name its bank should
 // get and a message when nothing was found.
-using PresetImporter =
-    std::function<int(const juce::File& file, std::vector<Preset>& presets, juce::String& bankName, juce::String& message)>;
+using PresetImporter = std::function<int(const juce::File& file, std::vector<Preset>& presets, juce::String& bankName,
+                                         juce::String& message)>;
 
 struct ImportSummary
 {

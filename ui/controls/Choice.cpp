@@ -4,10 +4,7 @@
 
 namespace qmui {
 
-juce::StringArray choiceTexts(int row)
-{
-    return juce::StringArray::fromTokens(rowDef(row).choices, "|", "");
-}
+juce::StringArray choiceTexts(int row) { return juce::StringArray::fromTokens(rowDef(row).choices, "|", ""); }
 
 Choice::Choice(juce::AudioProcessorValueTreeState& tree, int index)
 {

@@ -36,7 +36,10 @@ const char* const kEntryField = "v";
 } // namespace
 
 Knob::Knob(juce::AudioProcessorValueTreeState& parameterTree, int index, const juce::String& caption, bool isSmall)
-    : paramIndex(index), label(caption), small(isSmall), tree(&parameterTree)
+    : paramIndex(index)
+    , label(caption)
+    , small(isSmall)
+    , tree(&parameterTree)
 {
     const qm::ParamDef& def = rowDef(index);
 
@@ -68,20 +71,11 @@ void Knob::useEditorDragFeel()
     slider.setMouseDragSensitivity(kDragPixelsForFullRange);
 }
 
-int Knob::captionHeight() const
-{
-    return std::min(getHeight(), small ? kSmallCaptionHeight : kCaptionHeight);
-}
+int Knob::captionHeight() const { return std::min(getHeight(), small ? kSmallCaptionHeight : kCaptionHeight); }
 
-void Knob::resized()
-{
-    slider.setBounds(getLocalBounds().withTrimmedBottom(captionHeight()));
-}
+void Knob::resized() { slider.setBounds(getLocalBounds().withTrimmedBottom(captionHeight())); }
 
-bool Knob::showsValue() const
-{
-    return dragging || slider.isHoveredOrDragged();
-}
+bool Knob::showsValue() const { return dragging || slider.isHoveredOrDragged(); }
 
 juce::String Knob::captionText() const
 {
@@ -114,9 +108,9 @@ void Knob::openValueEntry()
     const qm::ParamDef& def = rowDef(paramIndex);
     if (tree->getParameter(def.id) == nullptr)
         return;
-    auto* window = new juce::AlertWindow(def.name,
-                                         "Enter value (" + juce::String(def.min) + " .. " + juce::String(def.max) + ")",
-                                         juce::MessageBoxIconType::NoIcon);
+    auto* window =
+        new juce::AlertWindow(def.name, "Enter value (" + juce::String(def.min) + " .. " + juce::String(def.max) + ")",
+                              juce::MessageBoxIconType::NoIcon);
     window->addTextEditor(kEntryField, juce::String(plainValue(*tree, paramIndex), kEntryDecimals));
     window->addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
     window->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));

@@ -16,16 +16,13 @@ constexpr float kTitleIndent = 10.0f;
 constexpr float kTitleFont = 12.0f;
 } // namespace
 
-Panel::Panel(const juce::String& panelTitle) : title(panelTitle)
-{
-    setInterceptsMouseClicks(false, true);
-}
+Panel::Panel(const juce::String& panelTitle) : title(panelTitle) { setInterceptsMouseClicks(false, true); }
 
 void Panel::paint(juce::Graphics& g)
 {
     const auto r = movedAndShrunk(getLocalBounds(), 0.5f, 1.0f);
-    g.setGradientFill(juce::ColourGradient(Palette::panel, r.getX(), r.getY(), Palette::panelDark, r.getX(),
-                                           r.getBottom(), false));
+    g.setGradientFill(
+        juce::ColourGradient(Palette::panel, r.getX(), r.getY(), Palette::panelDark, r.getX(), r.getBottom(), false));
     g.fillRoundedRectangle(r, kCorner);
     g.setColour(Palette::outline.withAlpha(kOutlineAlpha));
     g.drawRoundedRectangle(r, kCorner, 1.0f);

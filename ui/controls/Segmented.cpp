@@ -18,8 +18,11 @@ constexpr float kFontOfHeight = 0.56f;
 constexpr float kFontMax = 12.0f;
 } // namespace
 
-Segmented::Segmented(juce::AudioProcessorValueTreeState& parameterTree, int index, const juce::StringArray& segmentTexts)
-    : tree(&parameterTree), paramIndex(index), texts(segmentTexts.isEmpty() ? choiceTexts(index) : segmentTexts)
+Segmented::Segmented(juce::AudioProcessorValueTreeState& parameterTree, int index,
+                     const juce::StringArray& segmentTexts)
+    : tree(&parameterTree)
+    , paramIndex(index)
+    , texts(segmentTexts.isEmpty() ? choiceTexts(index) : segmentTexts)
 {
     tree->addParameterListener(rowDef(index).id, this);
 }

@@ -32,9 +32,10 @@ constexpr float kBarCorner = 2.0f;
 } // namespace
 
 Wheel::Wheel(QuenmoraProcessor& owner, bool pitch)
-    : value(pitch ? kPitchCentre : 0.0f), processor(&owner), isPitch(pitch)
-{
-}
+    : value(pitch ? kPitchCentre : 0.0f)
+    , processor(&owner)
+    , isPitch(pitch)
+{}
 
 float Wheel::valueAt(float y, int height)
 {
@@ -93,8 +94,7 @@ void Wheel::paint(juce::Graphics& g)
         for (int i = 0; i < kRidges; ++i)
         {
             const float ridgeY = q.getY()
-                               + std::fmod((1.0f - value) * kRidgeTravel + kRidgeSpacing * static_cast<float>(i),
-                                           q.getHeight());
+                + std::fmod((1.0f - value) * kRidgeTravel + kRidgeSpacing * static_cast<float>(i), q.getHeight());
             g.drawLine(q.getX() + kRidgeInset, ridgeY, q.getRight() - kRidgeInset, ridgeY);
         }
     }

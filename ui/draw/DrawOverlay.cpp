@@ -44,9 +44,12 @@ struct OperationButton
 };
 // In the order of the button row, after "COPY CURRENT WAVE".
 const OperationButton kOperations[] = {
-    { "SINE", WaveOperation::sine },     { "SAW", WaveOperation::saw },
-    { "SQUARE", WaveOperation::square }, { "INVERT", WaveOperation::invert },
-    { "SMOOTH", WaveOperation::smooth }, { "NORMALIZE", WaveOperation::normalize },
+    { "SINE", WaveOperation::sine },
+    { "SAW", WaveOperation::saw },
+    { "SQUARE", WaveOperation::square },
+    { "INVERT", WaveOperation::invert },
+    { "SMOOTH", WaveOperation::smooth },
+    { "NORMALIZE", WaveOperation::normalize },
     { "MIRROR HALF", WaveOperation::mirrorHalf },
 };
 } // namespace

@@ -61,8 +61,8 @@ void applyWaveOperation(WaveOperation operation, int8_t* q)
     {
         case WaveOperation::sine:
             for (int i = 0; i < kKeySamples; ++i)
-                q[i] = static_cast<int8_t>(std::lround(
-                    std::sin(2.0 * juce::MathConstants<double>::pi * i / kKeySamples) * kSineAmplitude));
+                q[i] = static_cast<int8_t>(
+                    std::lround(std::sin(2.0 * juce::MathConstants<double>::pi * i / kKeySamples) * kSineAmplitude));
             break;
         case WaveOperation::saw:
             for (int i = 0; i < kKeySamples; ++i)

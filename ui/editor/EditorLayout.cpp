@@ -62,8 +62,7 @@ const juce::Justification kCentre = juce::Justification::centred;
 
 } // namespace
 
-template <typename T>
-T* QuenmoraEditor::own(std::unique_ptr<T> component, int x, int y, int w, int h)
+template <typename T> T* QuenmoraEditor::own(std::unique_ptr<T> component, int x, int y, int w, int h)
 {
     T* raw = component.get();
     raw->setBounds(x, y, w, h);

@@ -24,7 +24,7 @@ constexpr int kEnableGroups = 8;
 
 // Every group, in the order the editor evaluates them.
 constexpr std::array<EnableGroup, kEnableGroups> kAllEnableGroups {
-    EnableGroup::analogOscillator, EnableGroup::chorus,  EnableGroup::delay,    EnableGroup::reverb,
+    EnableGroup::analogOscillator, EnableGroup::chorus, EnableGroup::delay,    EnableGroup::reverb,
     EnableGroup::arpeggiator,      EnableGroup::unison, EnableGroup::subWaves, EnableGroup::glide
 };
 

@@ -19,8 +19,7 @@ juce::String elided(const juce::String& text, const juce::Font& font, float widt
     return cut.trimEnd() + kEllipsis;
 }
 
-void PresetNameButton::setPreset(const juce::String& presetName, const juce::String& category,
-                                 const juce::String& bank)
+void PresetNameButton::setPreset(const juce::String& presetName, const juce::String& category, const juce::String& bank)
 {
     name = presetName;
     place = juce::String(kPlaceGap) + "[" + category + "  |  " + bank + "]";

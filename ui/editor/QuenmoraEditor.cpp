@@ -42,12 +42,14 @@ const char* const kTransientPatterns = "*.wav;*.aif;*.aiff;*.wtb";
 juce::String missingTransientText(const juce::String& ref)
 {
     return kMissingTransientPrefix
-           + ref.fromLastOccurrenceOf("/", false, false).fromLastOccurrenceOf("\\", false, false);
+        + ref.fromLastOccurrenceOf("/", false, false).fromLastOccurrenceOf("\\", false, false);
 }
 } // namespace
 
 QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
-    : juce::AudioProcessorEditor(owner), processor(owner), tooltipWindow(this, kTooltipDelayMs)
+    : juce::AudioProcessorEditor(owner)
+    , processor(owner)
+    , tooltipWindow(this, kTooltipDelayMs)
 {
     setLookAndFeel(&look);
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
@@ -133,8 +135,8 @@ void QuenmoraEditor::updateFromProcessor()
     updateTransientSection();
 
     const auto& sound = processor.currentSound();
-    const juce::String key = sound.name + sound.category + juce::String(sound.position.bank)
-                           + juce::String(sound.position.index);
+    const juce::String key =
+        sound.name + sound.category + juce::String(sound.position.bank) + juce::String(sound.position.index);
     if (key != shownPresetKey)
     {
         shownPresetKey = key;
@@ -162,14 +164,14 @@ void QuenmoraEditor::updateTransientSection()
     const auto transient = processor.engine.getTransient();
     const bool missing = transient == nullptr && processor.currentSound().missingTransient.isNotEmpty();
     const juce::String text = transient != nullptr ? juce::String(transient->name)
-                              : missing            ? missingTransientText(processor.currentSound().missingTransient)
+        : missing                                  ? missingTransientText(processor.currentSound().missingTransient)
                                                    : juce::String(kNoTransient);
     if (transientLabel.getText() != text)
     {
         transientLabel.setText(text, juce::dontSendNotification);
         transientLabel.setColour(juce::Label::textColourId, missing ? Palette::orange : Palette::accent);
         transientLabel.setTooltip(missing ? "Not found in the transients folder or the sample pack: "
-                                                + processor.currentSound().missingTransient
+                                          + processor.currentSound().missingTransient
                                           : juce::String());
     }
 
@@ -286,17 +288,14 @@ void QuenmoraEditor::stepWavetable(int delta)
     auto* parameter = parameterOf(processor.parameters, qm::param::wt);
     if (parameter == nullptr)
         return;
-    const int v = juce::jlimit(0, qm::kLastTable,
-                               static_cast<int>(plainValue(processor.parameters, qm::param::wt)) + delta);
+    const int v =
+        juce::jlimit(0, qm::kLastTable, static_cast<int>(plainValue(processor.parameters, qm::param::wt)) + delta);
     setPlainValueAsGesture(*parameter, static_cast<float>(v));
 }
 
 // --- Transient ------------------------------------------------------------
 
-void QuenmoraEditor::setLoop(bool on)
-{
-    processor.setTransientLoopOn(on);
-}
+void QuenmoraEditor::setLoop(bool on) { processor.setTransientLoopOn(on); }
 
 void QuenmoraEditor::loadTransient()
 {

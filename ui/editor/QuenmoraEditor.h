@@ -132,8 +132,7 @@ private:
     void addPanel(const juce::String& title, int x, int y, int w, int h);
     void addButton(juce::Component& button, int x, int y, int w, int h);
     void addToGroup(EnableGroup group, juce::Component* member);
-    template <typename T>
-    T* own(std::unique_ptr<T> component, int x, int y, int w, int h);
+    template <typename T> T* own(std::unique_ptr<T> component, int x, int y, int w, int h);
 
     void updateDisplays();
     void updateTransientSection();

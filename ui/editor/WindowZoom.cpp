@@ -60,8 +60,8 @@ juce::Rectangle<int> usableScreenArea(const juce::Component& component)
     if (areaOverride())
         return *areaOverride();
     const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto* display = component.isShowing() ? displays.getDisplayForRect(component.getScreenBounds())
-                                                : displays.getPrimaryDisplay();
+    const auto* display =
+        component.isShowing() ? displays.getDisplayForRect(component.getScreenBounds()) : displays.getPrimaryDisplay();
     return display != nullptr ? display->userArea : juce::Rectangle<int>();
 }
 

@@ -186,8 +186,8 @@ void drawHeaderTitle(juce::Graphics& g)
     drawTitleText(g, "QUENMORA", 70, 6, 220.0f, 36.0f, kTitleSize);
     g.setColour(Palette::accentLight);
     g.setFont(boldFont(kSubtitleFont));
-    g.drawText("WAVETABLE SYNTHESIZER  " + qm::shortProductVersion(), 72, 42, 220, 14,
-               juce::Justification::centredLeft, true);
+    g.drawText("WAVETABLE SYNTHESIZER  " + qm::shortProductVersion(), 72, 42, 220, 14, juce::Justification::centredLeft,
+               true);
 }
 
 } // namespace qmui

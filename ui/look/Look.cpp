@@ -183,7 +183,8 @@ void Look::drawToggleButton(juce::Graphics& g, juce::ToggleButton& toggle, bool 
     const float q = std::min(r.getWidth(), r.getHeight());
     g.setColour(textColour);
     g.setFont(juce::Font(toggleFontHeight(toggle.getLocalBounds()), juce::Font::bold));
-    const juce::Rectangle<float> textArea(r.getX() + q, r.getY(), std::max(0.0f, r.getWidth() - q - 2.0f), r.getHeight());
+    const juce::Rectangle<float> textArea(r.getX() + q, r.getY(), std::max(0.0f, r.getWidth() - q - 2.0f),
+                                          r.getHeight());
     g.drawFittedText(toggle.getButtonText(), textArea.toNearestInt(), juce::Justification::centred, 1);
 }
 
@@ -201,8 +202,8 @@ void Look::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int
     const float ax = static_cast<float>(width) - kComboArrowFromRight;
     const float ay = static_cast<float>(height) / 2.0f;
     juce::Path arrow;
-    arrow.addTriangle(ax - kComboArrowHalfWidth, ay - kComboArrowAbove, ax + kComboArrowHalfWidth, ay - kComboArrowAbove,
-                      ax, ay + kComboArrowBelow);
+    arrow.addTriangle(ax - kComboArrowHalfWidth, ay - kComboArrowAbove, ax + kComboArrowHalfWidth,
+                      ay - kComboArrowAbove, ax, ay + kComboArrowBelow);
     g.setColour(Palette::accent);
     g.fillPath(arrow);
 }
@@ -274,8 +275,8 @@ void Look::drawLabel(juce::Graphics& g, juce::Label& label)
         return;
     const juce::Font font = getLabelFont(label);
     const float alpha = label.isEnabled() ? 1.0f : kDisabledLabelAlpha;
-    g.setColour(legibleTextColour(g, font.getHeight(), label.findColour(juce::Label::textColourId))
-                    .withMultipliedAlpha(alpha));
+    g.setColour(
+        legibleTextColour(g, font.getHeight(), label.findColour(juce::Label::textColourId)).withMultipliedAlpha(alpha));
     g.setFont(font);
     const auto area = getLabelBorderSize(label).subtractedFrom(label.getLocalBounds());
     g.drawFittedText(label.getText(), area, label.getJustificationType(),

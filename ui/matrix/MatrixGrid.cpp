@@ -18,19 +18,16 @@ const std::array<const char*, kMatrixRows> kMatrixRowTexts { "LFO*MW", "LFO", "W
 
 namespace p = qm::param;
 const std::array<int, kMatrixRows * kMatrixColumns> kMatrixCells {
-    p::modosc, p::modsub, p::modwav, p::modvcf, p::modvca,
-    p::lfoosc, p::lfosub, p::lfowav, p::lfovcf, p::lfovca,
-    kNone,     kNone,     p::whlwav, p::whlvcf, kNone,
-    kNone,     kNone,     p::atwav,  p::atvcf,  p::atvca,
-    kNone,     kNone,     p::keywav, p::keyvcf, p::keyvca,
-    kNone,     kNone,     p::velwav, p::velvcf, p::velvca,
-    kNone,     kNone,     p::pbwav,  p::pbvcf,  kNone,
+    p::modosc, p::modsub, p::modwav, p::modvcf, p::modvca, p::lfoosc, p::lfosub, p::lfowav, p::lfovcf,
+    p::lfovca, kNone,     kNone,     p::whlwav, p::whlvcf, kNone,     kNone,     kNone,     p::atwav,
+    p::atvcf,  p::atvca,  kNone,     kNone,     p::keywav, p::keyvcf, p::keyvca, kNone,     kNone,
+    p::velwav, p::velvcf, p::velvca, kNone,     kNone,     p::pbwav,  p::pbvcf,  kNone,
 };
 
 MatrixGrid::MatrixGrid(int width, int height)
-    : cw((width - kWidthReserve) / kMatrixColumns), rh((height - kHeightReserve) / kMatrixRows)
-{
-}
+    : cw((width - kWidthReserve) / kMatrixColumns)
+    , rh((height - kHeightReserve) / kMatrixRows)
+{}
 
 juce::Rectangle<int> MatrixGrid::cellBounds(int column, int row) const
 {
@@ -70,7 +67,7 @@ juce::String matrixTooltip(const MatrixCell& cell)
     if (cell.param < 0)
         return {};
     return juce::String(kMatrixRowTexts[static_cast<size_t>(cell.row)]) + " > "
-         + kMatrixColumnTexts[static_cast<size_t>(cell.column)] + "  (click = on/off, drag = amount, double-click = 0)";
+        + kMatrixColumnTexts[static_cast<size_t>(cell.column)] + "  (click = on/off, drag = amount, double-click = 0)";
 }
 
 } // namespace qmui

@@ -54,7 +54,8 @@ void MatrixView::paint(juce::Graphics& g)
     g.setFont(boldFont(kFont));
     g.setColour(Palette::textDim);
     for (int c = 0; c < kMatrixColumns; ++c)
-        g.drawText(kMatrixColumnTexts[static_cast<size_t>(c)], grid.headerBounds(c), juce::Justification::centred, true);
+        g.drawText(kMatrixColumnTexts[static_cast<size_t>(c)], grid.headerBounds(c), juce::Justification::centred,
+                   true);
 
     for (int r = 0; r < kMatrixRows; ++r)
     {

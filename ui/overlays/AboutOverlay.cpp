@@ -49,9 +49,9 @@ const char* const AboutOverlay::kDescription =
     "alias-free.";
 
 AboutOverlay::AboutOverlay()
-    : Overlay("ABOUT"),
-      webLink("tallowin.example/quenmora", juce::URL(kWebAddress)),
-      supportLink("support@tallowin.example", juce::URL(kSupportAddress))
+    : Overlay("ABOUT")
+    , webLink("tallowin.example/quenmora", juce::URL(kWebAddress))
+    , supportLink("support@tallowin.example", juce::URL(kSupportAddress))
 {
     webLink.setColour(juce::HyperlinkButton::textColourId, Palette::accent);
     webLink.setFont(juce::Font(kWebLinkFont), false, juce::Justification::centred);
@@ -82,8 +82,8 @@ void AboutOverlay::paint(juce::Graphics& g)
     drawTitleText(g, "QUENMORA", x + 134, y + 46, 400.0f, 50.0f, kTitleSize);
     g.setColour(Palette::text);
     g.setFont(boldFont(kVersionFont));
-    g.drawText("Wavetable Synthesizer   version " + qm::shortProductVersion(), x + 136, y + 98, 420, 20, juce::Justification::centredLeft,
-               true);
+    g.drawText("Wavetable Synthesizer   version " + qm::shortProductVersion(), x + 136, y + 98, 420, 20,
+               juce::Justification::centredLeft, true);
 
     g.setColour(Palette::text.withAlpha(kDescriptionAlpha));
     g.setFont(juce::Font(kTextFont));

@@ -41,7 +41,9 @@ const std::array<int, 12>& OptionsOverlay::sizePercents()
 }
 
 OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentEditor)
-    : Overlay("OPTIONS"), processor(owner), editor(parentEditor)
+    : Overlay("OPTIONS")
+    , processor(owner)
+    , editor(parentEditor)
 {
     for (const int percent : sizePercents())
         sizeBox.addItem(juce::String(percent) + " %", percent);

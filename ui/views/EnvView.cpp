@@ -53,8 +53,8 @@ bool EnvView::refresh()
     const int level1 = live ? processor->engine.display.env1Level.load(std::memory_order_relaxed) : -1;
     const int level2 = live ? processor->engine.display.env2Level.load(std::memory_order_relaxed) : -1;
     if (!watch.update({ ChangeWatch::key(p[0]), ChangeWatch::key(p[1]), ChangeWatch::key(p[2]), ChangeWatch::key(p[3]),
-                       ChangeWatch::key(p[4]), ChangeWatch::key(p[5]), ChangeWatch::key(p[6]), ChangeWatch::key(p[7]),
-                       ChangeWatch::key(p[8]), ChangeWatch::key(p[9]), level1, level2 }))
+                        ChangeWatch::key(p[4]), ChangeWatch::key(p[5]), ChangeWatch::key(p[6]), ChangeWatch::key(p[7]),
+                        ChangeWatch::key(p[8]), ChangeWatch::key(p[9]), level1, level2 }))
         return false;
     repaint();
     return true;

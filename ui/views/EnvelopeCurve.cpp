@@ -20,10 +20,7 @@ constexpr float kBottomInset = 7.0f;
 constexpr float kVerticalReserve = 14.0f;
 constexpr float kMaxLevel = 63.0f;
 
-double tableIndex(float value)
-{
-    return static_cast<double>(std::clamp(static_cast<int>(value), 0, 63));
-}
+double tableIndex(float value) { return static_cast<double>(std::clamp(static_cast<int>(value), 0, 63)); }
 
 } // namespace
 

@@ -48,10 +48,7 @@ float frequencyToX(double hz, juce::Rectangle<int> bounds)
     return static_cast<float>(bounds.getX() + std::log(hz / kLowestHz) / std::log(kDecades) * bounds.getWidth());
 }
 
-double cutoffCornerHz(double cutoff)
-{
-    return std::min(kHighestCornerOfRate * kResponseRate, qm::cutoffHz(cutoff));
-}
+double cutoffCornerHz(double cutoff) { return std::min(kHighestCornerOfRate * kResponseRate, qm::cutoffHz(cutoff)); }
 
 juce::String cutoffText(float cutoff)
 {
@@ -66,7 +63,7 @@ juce::String cutoffText(float cutoff)
 juce::String filterCaption(bool analog, int model, int slope, float cutoff)
 {
     return juce::String(analog ? "ANALOG " : "DIGITAL ") + (model != 0 ? kLateCharacter : kEarlyCharacter)
-         + (slope != 0 ? "12dB" : "24dB") + "   " + cutoffText(cutoff);
+        + (slope != 0 ? "12dB" : "24dB") + "   " + cutoffText(cutoff);
 }
 
 juce::Path responsePath(int model, bool analog, int slope, double cutoff, double emphasis, juce::Rectangle<int> bounds)
@@ -79,10 +76,10 @@ juce::Path responsePath(int model, bool analog, int slope, double cutoff, double
     p.preallocateSpace(3 * kResponsePoints);
     for (int i = 0; i < kResponsePoints; ++i)
     {
-        const juce::Point<float> point(
-            static_cast<float>(bounds.getX())
-                + static_cast<float>(i) * static_cast<float>(bounds.getWidth()) / (kResponsePoints - 1),
-            decibelsToY(decibels[static_cast<size_t>(i)], bounds));
+        const juce::Point<float> point(static_cast<float>(bounds.getX())
+                                           + static_cast<float>(i) * static_cast<float>(bounds.getWidth())
+                                               / (kResponsePoints - 1),
+                                       decibelsToY(decibels[static_cast<size_t>(i)], bounds));
         if (i == 0)
             p.startNewSubPath(point);
         else

@@ -44,7 +44,7 @@ bool FilterView::refresh()
 {
     const Settings s = readSettings();
     if (!watch.update({ s.model, s.analog, s.slope, ChangeWatch::key(s.cutoff), ChangeWatch::key(s.emphasis),
-                       ChangeWatch::key(liveCutoff) }))
+                        ChangeWatch::key(liveCutoff) }))
         return false;
     repaint();
     return true;

@@ -23,7 +23,13 @@ constexpr float kCaptionFont = 10.0f;
 constexpr int kCaptionInsetX = 5;
 constexpr int kCaptionInsetY = 2;
 
-enum Shape { triangle = 0, sawDown = 1, sawUp = 2, square = 3 };
+enum Shape
+{
+    triangle = 0,
+    sawDown = 1,
+    sawUp = 2,
+    square = 3
+};
 
 } // namespace
 

@@ -10,7 +10,7 @@ namespace qmui {
 
 namespace {
 constexpr int kWaveMask = 63;
-constexpr int kPositionFractionBits = 8; // positions are in 1/256 wave
+constexpr int kPositionFractionBits = 8;  // positions are in 1/256 wave
 constexpr float kCutoffFraction = 256.0f; // cutoff values are in 1/256 step
 constexpr int kSubDirect = 2;
 constexpr int kSubEnv3 = 3;

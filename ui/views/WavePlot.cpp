@@ -89,8 +89,8 @@ WaveStroke waveStroke(int wave, int osc, int sub, int live, int hover)
 {
     WaveStroke stroke;
     const float nearness = 1.0f - static_cast<float>(wave) / static_cast<float>(kLastWave);
-    stroke.colour = Palette::accentLight.withAlpha(wave > kFarWaves ? kFarAlpha
-                                                                    : kNearAlphaBase + kNearAlphaRange * nearness);
+    stroke.colour =
+        Palette::accentLight.withAlpha(wave > kFarWaves ? kFarAlpha : kNearAlphaBase + kNearAlphaRange * nearness);
     if (sub >= 0 && wave == sub)
         stroke = { Palette::orange, kSubWidth };
     if (wave == osc)

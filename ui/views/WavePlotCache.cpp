@@ -21,8 +21,8 @@ juce::Rectangle<float> layerArea(int layer, const WavePlotGeometry& geometry)
 
 bool WavePlotCache::Key::operator==(const Key& other) const
 {
-    return set == other.set && osc == other.osc && sub == other.sub && width == other.width
-        && height == other.height && scale == other.scale;
+    return set == other.set && osc == other.osc && sub == other.sub && width == other.width && height == other.height
+        && scale == other.scale;
 }
 
 void WavePlotCache::draw(juce::Graphics& g, std::shared_ptr<const qm::WaveSet> set, juce::Rectangle<int> bounds,
@@ -70,15 +70,15 @@ void WavePlotCache::draw(juce::Graphics& g, std::shared_ptr<const qm::WaveSet> s
         // whatever colour a stroked layer left behind.
         g.setOpacity(1.0f);
         const float inverse = 1.0f / key.scale;
-        g.drawImageTransformed(cached.image,
-                               juce::AffineTransform::scale(inverse).translated(
-                                   static_cast<float>(cached.pixels.getX()) * inverse,
-                                   static_cast<float>(cached.pixels.getY()) * inverse));
+        g.drawImageTransformed(
+            cached.image,
+            juce::AffineTransform::scale(inverse).translated(static_cast<float>(cached.pixels.getX()) * inverse,
+                                                             static_cast<float>(cached.pixels.getY()) * inverse));
     }
 }
 
-void WavePlotCache::strokeLayer(juce::Graphics& g, const qm::WaveSet& set, int layer,
-                                const WavePlotGeometry& geometry, float k, int live, int hover) const
+void WavePlotCache::strokeLayer(juce::Graphics& g, const qm::WaveSet& set, int layer, const WavePlotGeometry& geometry,
+                                float k, int live, int hover) const
 {
     const int front = layer * kLayerWaves;
     for (int i = front + kLayerWaves - 1; i >= front; --i)
@@ -111,7 +111,7 @@ void WavePlotCache::rebuild(const qm::WaveSet& set, juce::Rectangle<int> bounds)
                                    juce::SoftwareImageType());
         juce::Graphics ig(target.image);
         ig.addTransform(juce::AffineTransform::scale(key.scale).translated(static_cast<float>(-target.pixels.getX()),
-                                                                            static_cast<float>(-target.pixels.getY())));
+                                                                           static_cast<float>(-target.pixels.getY())));
         ig.reduceClipRegion(local.reduced(static_cast<int>(kClipInset)));
         strokeLayer(ig, set, layer, geometry, k, -1, -1);
     }

@@ -89,7 +89,8 @@ void WaveView::paint(juce::Graphics& g)
         g.setColour(colour);
         g.drawText(text, x, kCaptionY, width, kCaptionHeight, justification, true);
     };
-    caption("OSC " + juce::String(osc), Palette::accent, kOscCaptionX, kOscCaptionWidth, juce::Justification::centredLeft);
+    caption("OSC " + juce::String(osc), Palette::accent, kOscCaptionX, kOscCaptionWidth,
+            juce::Justification::centredLeft);
     if (sub >= 0)
         caption("SUB " + juce::String(sub), Palette::orange, kSubCaptionX, kSubCaptionWidth,
                 juce::Justification::centredLeft);
@@ -145,8 +146,8 @@ void WaveView::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDet
     if (parameter == nullptr || wheel.deltaY == 0.0f)
         return; // a purely sideways scroll is no step
     const float step = wheel.deltaY > 0.0f ? 1.0f : -1.0f;
-    const float v = juce::jlimit(0.0f, static_cast<float>(kLastWave),
-                                 plainValue(processor->parameters, qm::param::wavosc) + step);
+    const float v =
+        juce::jlimit(0.0f, static_cast<float>(kLastWave), plainValue(processor->parameters, qm::param::wavosc) + step);
     setPlainValueAsGesture(*parameter, v);
     repaint();
 }

@@ -1,8 +1,8 @@
 // The arpeggiator inside the engine: keys through noteOn/noteOff, notes
 // played by the voice allocation.
 #include "engine/Engine.h"
-#include "tests/support/EngineProbe.h"
 #include "tests/engine/VoiceTestSupport.h"
+#include "tests/support/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,10 @@ using qmtest::renderChunks;
 using qmtest::setParam;
 namespace param = qm::param;
 
-enum { dual = 1 };
+enum
+{
+    dual = 1
+};
 
 // Keys of the voices that are active and not released.
 std::vector<int> soundingKeys(const Engine& e)

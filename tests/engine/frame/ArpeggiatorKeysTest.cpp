@@ -78,7 +78,7 @@ TEST(ArpeggiatorKeys, ReleasingAllKeysReleasesTheSoundingNoteAtOnce)
     rig.keyOn(64);
     rig.runSteps(1); // 60 sounds
     rig.chunk();
-    rig.keyOff(64);  // not sounding: only releases what that key itself started
+    rig.keyOff(64); // not sounding: only releases what that key itself started
     rig.keyOff(60);
     const auto& e = rig.sink.events;
     ASSERT_EQ(e.size(), 3u);

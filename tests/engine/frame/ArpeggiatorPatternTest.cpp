@@ -40,8 +40,7 @@ struct OrderCase
 };
 
 class ArpeggiatorOrder : public ::testing::TestWithParam<OrderCase>
-{
-};
+{};
 
 TEST_P(ArpeggiatorOrder, PlaysTheKeysInOrder)
 {
@@ -56,9 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase { "UpOverTwoOctaves", qm::ArpMode::up, 1, { C4, E4, G4 }, { C4, E4, G4, C5, E5, G5, C4 } },
         OrderCase { "DownOverTwoOctaves", qm::ArpMode::down, 1, { C4, E4, G4 }, { G5, E5, C5, G4, E4, C4, G5 } },
         // Up/Down starts on its second entry and turns at both ends.
-        OrderCase { "UpDownOverTwoOctaves", qm::ArpMode::upDown, 1, { C4, E4, G4 },
+        OrderCase { "UpDownOverTwoOctaves",
+                    qm::ArpMode::upDown,
+                    1,
+                    { C4, E4, G4 },
                     { E4, G4, C5, E5, G5, E5, C5, G4, E4, C4, E4, G4 } },
-        OrderCase { "AsPlayedKeepsTheOrderOfPressing", qm::ArpMode::asPlayed, 1, { G4, C4, E4 },
+        OrderCase { "AsPlayedKeepsTheOrderOfPressing",
+                    qm::ArpMode::asPlayed,
+                    1,
+                    { G4, C4, E4 },
                     { G4, C4, E4, G5, C5, E5, G4 } },
         OrderCase { "OneOctaveUsesTheKeysOnly", qm::ArpMode::up, 0, { G4, C4, E4 }, { C4, E4, G4, C4 } },
         OrderCase { "FourOctaves", qm::ArpMode::up, 3, { C4 }, { C4, C5, C5 + 12, C5 + 24, C4 } },
@@ -72,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArpeggiatorPattern, OneKeyRepeatsInEveryOrder)
 {
-    for (qm::ArpMode mode : { qm::ArpMode::up, qm::ArpMode::down, qm::ArpMode::upDown, qm::ArpMode::random, qm::ArpMode::asPlayed })
+    for (qm::ArpMode mode :
+         { qm::ArpMode::up, qm::ArpMode::down, qm::ArpMode::upDown, qm::ArpMode::random, qm::ArpMode::asPlayed })
     {
         auto rig = chordRig(mode, 0, { E4 });
         EXPECT_EQ(play(rig, 4), (Keys { E4, E4, E4, E4 })) << "mode " << static_cast<int>(mode);

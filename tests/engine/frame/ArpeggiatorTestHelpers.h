@@ -10,7 +10,7 @@ namespace arptest {
 
 struct NoteEvent
 {
-    bool start;   // false: release
+    bool start; // false: release
     int key;
     int velocity; // starts only
     long sample;  // start of the chunk the event came from

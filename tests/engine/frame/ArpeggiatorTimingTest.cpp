@@ -116,9 +116,9 @@ TEST(ArpeggiatorTiming, FreeRate16IsAbout6Point35StepsPerSecond)
 TEST(ArpeggiatorTiming, FreeRateIndexRoundsAndIsLimited)
 {
     EXPECT_EQ(qm::arpRateIndex(0.0f), 0);
-    EXPECT_EQ(qm::arpRateIndex(0.125f), 1);  // 4 * 0.125 + 0.5 = 1.0
+    EXPECT_EQ(qm::arpRateIndex(0.125f), 1); // 4 * 0.125 + 0.5 = 1.0
     EXPECT_EQ(qm::arpRateIndex(0.124f), 0);
-    EXPECT_EQ(qm::arpRateIndex(31.0f), 124);  // about 35.9 steps per second
+    EXPECT_EQ(qm::arpRateIndex(31.0f), 124); // about 35.9 steps per second
     EXPECT_EQ(qm::arpRateIndex(40.0f), 124);
     EXPECT_EQ(qm::arpRateIndex(-3.0f), 0);
 }

@@ -1,7 +1,7 @@
-#include "engine/voice/ChunkWalk.h"
-#include "tests/support/EngineProbe.h"
 #include "engine/Engine.h"
+#include "engine/voice/ChunkWalk.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ struct PrepareCase
 
 void PrintTo(const PrepareCase& c, std::ostream* os) { *os << c.rate << " Hz, block " << c.maxBlock; }
 
-class EnginePrepare : public ::testing::TestWithParam<PrepareCase> {};
+class EnginePrepare : public ::testing::TestWithParam<PrepareCase>
+{};
 
 TEST_P(EnginePrepare, SetsRatesAndBuffers)
 {
@@ -34,14 +35,13 @@ TEST_P(EnginePrepare, SetsRatesAndBuffers)
     EXPECT_EQ(qm::EngineProbe(engine).mixCapacity(), c.mixCapacity);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, EnginePrepare, ::testing::Values(
-    PrepareCase { 48000.0, 512, 2, 96000, 544 },
-    PrepareCase { 96000.0, 64, 1, 96000, 96 },
-    PrepareCase { 0.0, 512, 2, 88200, 544 },        // unusable rate: 44100 Hz
-    PrepareCase { 1000.0, 512, 2, 88200, 544 },
-    PrepareCase { 79999.0, 512, 2, 159998, 544 },
-    PrepareCase { 80000.0, 512, 1, 80000, 544 },
-    PrepareCase { 22050.0, 7, 2, 44100, 64 }));      // blocks below 32 still fit a chunk
+INSTANTIATE_TEST_SUITE_P(
+    Rates, EnginePrepare,
+    ::testing::Values(PrepareCase { 48000.0, 512, 2, 96000, 544 }, PrepareCase { 96000.0, 64, 1, 96000, 96 },
+                      PrepareCase { 0.0, 512, 2, 88200, 544 }, // unusable rate: 44100 Hz
+                      PrepareCase { 1000.0, 512, 2, 88200, 544 }, PrepareCase { 79999.0, 512, 2, 159998, 544 },
+                      PrepareCase { 80000.0, 512, 1, 80000, 544 },
+                      PrepareCase { 22050.0, 7, 2, 44100, 64 })); // blocks below 32 still fit a chunk
 
 TEST(EngineFrame, ChunksAreAtMostThirtyTwoSamples)
 {
@@ -70,7 +70,11 @@ TEST(EngineFrame, StaleSetRequestsFollowAOneInEightRhythm)
 TEST(EngineFrame, PitchBendCoversBothEnds)
 {
     qm::Engine engine;
-    const struct { int in; int32_t out; } cases[] = { { 0, -32767 }, { 8192, 0 }, { 16383, 32767 }, { 12288, 16385 }, { -5, -32767 }, { 20000, 32767 } };
+    const struct
+    {
+        int in;
+        int32_t out;
+    } cases[] = { { 0, -32767 }, { 8192, 0 }, { 16383, 32767 }, { 12288, 16385 }, { -5, -32767 }, { 20000, 32767 } };
     for (const auto& c : cases)
     {
         engine.setPitchBend(c.in);
@@ -81,7 +85,11 @@ TEST(EngineFrame, PitchBendCoversBothEnds)
 TEST(EngineFrame, WheelAndPressureScaleToQ15)
 {
     qm::Engine engine;
-    const struct { int in; int32_t out; } cases[] = { { 0, 0 }, { 64, 16512 }, { 127, 32767 }, { 200, 32767 }, { -1, 0 } };
+    const struct
+    {
+        int in;
+        int32_t out;
+    } cases[] = { { 0, 0 }, { 64, 16512 }, { 127, 32767 }, { 200, 32767 }, { -1, 0 } };
     for (const auto& c : cases)
     {
         engine.setModWheel(c.in);
@@ -163,7 +171,10 @@ TEST(EngineFrame, MatchRulesForLegacyAndUserTables)
     engine.params[qm::param::wt] = 40.0f;
     engine.params[qm::param::legacy] = 1.0f;
     qm::WaveSet set;
-    set.model = 2; set.bits = 1; set.table = 40; set.legacy = false;
+    set.model = 2;
+    set.bits = 1;
+    set.table = 40;
+    set.legacy = false;
     EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(&set)); // extra tables ignore Legacy ROM
 
     set.table = 12;
@@ -175,7 +186,9 @@ TEST(EngineFrame, MatchRulesForLegacyAndUserTables)
     EXPECT_FALSE(qm::EngineProbe(engine).waveSetMatchesParameters(&set));
 
     qm::WaveSet user;
-    user.model = 2; user.bits = 1; user.table = 32;
+    user.model = 2;
+    user.bits = 1;
+    user.table = 32;
     engine.params[qm::param::wt] = 32.0f;
     engine.params[qm::param::model] = 0.0f; // any model plays the user table
     EXPECT_TRUE(qm::EngineProbe(engine).waveSetMatchesParameters(&user));

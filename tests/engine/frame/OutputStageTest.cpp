@@ -45,7 +45,11 @@ TEST(OutputStage, DcBlockerStateCarriesAcrossCalls)
 
 TEST(OutputStage, SoftClipIsSymmetricAndSaturates)
 {
-    struct Case { int64_t in; double out; };
+    struct Case
+    {
+        int64_t in;
+        double out;
+    };
     const Case cases[] = {
         { 0, 0.0 },
         { 786432, 0.75 },           // the knee passes unchanged

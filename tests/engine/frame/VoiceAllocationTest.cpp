@@ -1,7 +1,7 @@
 #include "engine/Engine.h"
-#include "tests/support/EngineProbe.h"
 #include "engine/voice/PanLaw.h"
 #include "tests/engine/VoiceTestSupport.h"
+#include "tests/support/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,14 @@ using qm::Voice;
 using qmtest::setParam;
 namespace param = qm::param;
 
-enum { poly = 0, dual = 1, quad = 2, mono = 3, unison = 4 };
+enum
+{
+    poly = 0,
+    dual = 1,
+    quad = 2,
+    mono = 3,
+    unison = 4
+};
 
 std::vector<int> activeVoicesPlaying(const Engine& e, int key)
 {
@@ -37,12 +44,17 @@ int countActive(const Engine& e)
 TEST(VoiceAllocation, BudgetFollowsModeAndPolyphony)
 {
     Engine e;
-    struct Case { int mode; float polyphony; float unisonVoices; int budget; };
+    struct Case
+    {
+        int mode;
+        float polyphony;
+        float unisonVoices;
+        int budget;
+    };
     const Case cases[] = {
-        { poly, 8, 4, 8 }, { poly, 1, 4, 1 }, { poly, 16, 4, 16 }, { poly, 0, 4, 1 },
-        { dual, 8, 4, 16 }, { quad, 16, 4, 64 }, { quad, 3, 4, 12 },
-        { mono, 16, 4, 8 }, { mono, 1, 4, 8 },
-        { unison, 1, 4, 4 }, { unison, 8, 8, 64 }, { unison, 2, 1, 4 }, { unison, 2, 9, 16 },
+        { poly, 8, 4, 8 },    { poly, 1, 4, 1 },   { poly, 16, 4, 16 },  { poly, 0, 4, 1 }, { dual, 8, 4, 16 },
+        { quad, 16, 4, 64 },  { quad, 3, 4, 12 },  { mono, 16, 4, 8 },   { mono, 1, 4, 8 }, { unison, 1, 4, 4 },
+        { unison, 8, 8, 64 }, { unison, 2, 1, 4 }, { unison, 2, 9, 16 },
     };
     for (const auto& c : cases)
     {
@@ -93,7 +105,8 @@ struct SlotCase
     int voices;
 };
 
-class SemitoneSlots : public ::testing::TestWithParam<SlotCase> {};
+class SemitoneSlots : public ::testing::TestWithParam<SlotCase>
+{};
 
 TEST_P(SemitoneSlots, EachVoiceOfANoteUsesItsSlot)
 {
@@ -114,8 +127,9 @@ TEST_P(SemitoneSlots, EachVoiceOfANoteUsesItsSlot)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SemitoneSlots, ::testing::Values(
-    SlotCase { poly, 1 }, SlotCase { dual, 2 }, SlotCase { quad, 4 }, SlotCase { mono, 8 }));
+INSTANTIATE_TEST_SUITE_P(Modes, SemitoneSlots,
+                         ::testing::Values(SlotCase { poly, 1 }, SlotCase { dual, 2 }, SlotCase { quad, 4 },
+                                           SlotCase { mono, 8 }));
 
 TEST(VoiceAllocation, SemitoneControlTransposesByOctaves)
 {

@@ -1,9 +1,9 @@
-#include "engine/Engine.h"
-#include "tests/support/EngineProbe.h"
-#include "engine/voice/HalfBandDecimator.h"
 #include "engine/frame/VoiceRender.h"
+#include "engine/Engine.h"
+#include "engine/voice/HalfBandDecimator.h"
 #include "tests/engine/VoiceTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,8 @@ TEST(RenderDecimator, PassesLowFrequenciesAndStopsTheUpperHalf)
         for (int chunk = 0; chunk < 200; ++chunk)
         {
             for (int i = 0; i < 64; ++i)
-                in[static_cast<size_t>(i)] = static_cast<int32_t>(1e6 * std::sin(2 * 3.14159265358979 * cyclesPerInternalSample * (chunk * 64 + i)));
+                in[static_cast<size_t>(i)] = static_cast<int32_t>(
+                    1e6 * std::sin(2 * 3.14159265358979 * cyclesPerInternalSample * (chunk * 64 + i)));
             d.process(in.data(), 32, out.data());
             if (chunk > 100)
                 for (int32_t y : out)

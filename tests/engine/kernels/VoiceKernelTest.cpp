@@ -3,10 +3,10 @@
 // whole renders of many sounds, compared sample for sample with the scalar
 // kernel. Every kernel is forced in turn, so the checks run on any machine
 // that has the instruction set.
+#include "engine/kernels/VoiceKernel.h"
 #include "engine/Engine.h"
 #include "engine/voice/SaturatorPairs.h"
 #include "engine/voice/TransientPlayer.h"
-#include "engine/kernels/VoiceKernel.h"
 #include "tests/engine/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,10 @@ using qm::VoiceKernel;
 namespace param = qm::param;
 
 // Skips the test when the kernel cannot run here.
-#define SKIP_UNLESS_AVAILABLE(kernel)                                                                              \
-    if (!qm::voiceKernelAvailable(kernel))                                                                         \
-    GTEST_SKIP() << "the " << qm::voiceKernelName(kernel)                                                          \
-                 << " kernel is not available: this processor lacks the instruction set (or the program was "     \
+#define SKIP_UNLESS_AVAILABLE(kernel)                                                                                  \
+    if (!qm::voiceKernelAvailable(kernel))                                                                             \
+    GTEST_SKIP() << "the " << qm::voiceKernelName(kernel)                                                              \
+                 << " kernel is not available: this processor lacks the instruction set (or the program was "          \
                     "built for another architecture)"
 
 std::string kernelTestName(const ::testing::TestParamInfo<VoiceKernel>& info)
@@ -47,19 +47,25 @@ void referencePass(std::vector<qm::VoiceLane>& lanes, const qm::OutputPass& pass
         qm::FilterStages st { lane.filter->stage1, lane.filter->stage2, lane.filter->stage3, lane.filter->stage4 };
         for (int i = 0; i < pass.n; ++i)
         {
-            const int32_t coef = lane.coef0 + static_cast<int32_t>((i * (static_cast<int64_t>(lane.coef1) - lane.coef0)) >> pass.rampShift);
-            const int32_t gain = lane.gain0 + static_cast<int32_t>((i * (static_cast<int64_t>(lane.gain1) - lane.gain0)) >> pass.rampShift);
+            const int32_t coef = lane.coef0
+                + static_cast<int32_t>((i * (static_cast<int64_t>(lane.coef1) - lane.coef0)) >> pass.rampShift);
+            const int32_t gain = lane.gain0
+                + static_cast<int32_t>((i * (static_cast<int64_t>(lane.gain1) - lane.gain0)) >> pass.rampShift);
             const int32_t x = lane.input[i];
             int32_t y;
             if (f.analog)
-                y = f.slope24 ? qm::filterSample<true, true>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable())
-                              : qm::filterSample<true, false>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable());
+                y = f.slope24
+                    ? qm::filterSample<true, true>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable())
+                    : qm::filterSample<true, false>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable());
             else
-                y = f.slope24 ? qm::filterSample<false, true>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable())
-                              : qm::filterSample<false, false>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable());
+                y = f.slope24
+                    ? qm::filterSample<false, true>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable())
+                    : qm::filterSample<false, false>(st, x, coef, lane.feedback, f.inputGain, f.drive, qm::tanhTable());
             const int32_t v = static_cast<int32_t>((static_cast<int64_t>(y) * gain) >> 15);
-            pass.left[i] = qm::addWrapping(pass.left[i], static_cast<int32_t>((static_cast<int64_t>(lane.gainLeft) * v) >> 15));
-            pass.right[i] = qm::addWrapping(pass.right[i], static_cast<int32_t>((static_cast<int64_t>(lane.gainRight) * v) >> 15));
+            pass.left[i] =
+                qm::addWrapping(pass.left[i], static_cast<int32_t>((static_cast<int64_t>(lane.gainLeft) * v) >> 15));
+            pass.right[i] =
+                qm::addWrapping(pass.right[i], static_cast<int32_t>((static_cast<int64_t>(lane.gainRight) * v) >> 15));
         }
         lane.filter->stage1 = static_cast<int32_t>(st.s1);
         lane.filter->stage2 = static_cast<int32_t>(st.s2);
@@ -80,7 +86,7 @@ struct PassCase
     std::vector<int32_t> left, right;
 };
 
-constexpr int32_t kMaxCoef = 14260633; // above the highest coefficient the table holds
+constexpr int32_t kMaxCoef = 14260633;  // above the highest coefficient the table holds
 constexpr int32_t kLargestMix = 178652; // wave oscillators plus the analog oscillator through its low cut
 
 class PassCases
@@ -92,9 +98,9 @@ public:
     PassCase make(bool extreme, bool beyondRange)
     {
         PassCase c;
-        c.filter = qm::filterConstants(pick(0, 2), extreme && coin() ? 63.0f : uniform(0.0f, 63.0f),
-                                       extreme && coin() ? 63.0f : (coin() ? 0.0f : uniform(0.0f, 63.0f)),
-                                       pick(0, 1), coin());
+        c.filter =
+            qm::filterConstants(pick(0, 2), extreme && coin() ? 63.0f : uniform(0.0f, 63.0f),
+                                extreme && coin() ? 63.0f : (coin() ? 0.0f : uniform(0.0f, 63.0f)), pick(0, 1), coin());
         c.n = coin() ? 64 : pick(1, 64);
         c.rampShift = c.n > 32 ? 6 : (coin() ? 5 : 6);
         const int count = pick(1, qm::kMaxGroupVoices);
@@ -192,8 +198,8 @@ private:
 
     const auto describe = [&] {
         return " (" + std::to_string(c.lanes.size()) + " voices, " + std::to_string(c.n) + " samples, "
-               + (c.filter.analog ? "analog " : "digital ") + (c.filter.slope24 ? "24 dB" : "12 dB") + ", resonance "
-               + std::to_string(c.filter.resonance) + ", drive " + std::to_string(c.filter.drive) + ")";
+            + (c.filter.analog ? "analog " : "digital ") + (c.filter.slope24 ? "24 dB" : "12 dB") + ", resonance "
+            + std::to_string(c.filter.resonance) + ", drive " + std::to_string(c.filter.drive) + ")";
     };
     for (int i = 0; i < c.n; ++i)
         if (expected.left[static_cast<size_t>(i)] != actual.left[static_cast<size_t>(i)]
@@ -213,8 +219,7 @@ private:
 }
 
 class OutputPassKernel : public ::testing::TestWithParam<VoiceKernel>
-{
-};
+{};
 
 TEST_P(OutputPassKernel, MatchesTheReferenceOnRandomLanes)
 {
@@ -263,8 +268,7 @@ std::shared_ptr<qm::WaveSet> randomWaveSet(uint32_t seed, int topBits)
 }
 
 class OscillatorKernel : public ::testing::TestWithParam<VoiceKernel>
-{
-};
+{};
 
 TEST_P(OscillatorKernel, MatchesTheScalarLoopOnRandomTapsPhasesAndLengths)
 {
@@ -285,7 +289,8 @@ TEST_P(OscillatorKernel, MatchesTheScalarLoopOnRandomTapsPhasesAndLengths)
             level.fade = 255;
         const auto taps = qm::oscillatorTaps(qm::selectWaveRows(position, *mainSet, upperSet, upper, vintage), level);
         const uint32_t phase = static_cast<uint32_t>(random());
-        const uint32_t increment = pick(0, 5) == 0 ? qm::kLargestIncrement : static_cast<uint32_t>(random()) >> pick(1, 20);
+        const uint32_t increment =
+            pick(0, 5) == 0 ? qm::kLargestIncrement : static_cast<uint32_t>(random()) >> pick(1, 20);
         const int32_t weight = pick(0, 3) == 0 ? 32767 : pick(0, 32767);
         const int n = pick(0, 1) == 0 ? 64 : pick(1, 64);
         const auto mode = static_cast<qm::OscillatorMix>(pick(0, 2));
@@ -307,9 +312,9 @@ TEST_P(OscillatorKernel, MatchesTheScalarLoopOnRandomTapsPhasesAndLengths)
         for (int i = 0; i < n; ++i)
         {
             const size_t j = static_cast<size_t>(i);
-            const int64_t expected = mode == qm::OscillatorMix::first  ? acc[j]
-                                     : mode == qm::OscillatorMix::last ? (before[j] + acc[j]) >> 15
-                                                                       : acc[j] >> 15;
+            const int64_t expected = mode == qm::OscillatorMix::first ? acc[j]
+                : mode == qm::OscillatorMix::last                     ? (before[j] + acc[j]) >> 15
+                                                                      : acc[j] >> 15;
             ASSERT_EQ(actual[j], expected) << "case " << t << ", sample " << i << ", level " << level.level << " fade "
                                            << level.fade << " blend " << taps.blend;
         }
@@ -334,8 +339,13 @@ std::vector<Sound> sounds()
     return {
         { "default", {} },
         { "digital 12 dB, full emphasis and drive",
-          { { param::anafilt, 0 }, { param::slope, 1 }, { param::emph, 63 }, { param::drive, 63 }, { param::cutoff, 20 } } },
-        { "digital 24 dB resonant", { { param::anafilt, 0 }, { param::emph, 50 }, { param::cutoff, 30 }, { param::e1vcf, 40 } } },
+          { { param::anafilt, 0 },
+            { param::slope, 1 },
+            { param::emph, 63 },
+            { param::drive, 63 },
+            { param::cutoff, 20 } } },
+        { "digital 24 dB resonant",
+          { { param::anafilt, 0 }, { param::emph, 50 }, { param::cutoff, 30 }, { param::e1vcf, 40 } } },
         { "analog, full emphasis and drive", { { param::emph, 63 }, { param::drive, 63 }, { param::cutoff, 25 } } },
         { "analog 12 dB resonant", { { param::slope, 1 }, { param::emph, 40 }, { param::drive, 10 } } },
         { "model 2.0, full emphasis and drive",
@@ -343,26 +353,67 @@ std::vector<Sound> sounds()
         { "model 2.0, digital, full emphasis and drive",
           { { param::model, 0 }, { param::anafilt, 0 }, { param::emph, 63 }, { param::drive, 63 } } },
         { "upper waves moving",
-          { { param::model, 1 }, { param::upper, 1 }, { param::wavosc, 55 }, { param::e1wav, 50 }, { param::vintage, 0 },
+          { { param::model, 1 },
+            { param::upper, 1 },
+            { param::wavosc, 55 },
+            { param::e1wav, 50 },
+            { param::vintage, 0 },
             { param::lfowav, 60 } } },
         { "waves moving, clean",
-          { { param::vintage, 0 }, { param::bits, 2 }, { param::e1wav, 30 }, { param::lfowav, 40 }, { param::wt, 7 },
-            { param::submode, 2 }, { param::wavsub, 20 } } },
+          { { param::vintage, 0 },
+            { param::bits, 2 },
+            { param::e1wav, 30 },
+            { param::lfowav, 40 },
+            { param::wt, 7 },
+            { param::submode, 2 },
+            { param::wavsub, 20 } } },
         { "8-bit vintage", { { param::bits, 0 }, { param::e1wav, 30 }, { param::lfowav, 40 }, { param::wt, 12 } } },
         { "analog oscillator",
-          { { param::aoon, 1 }, { param::aowave, 3 }, { param::aopwm, 60 }, { param::aosub, 60 }, { param::aonoise, 15 },
-            { param::aohpf, 2 }, { param::aooct, -1 }, { param::drift, 40 } } },
+          { { param::aoon, 1 },
+            { param::aowave, 3 },
+            { param::aopwm, 60 },
+            { param::aosub, 60 },
+            { param::aonoise, 15 },
+            { param::aohpf, 2 },
+            { param::aooct, -1 },
+            { param::drift, 40 } } },
         { "analog oscillator loud, resonant",
-          { { param::aoon, 1 }, { param::aowave, 4 }, { param::aolevel, 100 }, { param::aosub, 100 },
-            { param::aonoise, 100 }, { param::aohpf, 3 }, { param::emph, 55 }, { param::drive, 40 } } },
+          { { param::aoon, 1 },
+            { param::aowave, 4 },
+            { param::aolevel, 100 },
+            { param::aosub, 100 },
+            { param::aonoise, 100 },
+            { param::aohpf, 3 },
+            { param::emph, 55 },
+            { param::drive, 40 } } },
         { "unison of eight",
-          { { param::keymode, 4 }, { param::univ, 8 }, { param::unidet, 70 }, { param::spread, 80 }, { param::emph, 30 } } },
-        { "quad, wide", { { param::keymode, 2 }, { param::poly, 16 }, { param::spread, 100 }, { param::semi2, 31 },
-                          { param::semi3, 36 }, { param::semi4, 19 }, { param::emph, 20 } } },
+          { { param::keymode, 4 },
+            { param::univ, 8 },
+            { param::unidet, 70 },
+            { param::spread, 80 },
+            { param::emph, 30 } } },
+        { "quad, wide",
+          { { param::keymode, 2 },
+            { param::poly, 16 },
+            { param::spread, 100 },
+            { param::semi2, 31 },
+            { param::semi3, 36 },
+            { param::semi4, 19 },
+            { param::emph, 20 } } },
         { "modulation everywhere",
-          { { param::modosc, 30 }, { param::modvcf, 50 }, { param::lfovca, 60 }, { param::e3osc, 1 }, { param::e3amt, 45 },
-            { param::keyvca, -40 }, { param::velvcf, 30 }, { param::drift, 60 }, { param::lfovcf, 80 },
-            { param::submode, 3 }, { param::detune, 5 }, { param::keywav, 30 }, { param::vintage, 0 } } },
+          { { param::modosc, 30 },
+            { param::modvcf, 50 },
+            { param::lfovca, 60 },
+            { param::e3osc, 1 },
+            { param::e3amt, 45 },
+            { param::keyvca, -40 },
+            { param::velvcf, 30 },
+            { param::drift, 60 },
+            { param::lfovcf, 80 },
+            { param::submode, 3 },
+            { param::detune, 5 },
+            { param::keywav, 30 },
+            { param::vintage, 0 } } },
         { "host at 96 kHz", { { param::emph, 30 }, { param::vintage, 0 }, { param::e1wav, 20 } }, 96000.0 },
         { "sub alone, direct", { { param::oscmix, 100 }, { param::submode, 2 }, { param::wavsub, 40 } } },
         { "mix beyond the control's range", { { param::oscmix, 150 }, { param::emph, 10 } } },
@@ -430,8 +481,7 @@ std::vector<float> perform(const Sound& sound, VoiceKernel kernel)
 }
 
 class RenderKernel : public ::testing::TestWithParam<VoiceKernel>
-{
-};
+{};
 
 TEST_P(RenderKernel, SoundsMatchTheScalarKernelSampleForSample)
 {
@@ -441,8 +491,8 @@ TEST_P(RenderKernel, SoundsMatchTheScalarKernelSampleForSample)
         const auto expected = perform(sound, VoiceKernel::scalar);
         const auto actual = perform(sound, GetParam());
         ASSERT_EQ(expected.size(), actual.size()) << sound.name;
-        const auto differs = std::mismatch(expected.begin(), expected.end(), actual.begin(),
-                                           [](float a, float b) { return a == b; });
+        const auto differs =
+            std::mismatch(expected.begin(), expected.end(), actual.begin(), [](float a, float b) { return a == b; });
         EXPECT_TRUE(differs.first == expected.end())
             << sound.name << ": first difference at " << (differs.first - expected.begin());
         double energy = 0;

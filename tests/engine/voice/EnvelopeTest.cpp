@@ -1,8 +1,8 @@
 #include "engine/voice/ControlUpdate.h"
-#include "tests/support/EngineProbe.h"
 #include "engine/voice/Envelopes.h"
 #include "engine/voice/RateTables.h"
 #include "tests/engine/VoiceTestSupport.h"
+#include "tests/support/EngineProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ EnvelopeIndices indices(int attack, int decay, int sustain, int release)
 
 void step(EnvelopeState& env, const EnvelopeIndices& i, bool gate, bool adMode = false)
 {
-    envelopeStep(env, i, gate, adMode, qmtest::tables44k().attackRateTable.data(), qmtest::tables44k().releaseFactorTable.data());
+    envelopeStep(env, i, gate, adMode, qmtest::tables44k().attackRateTable.data(),
+                 qmtest::tables44k().releaseFactorTable.data());
 }
 
 EnvelopeState started()

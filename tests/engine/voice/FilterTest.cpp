@@ -1,5 +1,5 @@
-#include "engine/voice/CutoffScale.h"
 #include "engine/voice/Filter.h"
+#include "engine/voice/CutoffScale.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST(FilterFeedback, FadesOutBetweenPointFourFiveAndPointEightFive)
     const int32_t b = 262140;
     EXPECT_EQ(qm::feedbackAmount(b, 0), b);
     EXPECT_EQ(qm::feedbackAmount(b, 7549747), b);
-    EXPECT_EQ(qm::feedbackAmount(b, 7549748), static_cast<int32_t>(static_cast<int64_t>(b) * (14260633 - 7549748) / 6710886));
+    EXPECT_EQ(qm::feedbackAmount(b, 7549748),
+              static_cast<int32_t>(static_cast<int64_t>(b) * (14260633 - 7549748) / 6710886));
     EXPECT_NEAR(qm::feedbackAmount(b, coefFor(0.65)), b / 2, b / 100);
     EXPECT_EQ(qm::feedbackAmount(b, 14260632), static_cast<int32_t>(static_cast<int64_t>(b) / 6710886));
     EXPECT_EQ(qm::feedbackAmount(b, 14260633), 0);
@@ -126,7 +127,8 @@ std::array<double, 4> ring(int model, float emphasis, bool analog, double coef)
     for (int n = 0; n < 88200; ++n)
     {
         const int32_t y = run(st, k, n < 8 ? 8192 : 0, c, u);
-        peaks[static_cast<size_t>(n) / 22050] = std::max(peaks[static_cast<size_t>(n) / 22050], std::fabs(static_cast<double>(y)));
+        peaks[static_cast<size_t>(n) / 22050] =
+            std::max(peaks[static_cast<size_t>(n) / 22050], std::fabs(static_cast<double>(y)));
     }
     return peaks;
 }
@@ -247,7 +249,8 @@ std::vector<double> responseAt(int model, bool analog, int slope, double cutoff,
                                const std::vector<double>& hz)
 {
     std::vector<double> out(hz.size());
-    qm::filterResponse(model, analog, slope, cutoff, emphasis, 44100.0, hz.data(), static_cast<int>(hz.size()), out.data());
+    qm::filterResponse(model, analog, slope, cutoff, emphasis, 44100.0, hz.data(), static_cast<int>(hz.size()),
+                       out.data());
     return out;
 }
 

@@ -5,8 +5,8 @@
 #include "engine/voice/ControlUpdate.h"
 #include "engine/voice/Oscillator.h"
 #include "engine/voice/RateTables.h"
-#include "tests/engine/VoiceTestSupport.h"
 #include "params/ParamDefs.h"
+#include "tests/engine/VoiceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,16 @@ constexpr int32_t kBend = 32767;
 constexpr int32_t kVel = 100 * 32767 / 127;     // 25800
 constexpr int32_t kMod = (32767 * 32767) >> 15; // wheel x LFO: 32766
 
-enum Destination { oscPitch, subPitch, oscPos, subPos, cutoff, amp, pulseWidth };
+enum Destination
+{
+    oscPitch,
+    subPitch,
+    oscPos,
+    subPos,
+    cutoff,
+    amp,
+    pulseWidth
+};
 
 int32_t read(const Voice& v, Destination d)
 {
@@ -93,12 +102,13 @@ struct RouteCase
     float neutral;
     float value;
     Destination destination;
-    double expected;     // change of the destination
-    bool ratio = false;  // expected is a gain ratio (amplifier)
+    double expected;    // change of the destination
+    bool ratio = false; // expected is a gain ratio (amplifier)
     RouteSetup setup {};
 };
 
-class ModulationRoute : public ::testing::TestWithParam<RouteCase> {};
+class ModulationRoute : public ::testing::TestWithParam<RouteCase>
+{};
 
 TEST_P(ModulationRoute, MovesItsDestinationByTheRightAmount)
 {
@@ -198,8 +208,7 @@ std::vector<RouteCase> routeCases()
         { "PwmLfo", param::aopwm, 0, 50, pulseWidth, 8191 },
         { "PwmEnv1", param::aopwm, 0, 50, pulseWidth, 8191, false, { P { { param::aopwms, 2 } } } },
         { "PwmManualIgnoresAmount", param::aopwm, 0, 50, pulseWidth, 0, false, { P { { param::aopwms, 1 } } } },
-        { "PulseWidthLimit", param::aopwm, 0, 100, pulseWidth, 31129 - 24575, false,
-          { P { { param::aopw, 75 } } } },
+        { "PulseWidthLimit", param::aopwm, 0, 100, pulseWidth, 31129 - 24575, false, { P { { param::aopw, 75 } } } },
     };
 }
 
@@ -221,9 +230,11 @@ TEST(Modulation, AnalogOscillatorFollowsTheWavePitchWithItsOwnOffset)
     const Voice plain = runUpdate({}, param::aooct, 0);
     EXPECT_EQ(plain.analog.aoInc, plain.oscInc);
     const Voice up = runUpdate({}, param::aooct, 1);
-    EXPECT_EQ(up.analog.aoInc, qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
+    EXPECT_EQ(up.analog.aoInc,
+              qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
     const Voice fine = runUpdate({}, param::aofine, 50);
-    EXPECT_EQ(fine.analog.aoInc, qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
+    EXPECT_EQ(fine.analog.aoInc,
+              qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
 }
 
 TEST(Modulation, IncrementsAndLevelsComeFromThePitches)
@@ -246,7 +257,9 @@ TEST(Modulation, PositionsAreLimitedOrWrapAroundTheUpperWaves)
     EXPECT_EQ(runUpdate(plain, param::modwav, -100).oscPos, 16128) << "limited after the sum";
 
     // Upper waves in use (model 2.3, table 0): 128 waves that wrap.
-    const RouteSetup upper { { { param::wavosc, 63 }, { param::whlwav, 100 }, { param::upper, 1 }, { param::velwav, 100 } } };
+    const RouteSetup upper {
+        { { param::wavosc, 63 }, { param::whlwav, 100 }, { param::upper, 1 }, { param::velwav, 100 } }
+    };
     EXPECT_EQ(runUpdate(upper, param::modwav, 100).oscPos, (16128 + 16127 + 8191 + 6449) % 32768);
     EXPECT_EQ(runUpdate(upper, param::modwav, 0).oscPos, (16128 + 16127 + 6449) % 32768);
     const RouteSetup negative { { { param::upper, 1 }, { param::wavosc, 0 } } };

@@ -222,9 +222,12 @@ TEST(OscillatorRows, BlendsNeighbourWavesByTheFraction)
 
 TEST(OscillatorRows, SkippingTheNeighbourIsExactWhenTheBlendIsZero)
 {
-    const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
-        return static_cast<int16_t>(std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
-    }, [](int k) { return k < 3 ? 11 - k : 9; });
+    const auto set = qmtest::makeTestWaveSet(
+        [](int w, int k, int i, int length) {
+            return static_cast<int16_t>(
+                std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
+        },
+        [](int k) { return k < 3 ? 11 - k : 9; });
     const qm::LevelChoice level = chooseLevel(4000000, true);
     auto taps = qm::oscillatorTaps(qm::selectWaveRows(7 * 256, *set, *set, false, false), level);
     ASSERT_EQ(taps.blend, 0);
@@ -242,12 +245,17 @@ TEST(OscillatorRows, SpecialisedReadsMatchTheGeneralOne)
 {
     // Levels 0..2 of different lengths, 3..9 of one; blends on and off; a
     // neighbour from a set of other lengths.
-    const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
-        return static_cast<int16_t>(std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
-    }, [](int k) { return k < 3 ? 11 - k : 9; });
-    const auto other = qmtest::makeTestWaveSet([](int w, int, int i, int length) {
-        return static_cast<int16_t>((i * 977 + w * 31) % 4000 - 2000 + length / 1024);
-    }, [](int k) { return k < 5 ? 13 - k : 9; });
+    const auto set = qmtest::makeTestWaveSet(
+        [](int w, int k, int i, int length) {
+            return static_cast<int16_t>(
+                std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
+        },
+        [](int k) { return k < 3 ? 11 - k : 9; });
+    const auto other = qmtest::makeTestWaveSet(
+        [](int w, int, int i, int length) {
+            return static_cast<int16_t>((i * 977 + w * 31) % 4000 - 2000 + length / 1024);
+        },
+        [](int k) { return k < 5 ? 13 - k : 9; });
     for (uint32_t inc : { 300000u, 4000000u, 90000000u })
         for (int32_t position : { 7 * 256, 7 * 256 + 99, 63 * 256 + 10 })
             for (bool mixedSets : { false, true })
@@ -312,16 +320,20 @@ TEST(OscillatorMix, Model20IgnoresTheSubControls)
 
 TEST(OscillatorMix, OneSampleAtATimeMatchesTheChunk)
 {
-    const auto set = qmtest::makeTestWaveSet([](int w, int k, int i, int length) {
-        return static_cast<int16_t>(std::lround(15000 * std::sin(2 * 3.14159265358979323846 * i * (w % 5 + 1) / length) / (k + 1)));
-    }, [](int k) { return k < 3 ? 11 - k : 9; });
+    const auto set = qmtest::makeTestWaveSet(
+        [](int w, int k, int i, int length) {
+            return static_cast<int16_t>(
+                std::lround(15000 * std::sin(2 * 3.14159265358979323846 * i * (w % 5 + 1) / length) / (k + 1)));
+        },
+        [](int k) { return k < 3 ? 11 - k : 9; });
     qm::Voice a;
     a.oscInc = 3000000;
     a.subInc = 1500000;
     a.oscPhase = 99;
     a.subPhase = 12345;
     qm::VoiceOscillators o;
-    o.wave = qm::oscillatorTaps(qm::selectWaveRows(12 * 256 + 77, *set, *set, false, false), chooseLevel(a.oscInc, true));
+    o.wave =
+        qm::oscillatorTaps(qm::selectWaveRows(12 * 256 + 77, *set, *set, false, false), chooseLevel(a.oscInc, true));
     o.sub = qm::oscillatorTaps(qm::selectWaveRows(40 * 256, *set, *set, false, false), chooseLevel(a.subInc, true));
     o.weights = qm::oscillatorWeights(2, 1, 30.0f);
     qm::Voice b = a;

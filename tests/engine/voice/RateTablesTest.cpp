@@ -1,5 +1,5 @@
-#include "engine/voice/CutoffScale.h"
 #include "engine/voice/RateTables.h"
+#include "engine/voice/CutoffScale.h"
 #include "engine/voice/TanhTable.h"
 #include "params/ParamValues.h"
 
@@ -20,8 +20,8 @@ TEST(RateTables, LfoRatesSpanPointZeroNineToTwentyFourHertz)
 {
     const auto t = tablesAt(44100.0, 2);
     // increment = Hz / rate * 2^32
-    EXPECT_EQ(t.lfoRateTable[0], 8765u);         // 0.09 Hz
-    EXPECT_EQ(t.lfoRateTable[252], 2337397u);    // 24 Hz at control 63
+    EXPECT_EQ(t.lfoRateTable[0], 8765u);      // 0.09 Hz
+    EXPECT_EQ(t.lfoRateTable[252], 2337397u); // 24 Hz at control 63
     EXPECT_GT(t.lfoRateTable[128], t.lfoRateTable[127]);
 }
 
@@ -45,9 +45,9 @@ TEST(RateTables, VcaCurveRunsFromSilenceToUnity)
 {
     const auto t = tablesAt(44100.0, 2);
     EXPECT_EQ(t.vcaCurve[0], 0);
-    EXPECT_EQ(t.vcaCurve[1], 0);          // -109.6 dB
-    EXPECT_EQ(t.vcaCurve[1024], 32767);   // 0 dB
-    EXPECT_EQ(t.vcaCurve[520], 4783);     // x = 0.5078: -16.72 dB
+    EXPECT_EQ(t.vcaCurve[1], 0);        // -109.6 dB
+    EXPECT_EQ(t.vcaCurve[1024], 32767); // 0 dB
+    EXPECT_EQ(t.vcaCurve[520], 4783);   // x = 0.5078: -16.72 dB
     for (int j = 1; j < qm::kVcaCurveSize; ++j)
         EXPECT_GE(t.vcaCurve[static_cast<size_t>(j)], t.vcaCurve[static_cast<size_t>(j) - 1]) << j;
 }
@@ -103,7 +103,10 @@ TEST(RateTables, NoteZeroIncrementIsMidiNoteZeroTimes256)
 
 TEST(CutoffScale, PassesThroughItsBreakPoints)
 {
-    const struct { double step, hz; } cases[] = { { 0, 11 }, { 24, 133 }, { 31, 278 }, { 38, 724 }, { 45, 2047 }, { 63, 10000 } };
+    const struct
+    {
+        double step, hz;
+    } cases[] = { { 0, 11 }, { 24, 133 }, { 31, 278 }, { 38, 724 }, { 45, 2047 }, { 63, 10000 } };
     for (const auto& c : cases)
         EXPECT_NEAR(qm::cutoffHz(c.step), c.hz * 0.97, 1e-9 * c.hz) << c.step;
     // Between break points the octave is linear in the step.
@@ -127,13 +130,16 @@ TEST(TanhTable, IsAnOddTanhCurveEndingAtFullScale)
 // and nothing a host sends reads outside 0..252.
 TEST(ControlIndex, RoundsToQuarterStepsWithinTheTable)
 {
-    struct Case { double value; int index; };
+    struct Case
+    {
+        double value;
+        int index;
+    };
     const Case cases[] = {
-        { 0.0, 0 },    { 10.375, 42 },  // 41.5 rounds up
-        { 40.13, 161 }, // 160.52
-        { 40.5, 162 }, { 62.87, 251 },  { 62.875, 252 }, { 63.0, 252 },
-        { 70.0, 252 }, { 1e30, 252 },   { -3.0, 0 },     { -0.1, 0 },
-        { std::nan(""), 0 },
+        { 0.0, 0 },     { 10.375, 42 }, // 41.5 rounds up
+        { 40.13, 161 },                 // 160.52
+        { 40.5, 162 },  { 62.87, 251 }, { 62.875, 252 }, { 63.0, 252 },       { 70.0, 252 },
+        { 1e30, 252 },  { -3.0, 0 },    { -0.1, 0 },     { std::nan(""), 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(qm::controlIndex(c.value), c.index) << c.value;

@@ -28,7 +28,8 @@ std::shared_ptr<qm::Transient> sineTransient(double hz, int rate, int length, in
     t->rootKey = root;
     t->levels[0].resize(static_cast<size_t>(length));
     for (int i = 0; i < length; ++i)
-        t->levels[0][static_cast<size_t>(i)] = static_cast<int16_t>(std::lround(16000.0 * std::sin(2.0 * kPi * hz * i / rate)));
+        t->levels[0][static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(16000.0 * std::sin(2.0 * kPi * hz * i / rate)));
     qm::buildTransientLevels(*t);
     return t;
 }
@@ -70,8 +71,8 @@ TEST(TransientStep, FollowsTheSampleRateAndThePitchAroundTheRootKey)
     const double one = 4294967296.0;
     // At the root key the step is the rate ratio: 44100 / 88200 = 0.5.
     EXPECT_NEAR(qm::transientIncrement(60 * 256, t, 88200) / one, 0.5, 1e-4);
-    EXPECT_NEAR(qm::transientIncrement(72 * 256, t, 88200) / one, 1.0, 1e-4);      // an octave up
-    EXPECT_NEAR(qm::transientIncrement(48 * 256, t, 88200) / one, 0.25, 1e-4);     // an octave down
+    EXPECT_NEAR(qm::transientIncrement(72 * 256, t, 88200) / one, 1.0, 1e-4);  // an octave up
+    EXPECT_NEAR(qm::transientIncrement(48 * 256, t, 88200) / one, 0.25, 1e-4); // an octave down
     // Between octaves the exponential table's 1/1024-octave steps round the
     // pitch down by at most about 1.2 cents.
     const double fifthUp = qm::transientIncrement(67 * 256, t, 88200) / one;
