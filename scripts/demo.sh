@@ -4,6 +4,7 @@
 # tool: demo/quenmora-demo.wav and its spectrogram demo/quenmora-demo.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/desktop-entry.sh
 
 bash scripts/build.sh
 
@@ -31,20 +32,7 @@ install_to build/plugins/Quenmora.lv2 "$HOME/.lv2"
 # drawn from the emblem.
 data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
 install_to build/bin/Quenmora "$HOME/.local/bin"
-mkdir -p "$data_home/applications" "$data_home/icons/hicolor/256x256/apps"
-build/bin/quenmora screenshot --component emblem --zoom 1.6 \
-    --out "$data_home/icons/hicolor/256x256/apps/quenmora.png"
-cat > "$data_home/applications/quenmora.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Quenmora
-GenericName=Wavetable Synthesizer
-Comment=Play the Quenmora wavetable synthesizer on its own
-Exec=$HOME/.local/bin/Quenmora
-Icon=quenmora
-Terminal=false
-Categories=AudioVideo;Audio;Midi;
-EOF
+install_desktop_entry "$data_home" "$HOME/.local/bin/Quenmora" build/bin/quenmora
 if command -v update-desktop-database > /dev/null; then
     update-desktop-database "$data_home/applications" || true
 fi

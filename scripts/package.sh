@@ -10,6 +10,7 @@
 # Check it with: lintian build/package/quenmora_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/desktop-entry.sh
 
 build=build
 out="$build/package"
@@ -38,7 +39,6 @@ trap 'rm -rf "$root" "$work"' EXIT
 
 # --- files --------------------------------------------------------------------
 mkdir -p "$root/usr/lib/lv2" "$root/usr/lib/vst3" "$root/usr/lib/lxvst" "$root/usr/bin" \
-         "$root/usr/share/applications" "$root/usr/share/icons/hicolor/256x256/apps" \
          "$root/usr/share/doc/$package"
 cp -R "$build/plugins/Quenmora.lv2" "$root/usr/lib/lv2/"
 cp -R "$build/plugins/Quenmora.vst3" "$root/usr/lib/vst3/"
@@ -48,21 +48,8 @@ if [ -d "$sample_pack" ]; then
     cp -R "$sample_pack" "$root/usr/share/"
 fi
 
-# The icon is drawn from the emblem, as the per-user install does.
-"$build/bin/quenmora" screenshot --component emblem --zoom 1.6 \
-    --out "$root/usr/share/icons/hicolor/256x256/apps/quenmora.png" > /dev/null
-cat > "$root/usr/share/applications/quenmora.desktop" <<EOF
-[Desktop Entry]
-Type=Application
-Name=Quenmora
-GenericName=Wavetable Synthesizer
-Comment=Play the Quenmora wavetable synthesizer on its own
-Exec=Quenmora
-Icon=quenmora
-Terminal=false
-Categories=AudioVideo;Audio;Midi;
-Keywords=synthesizer;wavetable;instrument;MIDI;
-EOF
+# The menu entry and the icon, as the per-user install writes them.
+install_desktop_entry "$root/usr/share" Quenmora "$build/bin/quenmora"
 
 cat > "$root/usr/share/doc/$package/copyright" <<EOF
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/

@@ -16,6 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
 
 import banks  # noqa: E402
 import banktext  # noqa: E402
@@ -24,6 +25,7 @@ import emit  # noqa: E402
 import names  # noqa: E402
 import params as paramtable  # noqa: E402
 import recipes  # noqa: E402
+import generated_files  # noqa: E402
 
 EXPECTED = [("Factory 1984", 128), ("Classic 1985", 127), ("Classic 1984", 128), ("Library A", 128),
             ("Library B", 128), ("Library C", 115), ("Library D", 63), ("Library E", 52), ("Library F", 39),
@@ -76,15 +78,7 @@ def main():
     args = parser.parse_args()
     files = outputs()
     if args.check:
-        stale = []
-        for path, data in files.items():
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(os.path.relpath(path, ROOT))
+        stale = generated_files.stale_files(files, ROOT)
         if stale:
             print("out of date (run tools/presetgen/generate.py): " + ", ".join(stale))
             return 1

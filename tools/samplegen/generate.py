@@ -15,10 +15,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+sys.path.insert(1, os.path.dirname(HERE))
 
 import catalogue  # noqa: E402
 import dsp  # noqa: E402
 import wavfile  # noqa: E402
+import generated_files  # noqa: E402
 
 PACK = os.path.join(ROOT, "samples", catalogue.FOLDER)
 
@@ -46,15 +48,7 @@ def main():
     args = parser.parse_args()
     files = outputs(args.only)
     if args.check:
-        stale = []
-        for path, data in files.items():
-            try:
-                with open(path, "rb") as f:
-                    same = f.read() == data
-            except OSError:
-                same = False
-            if not same:
-                stale.append(os.path.relpath(path, ROOT))
+        stale = generated_files.stale_files(files, ROOT)
         extra = sorted(set(os.listdir(PACK)) - {os.path.basename(p) for p in files}) if args.only is None else []
         if stale or extra:
             print("out of date (run tools/samplegen/generate.py): " + ", ".join(stale + extra))
