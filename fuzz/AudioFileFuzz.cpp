@@ -9,10 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const juce::File file = qmfuzz::scratchFolder().getChildFile((data[0] & 1) != 0 ? "sample.aif" : "sample.wav");
-    qmfuzz::writeInput(file, data + 1, size - 1);
+    const juce::File file = qm::fuzz::scratchFolder().getChildFile((data[0] & 1) != 0 ? "sample.aif" : "sample.wav");
+    qm::fuzz::writeInput(file, data + 1, size - 1);
     juce::String error;
-    const auto transient = openTransient(file.getFullPathName(), error);
+    const auto transient = qm::openTransient(file.getFullPathName(), error);
     QMFUZZ_CHECK(transient != nullptr || error.isNotEmpty());
     if (transient != nullptr)
         QMFUZZ_CHECK(transient->levels[0].size() <= 2880000);

@@ -10,9 +10,9 @@ namespace {
 
 juce::String rewrite(const juce::String& text)
 {
-    Bank bank;
-    readBankText(text, bank.presets, &bank.name);
-    return writeBankText(bank);
+    qm::Bank bank;
+    qm::readBankText(text, bank.presets, &bank.name);
+    return qm::writeBankText(bank);
 }
 
 } // namespace
@@ -26,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The bytes as a bank file holds them (zero bytes and all), capped as the
     // library caps them.
-    Bank fromBytes;
-    bankTextProblem(std::string_view(reinterpret_cast<const char*>(data), size));
-    readBankText(std::string_view(reinterpret_cast<const char*>(data), size), fromBytes.presets, &fromBytes.name, 100);
+    qm::Bank fromBytes;
+    qm::bankTextProblem(std::string_view(reinterpret_cast<const char*>(data), size));
+    qm::readBankText(std::string_view(reinterpret_cast<const char*>(data), size), fromBytes.presets, &fromBytes.name,
+                     100);
     QMFUZZ_CHECK(fromBytes.presets.size() <= 100);
-    QMFUZZ_CHECK(bankTextProblem(writeBankText(fromBytes).toStdString()).isEmpty());
+    QMFUZZ_CHECK(qm::bankTextProblem(qm::writeBankText(fromBytes).toStdString()).isEmpty());
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace qmfuzz {
+namespace qm::fuzz {
 
 const juce::File& scratchFolder()
 {
@@ -30,4 +30,4 @@ void writeInput(const juce::File& file, const uint8_t* data, size_t size)
     }
 }
 
-} // namespace qmfuzz
+} // namespace qm::fuzz

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace qmfuzz {
+namespace qm::fuzz {
 
 // Created on first use; HOME points into it from then on.
 const juce::File& scratchFolder();
@@ -16,7 +16,7 @@ const juce::File& scratchFolder();
 // Replaces `file` with the bytes.
 void writeInput(const juce::File& file, const uint8_t* data, size_t size);
 
-} // namespace qmfuzz
+} // namespace qm::fuzz
 
 // A failed invariant: stop like a crash so the fuzzer keeps the input.
 #define QMFUZZ_CHECK(condition)                                                                                        \

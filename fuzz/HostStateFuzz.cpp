@@ -9,10 +9,10 @@
 
 namespace {
 
-QuenmoraProcessor& processor()
+qm::QuenmoraProcessor& processor()
 {
     static const auto* const juce = new juce::ScopedJuceInitialiser_GUI(); // message thread for the processor
-    static auto* const instance = new QuenmoraProcessor();
+    static auto* const instance = new qm::QuenmoraProcessor();
     (void)juce;
     return *instance;
 }
@@ -21,14 +21,14 @@ QuenmoraProcessor& processor()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qmfuzz::scratchFolder(); // HOME first: the processor reads the user folder
+    qm::fuzz::scratchFolder(); // HOME first: the processor reads the user folder
     processor();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QuenmoraProcessor& p = processor();
+    qm::QuenmoraProcessor& p = processor();
     p.setStateInformation(data, static_cast<int>(size));
     juce::MemoryBlock state;
     p.getStateInformation(state);

@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<Preset> presets;
-    importVstPresets(data, size, "fuzz", presets);
-    for (const Preset& p : presets)
+    std::vector<qm::Preset> presets;
+    qm::importVstPresets(data, size, "fuzz", presets);
+    for (const qm::Preset& p : presets)
     {
         QMFUZZ_CHECK(p.name.isNotEmpty());
         for (int i = 0; i < qm::kNumParams; ++i)

@@ -6,13 +6,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const juce::File disk = qmfuzz::scratchFolder().getChildFile("disk.wtb");
-    qmfuzz::writeInput(disk, data, size);
+    const juce::File disk = qm::fuzz::scratchFolder().getChildFile("disk.wtb");
+    qm::fuzz::writeInput(disk, data, size);
     juce::String error;
-    const auto first = openTransient(disk.getFullPathName(), error);
+    const auto first = qm::openTransient(disk.getFullPathName(), error);
     QMFUZZ_CHECK(first != nullptr || error.isNotEmpty());
-    const auto named = openTransient(disk.getFullPathName() + "#T1", error);
+    const auto named = qm::openTransient(disk.getFullPathName() + "#T1", error);
     QMFUZZ_CHECK(named != nullptr || error.isNotEmpty());
-    wtbDirectory(disk);
+    qm::wtbDirectory(disk);
     return 0;
 }

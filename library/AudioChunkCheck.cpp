@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace qm {
+
 namespace {
 
 constexpr int kHeaderBytes = 12; // container id, size, form type
@@ -81,3 +83,5 @@ AudioChunkSummary checkAudioChunks(const juce::File& file)
 }
 
 bool audioChunksFitFile(const juce::File& file) { return checkAudioChunks(file).problem.isEmpty(); }
+
+} // namespace qm

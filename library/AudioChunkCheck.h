@@ -7,6 +7,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // Markers (cue points, AIFF markers and comments) a file may carry; the
 // readers keep each in a list that is slow to fill.
 constexpr int kMaxAudioMarkers = 1024;
@@ -28,3 +30,5 @@ AudioChunkSummary checkAudioChunks(const juce::File& file);
 
 // True when checkAudioChunks() finds no problem.
 bool audioChunksFitFile(const juce::File& file);
+
+} // namespace qm

@@ -2,6 +2,8 @@
 
 #include "library/ControlCharacters.h"
 
+namespace qm {
+
 namespace {
 
 constexpr const char* kForbiddenCharacters = "\"#@,;:<>*^|?\\/";
@@ -64,3 +66,5 @@ juce::File fileInFolder(const juce::File& folder, const juce::String& legalName,
 {
     return juce::File(folder.getFullPathName() + juce::File::getSeparatorString() + legalName + extension);
 }
+
+} // namespace qm

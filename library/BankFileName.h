@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // Longest bank name in UTF-8 bytes: the temporary file written beside a bank
 // (".NAME.qmbank.XXXXXXXX.tmp") must stay within the 255 bytes file systems
 // allow for a name.
@@ -21,3 +23,5 @@ juce::String legalBankFileName(const juce::String& name);
 
 // The file `legalName` + `extension` directly inside `folder`.
 juce::File fileInFolder(const juce::File& folder, const juce::String& legalName, const juce::String& extension);
+
+} // namespace qm

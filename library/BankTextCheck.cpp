@@ -2,6 +2,8 @@
 
 #include "library/Utf8Text.h"
 
+namespace qm {
+
 namespace {
 
 constexpr std::string_view kMagicPrefix = "QUENMORA ";
@@ -109,3 +111,5 @@ juce::String bankTextProblem(std::string_view bytes)
     }
     return {};
 }
+
+} // namespace qm

@@ -7,9 +7,13 @@
 
 #include <string_view>
 
+namespace qm {
+
 // Empty when the bytes are clean bank text: well-formed UTF-8 without zero
 // bytes or control characters other than tab and line ends, the magic line
 // first, and then only "[bank]" and "[preset]" lines, "key=value" lines and
 // blank lines. Otherwise what is wrong, with the line it is on. Empty files
 // are clean (an empty bank).
 juce::String bankTextProblem(std::string_view bytes);
+
+} // namespace qm

@@ -4,6 +4,8 @@
 #include <deque>
 #include <set>
 
+namespace qm {
+
 namespace {
 
 constexpr int kCheckTimeEvery = 64; // entries between looks at the clock
@@ -74,3 +76,5 @@ juce::File findFileBelow(const juce::File& folder, const std::function<bool(cons
     }
     return {};
 }
+
+} // namespace qm

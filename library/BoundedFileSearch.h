@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace qm {
+
 class SearchBudget
 {
 public:
@@ -31,3 +33,5 @@ private:
 // `matches` is true; an empty File when there is none or the budget ran out.
 juce::File findFileBelow(const juce::File& folder, const std::function<bool(const juce::File&)>& matches,
                          SearchBudget& budget);
+
+} // namespace qm

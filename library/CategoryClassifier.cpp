@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace qm {
+
 namespace {
 
 // Voice mode "Mono".
@@ -61,3 +63,5 @@ juce::String classifyCategory(const Preset& preset)
         return "Keys";
     return "Brass";
 }
+
+} // namespace qm

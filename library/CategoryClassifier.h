@@ -6,5 +6,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // One of the library's categories; the first rule that fits wins.
 juce::String classifyCategory(const Preset& preset);
+
+} // namespace qm

@@ -1,5 +1,7 @@
 #include "library/ControlCharacters.h"
 
+namespace qm {
+
 namespace {
 
 constexpr juce::juce_wchar kLineSeparator = 0x2028;
@@ -30,3 +32,5 @@ juce::String withoutControlCharacters(const juce::String& text)
         result += isControl(*p) ? juce::juce_wchar(' ') : *p;
     return result;
 }
+
+} // namespace qm

@@ -5,6 +5,10 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // The text with every control character (C0, DEL, C1, and the Unicode line
 // and paragraph separators) replaced by a space; other text unchanged.
 juce::String withoutControlCharacters(const juce::String& text);
+
+} // namespace qm

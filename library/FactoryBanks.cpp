@@ -2,6 +2,8 @@
 
 #include "library/PresetText.h"
 
+namespace qm {
+
 juce::String inflateFactoryText()
 {
     juce::MemoryInputStream compressed(kFactoryBankGzip, kFactoryBankGzipSize, false);
@@ -39,3 +41,5 @@ const std::vector<Bank>& factoryBanks()
     static const std::vector<Bank> banks = cutFactoryBanks(inflateFactoryText());
     return banks;
 }
+
+} // namespace qm

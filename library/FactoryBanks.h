@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace qm {
+
 // The compressed factory text (FactoryBankData.cpp, generated).
 extern const unsigned char kFactoryBankGzip[];
 extern const size_t kFactoryBankGzipSize;
@@ -23,3 +25,5 @@ std::vector<Bank> cutFactoryBanks(const juce::String& text);
 
 // The factory banks, inflated and read once per process.
 const std::vector<Bank>& factoryBanks();
+
+} // namespace qm

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace qm {
+
 namespace {
 
 using qm::param::Slot;
@@ -187,3 +189,5 @@ void applyChunkLayout(const ChunkLayoutValues& source, Preset& preset)
     setValue(preset, qm::param::anafilt, 1.0);
     setValue(preset, qm::param::volume, 5.0);
 }
+
+} // namespace qm

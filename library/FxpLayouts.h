@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace qm {
+
 constexpr int kParameterLayoutValues = 100;
 constexpr int kChunkLayoutValues = 83;
 
@@ -23,3 +25,5 @@ void applyChunkLayout(const ChunkLayoutValues& source, Preset& preset);
 // Key-to-loudness amount for a position 0..7 of the original key curve
 // switch, interpolated between the curve's eight settings (-100..100).
 double keyCurve(double x);
+
+} // namespace qm

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace qm {
+
 namespace {
 
 constexpr size_t kMinChunkBytes = 60;
@@ -158,3 +160,5 @@ size_t readFxpProgram(const uint8_t* bytes, size_t available, Preset& preset, Fx
         preset.name = "Imported";
     return occupied;
 }
+
+} // namespace qm

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace qm {
+
 enum class FxpChunkKind
 {
     notAChunk,   // no chunk header here (the result is 0)
@@ -21,3 +23,5 @@ enum class FxpChunkKind
 // when no whole chunk starts here. A program with a blank name is named
 // "Imported"; chunks that are no program leave the preset untouched.
 size_t readFxpProgram(const uint8_t* bytes, size_t available, Preset& preset, FxpChunkKind* kind = nullptr);
+
+} // namespace qm

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace qm {
+
 #endif
 
 namespace {
@@ -130,3 +133,5 @@ FileReadResult readLibraryFile(const juce::File& file, juce::int64 maxBytes, std
 }
 
 #endif
+
+} // namespace qm

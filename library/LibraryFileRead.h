@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace qm {
+
 // The most any bank, favourites or imported file may hold.
 constexpr juce::int64 kMaxLibraryFileBytes = juce::int64 { 64 } * 1024 * 1024;
 
@@ -22,3 +24,5 @@ FileReadResult readLibraryFile(const juce::File& file, juce::int64 maxBytes, std
 
 // True for a regular file, or a link that ends at one (never opens it).
 bool isRegularFile(const juce::File& file);
+
+} // namespace qm

@@ -1,5 +1,7 @@
 #include "library/LibraryPosition.h"
 
+namespace qm {
+
 LibraryPosition positionAfterPresetRemoved(LibraryPosition position, LibraryPosition removed)
 {
     if (position.bank == removed.bank && position.index > removed.index)
@@ -17,3 +19,5 @@ LibraryPosition positionAfterBankRemoved(LibraryPosition position, int removedBa
         --position.bank;
     return position;
 }
+
+} // namespace qm

@@ -2,6 +2,8 @@
 // in that bank, and where it sits after the library lost a preset or a bank.
 #pragma once
 
+namespace qm {
+
 struct LibraryPosition
 {
     int bank = 0;
@@ -19,3 +21,5 @@ LibraryPosition positionAfterPresetRemoved(LibraryPosition position, LibraryPosi
 // move down by one; a position in the removed bank goes to the first preset
 // of the first bank.
 LibraryPosition positionAfterBankRemoved(LibraryPosition position, int removedBank);
+
+} // namespace qm

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace qm {
+
 namespace {
 
 constexpr size_t kChunkHeaderBytes = 8;
@@ -147,3 +149,5 @@ std::vector<uint8_t> midiFileSysex(const uint8_t* bytes, size_t size)
     }
     return messages;
 }
+
+} // namespace qm

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace qm {
+
 // True when the bytes begin with a MIDI file header ("MThd").
 bool isMidiFile(const uint8_t* bytes, size_t size);
 
@@ -16,3 +18,5 @@ bool isMidiFile(const uint8_t* bytes, size_t size);
 // its bytes and F7, one after another. Damaged or truncated tracks give the
 // messages found before the damage.
 std::vector<uint8_t> midiFileSysex(const uint8_t* bytes, size_t size);
+
+} // namespace qm

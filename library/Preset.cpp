@@ -1,5 +1,7 @@
 #include "library/Preset.h"
 
+namespace qm {
+
 const qm::UserWave& defaultUserWave()
 {
     static const qm::UserWave bytes = [] {
@@ -9,3 +11,5 @@ const qm::UserWave& defaultUserWave()
     }();
     return bytes;
 }
+
+} // namespace qm

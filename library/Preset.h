@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace qm {
+
 using PresetValues = std::array<float, qm::kNumParams>;
 
 // The four default user key waves (ramp, square, pulse, sine).
@@ -43,3 +45,5 @@ struct Bank
     bool unreadable = false;
     juce::String unreadableReason;
 };
+
+} // namespace qm

@@ -9,6 +9,8 @@
 #include "library/Transients.h"
 #include "library/VstPresetImport.h"
 
+namespace qm {
+
 namespace {
 
 constexpr size_t kMinFileBytes = 8;
@@ -130,3 +132,5 @@ int importFile(const juce::File& file, std::vector<Preset>& presets, juce::Strin
         message = "No presets found in " + file.getFileName();
     return static_cast<int>(count);
 }
+
+} // namespace qm

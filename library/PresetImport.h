@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace qm {
+
 // Most presets one import takes; the rest of a larger file is left out.
 constexpr size_t kMaxImportPresets = 10000;
 
@@ -23,3 +25,5 @@ constexpr size_t kMaxImportPresets = 10000;
 // references become spaces. Transient references that can be found from the
 // file's folder are rewritten to the full path of the sample found.
 int importFile(const juce::File& file, std::vector<Preset>& presets, juce::String& bankName, juce::String& message);
+
+} // namespace qm

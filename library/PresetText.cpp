@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace qm {
+
 namespace {
 
 constexpr const char* kMagicLine = "QUENMORA 1";
@@ -333,3 +335,5 @@ bool readBankText(std::string_view all, std::vector<Preset>& presets, juce::Stri
     }
     return sawPreset;
 }
+
+} // namespace qm

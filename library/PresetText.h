@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace qm {
+
 // A parameter value as written: three decimals, trailing zeros and dot removed.
 juce::String formatParamValue(float value);
 
@@ -29,3 +31,5 @@ bool readBankText(const juce::String& text, std::vector<Preset>& presets, juce::
 // *cutShort (when given) says whether the text held more.
 bool readBankText(std::string_view utf8, std::vector<Preset>& presets, juce::String* bankName, size_t maxPresets,
                   bool* cutShort = nullptr);
+
+} // namespace qm

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace qm {
+
 namespace {
 
 constexpr const char* kPackBelowPrefix = "share/quenmora/Samples";
@@ -51,3 +53,5 @@ juce::Array<juce::File> samplePackFolders()
             addIfFolder(folders, juce::File(dir).getChildFile(kPackBelowDataFolder));
     return folders;
 }
+
+} // namespace qm

@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // The pack folders that exist, in the order searched:
 //  - "share/quenmora/Samples" beside the running program or plug-in binary,
 //    or up to four folders above it (the build tree, a prefix install, a
@@ -14,3 +16,5 @@
 //  - the system data folders, $XDG_DATA_DIRS or /usr/local/share and
 //    /usr/share, then "quenmora/Samples" (a system-wide package).
 juce::Array<juce::File> samplePackFolders();
+
+} // namespace qm

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace qm {
+
 namespace {
 
 constexpr const char* kSetAsideSuffix = ".set-aside";
@@ -56,3 +58,5 @@ bool capSettingsFile(const juce::File& file)
     kept.writeTo(file);
     return false;
 }
+
+} // namespace qm

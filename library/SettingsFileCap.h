@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 constexpr juce::int64 kMaxSettingsBytes = 1024 * 1024;
 constexpr int kMaxSettingsEntries = 1000;
 
@@ -15,3 +17,5 @@ constexpr int kMaxSettingsEntries = 1000;
 // entries, replaced by one holding its first kMaxSettingsEntries entries.
 // True when the file was left as it was.
 bool capSettingsFile(const juce::File& file);
+
+} // namespace qm

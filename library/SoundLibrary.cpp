@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <string>
 
+namespace qm {
+
 namespace {
 
 constexpr const char* kFolderName = "Quenmora";
@@ -379,3 +381,5 @@ bool SoundLibrary::saveFavourites() const
     userFolder().createDirectory();
     return replaceFileWithText(favouritesFile(), juce::String(text));
 }
+
+} // namespace qm

@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace qm {
+
 class SoundLibrary
 {
 public:
@@ -92,3 +94,5 @@ private:
     void readFavourites();
     void moveFavourites(const juce::String& oldBankName, const juce::String& newBankName);
 };
+
+} // namespace qm

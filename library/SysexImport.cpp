@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace qm {
+
 namespace {
 
 constexpr uint8_t kMessageStart = 0xF0;
@@ -85,3 +87,5 @@ int importSysex(const uint8_t* bytes, size_t size, std::vector<Preset>& presets,
     }
     return static_cast<int>(presets.size() - before);
 }
+
+} // namespace qm

@@ -7,6 +7,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace qm {
+
 #endif
 
 namespace {
@@ -126,3 +129,5 @@ bool replaceFileWithText(const juce::File& target, const juce::String& text)
     temporary.deleteFile();
     return false;
 }
+
+} // namespace qm

@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // Writes `text` with every "\n" turned into "\r\n", as UTF-8 without a
 // byte-order mark. Creates the target's folder when missing. A target that is
 // a symbolic link is written through: the file it ends at is replaced and
@@ -20,3 +22,5 @@ juce::File followLinks(const juce::File& file);
 // beside `targetName` (".NAME.XXXXXXXX.tmp"), or beside any target when
 // `targetName` is empty.
 bool isTemporaryFileName(const juce::String& fileName, const juce::String& targetName = {});
+
+} // namespace qm

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace qm {
+
 namespace {
 
 // Tags the sample library appends to its descriptions (stereo, mono, loop,
@@ -62,3 +64,5 @@ juce::String tidyName(const juce::String& name)
         s = s.replace(unscrambled(kScrambledWords[i]), kReplacements[i], true);
     return s.trim();
 }
+
+} // namespace qm

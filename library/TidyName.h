@@ -4,4 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 juce::String tidyName(const juce::String& name);
+
+} // namespace qm

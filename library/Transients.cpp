@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cmath>
 
+namespace qm {
+
 namespace {
 
 // The parts of a WTB disk image that we read (16-bit numbers big-endian).
@@ -469,3 +471,5 @@ juce::StringArray wtbDirectory(const juce::File& disk, juce::String* problem)
             lines.add(e.name + "  " + tidyName(e.description));
     return lines;
 }
+
+} // namespace qm

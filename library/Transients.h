@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace qm {
+
 // The reference in disk-image form: "(disk).wtb/T01 Piano" and "(disk).wtb#T01"
 // both become "(disk).wtb#T01"; references without ".wtb" stay as they are.
 juce::String normalizeWtbRef(const juce::String& ref);
@@ -35,3 +37,5 @@ std::shared_ptr<qm::Transient> openTransient(const juce::String& ref, juce::Stri
 // description. Empty when the file cannot be read, is too short or has no
 // directory of plainly named entries; then *problem (when given) says which.
 juce::StringArray wtbDirectory(const juce::File& disk, juce::String* problem = nullptr);
+
+} // namespace qm

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace qm {
+
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD"; // U+FFFD
@@ -54,3 +56,5 @@ juce::String decodeUtf8(std::string_view bytes)
     }
     return juce::String::fromUTF8(clean.data(), static_cast<int>(clean.size()));
 }
+
+} // namespace qm

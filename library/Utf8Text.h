@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace qm {
+
 // Well-formed sequences are kept; each byte that does not start one, and
 // every zero byte, becomes U+FFFD.
 juce::String decodeUtf8(std::string_view bytes);
@@ -16,3 +18,5 @@ juce::String decodeUtf8(std::string_view bytes);
 // forms, surrogates, zero bytes and code points above U+10FFFF are not well
 // formed.
 size_t utf8SequenceLength(std::string_view bytes, size_t i);
+
+} // namespace qm

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace qm {
+
 namespace {
 
 constexpr size_t kKindOffset = 8;
@@ -80,3 +82,5 @@ int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& file
     }
     return static_cast<int>(presets.size() - before);
 }
+
+} // namespace qm

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace qm {
+
 // True when the bytes begin with the chunk header of a VST file.
 bool isVstPresetFile(const uint8_t* bytes, size_t size);
 
@@ -20,3 +22,5 @@ bool isVstPresetFile(const uint8_t* bytes, size_t size);
 // `maxPresets` are appended.
 int importVstPresets(const uint8_t* bytes, size_t size, const juce::String& fileName, std::vector<Preset>& presets,
                      size_t maxPresets = SIZE_MAX);
+
+} // namespace qm

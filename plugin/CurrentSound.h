@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace qm {
+
 // How the sound plays its transient sample; the loaded sample follows them.
 struct TransientSettings
 {
@@ -33,3 +35,5 @@ struct CurrentSound
     // unreadable); empty when it loaded or the sound names none.
     juce::String missingTransient;
 };
+
+} // namespace qm

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+namespace qm {
+
 namespace {
 constexpr double kDefaultTempo = 120.0;
 constexpr double kTailSeconds = 4.0;
@@ -126,7 +128,7 @@ bool QuenmoraProcessor::acceptsMidi() const { return true; }
 bool QuenmoraProcessor::producesMidi() const { return false; }
 bool QuenmoraProcessor::isMidiEffect() const { return false; }
 
-juce::AudioProcessorEditor* QuenmoraProcessor::createEditor() { return new qmui::QuenmoraEditor(*this); }
+juce::AudioProcessorEditor* QuenmoraProcessor::createEditor() { return new ui::QuenmoraEditor(*this); }
 
 bool QuenmoraProcessor::hasEditor() const { return true; }
 
@@ -479,4 +481,6 @@ void QuenmoraProcessor::parameterChanged(const juce::String& parameterID, float 
         engine.rebuildWaveSets();
 }
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new QuenmoraProcessor(); }
+} // namespace qm
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new qm::QuenmoraProcessor(); }

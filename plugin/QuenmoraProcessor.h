@@ -15,6 +15,8 @@
 #include <atomic>
 #include <vector>
 
+namespace qm {
+
 class QuenmoraProcessor : public juce::AudioProcessor, private juce::AudioProcessorValueTreeState::Listener
 {
 public:
@@ -121,3 +123,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)
 };
+
+} // namespace qm

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace qm {
+
 namespace {
 
 constexpr uint32_t kXmlChunkMagic = 0x21324356; // "VC2!"
@@ -212,3 +214,5 @@ std::unique_ptr<juce::XmlElement> readStateChunkXml(const void* data, int sizeIn
     text = text.substr(0, text.find('\0')); // the text ends at its terminator
     return StateTextParser(text).parse();
 }
+
+} // namespace qm

@@ -10,7 +10,11 @@
 
 #include <memory>
 
+namespace qm {
+
 // The chunk as the processor writes it (copyXmlToBinary: a magic number,
 // the text's length and the text, little-endian). Null when the chunk is
 // not of that form or its text is not one element with attributes.
 std::unique_ptr<juce::XmlElement> readStateChunkXml(const void* data, int sizeInBytes);
+
+} // namespace qm

@@ -21,7 +21,7 @@ namespace {
 
 struct Options
 {
-    qmhost::PluginLocation location;
+    qm::host::PluginLocation location;
     juce::String label;
     int notes = 8;
     int voicesPerNote = 1; // what the sound plays per held note (dual, unison), for the per-voice figure
@@ -55,9 +55,9 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& proble
         const auto next = [&] { return juce::String(args[++i]); };
         if (a == "--vst3" || a == "--vst2" || a == "--lv2")
         {
-            o.location.format = a == "--vst3" ? qmhost::Format::vst3
-                : a == "--vst2"               ? qmhost::Format::vst2
-                                              : qmhost::Format::lv2;
+            o.location.format = a == "--vst3" ? qm::host::Format::vst3
+                : a == "--vst2"               ? qm::host::Format::vst2
+                                              : qm::host::Format::lv2;
             o.location.fileOrIdentifier = next();
         }
         else if (a == "--lv2-path")
@@ -170,7 +170,7 @@ int main(int argc, char* argv[])
     }
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser; // the message thread of this host
-    qmhost::PluginType type;
+    qm::host::PluginType type;
     juce::String error;
     if (!type.find(o.location, error))
     {
@@ -183,7 +183,7 @@ int main(int argc, char* argv[])
         std::cerr << "quenmora_host_bench: cannot load " << o.location.fileOrIdentifier << ": " << error << '\n';
         return 1;
     }
-    if (!qmhost::prepareForOutput(*plugin, o.rate, o.block, 2))
+    if (!qm::host::prepareForOutput(*plugin, o.rate, o.block, 2))
     {
         // Buses of its own (two mono outputs, say): run it as it comes.
         if (plugin->getTotalNumOutputChannels() < 1)
@@ -196,7 +196,7 @@ int main(int argc, char* argv[])
     }
     for (const auto& [name, value] : o.settings)
     {
-        auto* parameter = qmhost::findParameter(*plugin, name);
+        auto* parameter = qm::host::findParameter(*plugin, name);
         if (parameter == nullptr)
         {
             std::cerr << "quenmora_host_bench: no parameter '" << name << "'\n";
@@ -218,7 +218,7 @@ int main(int argc, char* argv[])
     const auto& d = type.description();
     const juce::String label = o.label.isNotEmpty() ? o.label : d.name;
     const juce::String format =
-        juce::String(qmhost::formatLabel(o.location.format)) + (d.version.isEmpty() ? "" : " " + d.version);
+        juce::String(qm::host::formatLabel(o.location.format)) + (d.version.isEmpty() ? "" : " " + d.version);
     if (o.markdown)
         std::printf("| %s | %s | %d | %d | %.0f | %d | %.0f | %.1f | %.1f | %.2f %% | %.2f %% | %.2f |\n",
                     label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.rate, o.block, nsPerSample,

@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace qm::bench {
 
 constexpr int kUserBanks = 20;
 constexpr int kPresetsPerUserBank = 128;
@@ -64,10 +64,10 @@ void BM_SaveLargeBank(benchmark::State& state)
         benchmark::DoNotOptimize(library.saveBank(index));
 }
 
-} // namespace
-
 BENCHMARK(BM_CreateProcessorWithUserBanks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLargeBank)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace qm::bench
 
 int main(int argc, char** argv)
 {

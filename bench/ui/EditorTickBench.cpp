@@ -7,20 +7,20 @@
 
 #include <memory>
 
-namespace {
+namespace qm::bench {
 
 void BM_EditorIdleTick(benchmark::State& state)
 {
     QuenmoraProcessor processor;
     processor.setPlayConfigDetails(0, 2, 44100.0, 512);
     processor.prepareToPlay(44100.0, 512);
-    auto editor = std::make_unique<qmui::QuenmoraEditor>(processor);
+    auto editor = std::make_unique<qm::ui::QuenmoraEditor>(processor);
     editor->updateFromProcessor();
     for (auto _ : state)
         editor->updateFromProcessor();
     editor.reset();
 }
 
-} // namespace
-
 BENCHMARK(BM_EditorIdleTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace qm::bench

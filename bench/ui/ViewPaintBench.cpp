@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace qm::bench {
 
 namespace p = qm::param;
 
@@ -69,7 +69,7 @@ void setWave(float wave)
 
 void BM_WaveViewCached(benchmark::State& state)
 {
-    qmui::WaveView view(sharedProcessor());
+    qm::ui::WaveView view(sharedProcessor());
     view.setSize(354, 152);
     view.setLivePos(30);
     paintLoop(state, view, [&](int frame) { view.setLivePos(20 + frame % 20); }); // the live wave moves
@@ -77,7 +77,7 @@ void BM_WaveViewCached(benchmark::State& state)
 
 void BM_WaveViewRedrawn(benchmark::State& state)
 {
-    qmui::WaveView view(sharedProcessor());
+    qm::ui::WaveView view(sharedProcessor());
     view.setSize(354, 152);
     paintLoop(state, view, [](int frame) { setWave(static_cast<float>(frame % 2 == 0 ? 12 : 13)); });
     setWave(12.0f);
@@ -85,42 +85,42 @@ void BM_WaveViewRedrawn(benchmark::State& state)
 
 void BM_CycleView(benchmark::State& state)
 {
-    qmui::CycleView view(sharedProcessor(), false);
+    qm::ui::CycleView view(sharedProcessor(), false);
     view.setSize(178, 74);
     paintLoop(state, view);
 }
 
 void BM_EnvView(benchmark::State& state)
 {
-    qmui::EnvView view(sharedProcessor());
+    qm::ui::EnvView view(sharedProcessor());
     view.setSize(372, 92);
     paintLoop(state, view);
 }
 
 void BM_LfoView(benchmark::State& state)
 {
-    qmui::LfoView view(sharedProcessor());
+    qm::ui::LfoView view(sharedProcessor());
     view.setSize(162, 54);
     paintLoop(state, view);
 }
 
 void BM_FilterView(benchmark::State& state)
 {
-    qmui::FilterView view(sharedProcessor());
+    qm::ui::FilterView view(sharedProcessor());
     view.setSize(280, 120);
     paintLoop(state, view, [&](int frame) { view.setLiveCutoff(30.0f + static_cast<float>(frame % 16)); });
 }
 
 void BM_MatrixView(benchmark::State& state)
 {
-    qmui::MatrixView view(sharedProcessor());
+    qm::ui::MatrixView view(sharedProcessor());
     view.setSize(354, 184);
     paintLoop(state, view);
 }
 
 void BM_Knob(benchmark::State& state)
 {
-    qmui::Knob knob(sharedProcessor().parameters, p::cutoff, "CUTOFF", false);
+    qm::ui::Knob knob(sharedProcessor().parameters, p::cutoff, "CUTOFF", false);
     knob.setSize(66, 63);
     paintLoop(state, knob);
 }
@@ -135,12 +135,12 @@ BENCHMARK(BM_FilterView)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatrixView)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Knob)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace qm::bench
 
 int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    qmui::Look look;
+    qm::ui::Look look;
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -2,6 +2,8 @@
 // The factory banks: 1474 presets, 384053 bytes of bank text, gzip-compressed.
 #include "library/FactoryBanks.h"
 
+namespace qm {
+
 const size_t kFactoryBankGzipSize = 74603;
 
 const unsigned char kFactoryBankGzip[] = {
@@ -3737,3 +3739,5 @@ const unsigned char kFactoryBankGzip[] = {
     247,131,160,172,238,25,249,160,22,240,125,189,29,255,63,189,35,180,189,53,
     220,5,0,
 };
+
+} // namespace qm

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::Stereo;
+using qm::test::Stereo;
 
 qm::ChorusSettings chorusSettings(int mode, float depth, float rate = 40.0f, float mix = 100.0f)
 {
@@ -24,7 +26,7 @@ Stereo runChorus(const Stereo& input, const qm::ChorusSettings& c, double rate =
     qm::Chorus chorus;
     chorus.prepare(rate);
     Stereo s = input;
-    qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { chorus.process(l, r, n, c); });
+    qm::test::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { chorus.process(l, r, n, c); });
     return s;
 }
 
@@ -60,8 +62,8 @@ TEST_P(ChorusFixedDelay, ZeroDepthDelaysAnImpulseByTheCentreTime)
     for (const std::vector<int32_t>* ch : { &out.left, &out.right })
     {
         // Both echoes land at the centre delay, interpolated between two samples.
-        EXPECT_NEAR(qmtest::centroid(*ch, 1, gap), expected, 0.01);
-        EXPECT_NEAR(qmtest::centroid(*ch, gap + 1, length), gap + expected, 0.01);
+        EXPECT_NEAR(qm::test::centroid(*ch, 1, gap), expected, 0.01);
+        EXPECT_NEAR(qm::test::centroid(*ch, gap + 1, length), gap + expected, 0.01);
         const int whole = static_cast<int>(expected);
         for (int i = 1; i < gap; ++i)
         {
@@ -84,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Modes, ChorusFixedDelay,
 TEST(Chorus, FullMixKeepsThreeQuartersOfTheDrySignal)
 {
     const int32_t amplitude = 1 << 20;
-    const Stereo out = runChorus(qmtest::impulse(1000, amplitude, amplitude / 2), chorusSettings(0, 0.0f));
+    const Stereo out = runChorus(qm::test::impulse(1000, amplitude, amplitude / 2), chorusSettings(0, 0.0f));
     const int32_t w = 32767; // trunc(100 * 327.67)
     EXPECT_EQ(out.left[0], amplitude - ((int64_t { w } * amplitude) >> 17));
     EXPECT_EQ(out.right[0], amplitude / 2 - ((int64_t { w } * (amplitude / 2)) >> 17));
     // The wet tap carries the mono sum (left + right) / 2 at the delay.
-    const double wet = qmtest::sum(out.left, 1, 1000);
+    const double wet = qm::test::sum(out.left, 1, 1000);
     EXPECT_NEAR(wet, 0.75 * amplitude * w / 32768.0, 4.0);
-    EXPECT_NEAR(qmtest::sum(out.right, 1, 1000), wet, 4.0);
+    EXPECT_NEAR(qm::test::sum(out.right, 1, 1000), wet, 4.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -247,9 +249,9 @@ TEST(Chorus, DeepestSweepNeverReadsAheadOfTheNewestSample)
 TEST(Chorus, EnsembleAtZeroDepthSumsThreeEqualTaps)
 {
     const int32_t amplitude = 1 << 20;
-    const Stereo out = runChorus(qmtest::impulse(2000, amplitude, amplitude), chorusSettings(3, 0.0f));
+    const Stereo out = runChorus(qm::test::impulse(2000, amplitude, amplitude), chorusSettings(3, 0.0f));
     // The three taps coincide: 1 + 1/2 - 1/4 = 1.25 times the line on both sides.
-    EXPECT_NEAR(qmtest::sum(out.left, 1, 2000), 1.25 * amplitude * 32767.0 / 32768.0, 8.0);
+    EXPECT_NEAR(qm::test::sum(out.left, 1, 2000), 1.25 * amplitude * 32767.0 / 32768.0, 8.0);
     EXPECT_EQ(out.left, out.right);
 }
 
@@ -282,3 +284,5 @@ TEST(Chorus, EnsembleSpreadsThreeTapsAcrossTheChannels)
 }
 
 } // namespace
+
+} // namespace qm::test

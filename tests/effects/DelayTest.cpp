@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::Stereo;
+using qm::test::Stereo;
 
 // A plain echo: one repeat, full wet level, tone filter open, no ping-pong.
 struct DelaySettings : qm::DelaySettings
@@ -26,7 +28,7 @@ void runDelay(qm::Delay& delay, Stereo& s, const qm::DelaySettings& d, double te
 {
     if (to < 0)
         to = s.size();
-    qmtest::runInBlocks(s, from, to, 512, [&](int32_t* l, int32_t* r, int n) { delay.process(l, r, n, d, tempo); });
+    qm::test::runInBlocks(s, from, to, 512, [&](int32_t* l, int32_t* r, int n) { delay.process(l, r, n, d, tempo); });
 }
 
 // Centre of mass of a one-pole tone filter's impulse response with
@@ -89,11 +91,11 @@ TEST_P(DelayEchoTime, EchoArrivesAtTheExpectedTime)
 
     qm::Delay delay;
     delay.prepare(c.rate);
-    Stereo s = qmtest::impulse(length, 1 << 22, 0);
+    Stereo s = qm::test::impulse(length, 1 << 22, 0);
     runDelay(delay, s, d, c.tempo);
 
-    EXPECT_NEAR(qmtest::centroid(s.left, 1, length), c.expectedSamples + toneLag(d.tone), 0.02);
-    EXPECT_EQ(qmtest::peak(s.right, 0, length), 0);
+    EXPECT_NEAR(qm::test::centroid(s.left, 1, length), c.expectedSamples + toneLag(d.tone), 0.02);
+    EXPECT_EQ(qm::test::peak(s.right, 0, length), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -198,7 +200,7 @@ TEST_P(DelayRouting, EchoesAlternateOnlyInPingPong)
 
     qm::Delay delay;
     delay.prepare(44100.0);
-    Stereo s = qmtest::impulse(length, c.inputLeft ? amplitude : 0, c.inputLeft ? 0 : amplitude);
+    Stereo s = qm::test::impulse(length, c.inputLeft ? amplitude : 0, c.inputLeft ? 0 : amplitude);
     runDelay(delay, s, d, 120.0);
 
     const double w = 32767.0 / 32768.0;
@@ -211,13 +213,13 @@ TEST_P(DelayRouting, EchoesAlternateOnlyInPingPong)
         const bool onLeft = c.channels[k - 1] == 'L';
         const std::vector<int32_t>& hot = onLeft ? s.left : s.right;
         const std::vector<int32_t>& cold = onLeft ? s.right : s.left;
-        EXPECT_NEAR(qmtest::sum(hot, from, to), expectedArea, expectedArea * 1e-3) << "echo " << k;
-        EXPECT_EQ(qmtest::peak(cold, from, to), 0) << "echo " << k;
+        EXPECT_NEAR(qm::test::sum(hot, from, to), expectedArea, expectedArea * 1e-3) << "echo " << k;
+        EXPECT_EQ(qm::test::peak(cold, from, to), 0) << "echo " << k;
         expectedArea *= f;
     }
     // Nothing between the echoes.
-    EXPECT_EQ(qmtest::peak(s.left, 1, echo - 10), 0);
-    EXPECT_EQ(qmtest::peak(s.right, 1, echo - 10), 0);
+    EXPECT_EQ(qm::test::peak(s.left, 1, echo - 10), 0);
+    EXPECT_EQ(qm::test::peak(s.right, 1, echo - 10), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, DelayRouting,
@@ -252,14 +254,14 @@ TEST_P(DelayFeedLimit, LineInputIsLimitedToSixtyFour)
 
     qm::Delay delay;
     delay.prepare(44100.0);
-    Stereo s = qmtest::impulse(length, c.input, c.input);
+    Stereo s = qm::test::impulse(length, c.input, c.input);
     runDelay(delay, s, d, 120.0);
 
     // The echo (tone 100 spreads it over a few samples) carries what entered
     // the line. A negative echo leaves the tone filter a few LSB below zero.
     const double limited = (c.input > 0 ? 1.0 : -1.0) * 67108864.0 * 32767.0 / 32768.0;
-    EXPECT_EQ(qmtest::peak(s.left, 1, 441), 0);
-    EXPECT_NEAR(qmtest::sum(s.left, 441, 481), limited, 64.0);
+    EXPECT_EQ(qm::test::peak(s.left, 1, 441), 0);
+    EXPECT_NEAR(qm::test::sum(s.left, 441, 481), limited, 64.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DelayFeedLimit,
@@ -304,15 +306,17 @@ TEST(Delay, ZeroMixKeepsTheLinesRunning)
     qm::Delay delay;
     delay.prepare(44100.0);
 
-    Stereo s = qmtest::impulse(length, 1 << 22, 0);
+    Stereo s = qm::test::impulse(length, 1 << 22, 0);
     const Stereo input = s;
     runDelay(delay, s, d, 120.0, 0, 2000);
     EXPECT_TRUE(std::equal(s.left.begin(), s.left.begin() + 2000, input.left.begin()));
 
     d.mix = 100.0f;
     runDelay(delay, s, d, 120.0, 2000, length);
-    EXPECT_NEAR(qmtest::centroid(s.left, 1, length), 4410.0 + toneLag(d.tone), 0.02);
-    EXPECT_NEAR(qmtest::sum(s.left, 1, length), (1 << 22) * 32767.0 / 32768.0, 16.0);
+    EXPECT_NEAR(qm::test::centroid(s.left, 1, length), 4410.0 + toneLag(d.tone), 0.02);
+    EXPECT_NEAR(qm::test::sum(s.left, 1, length), (1 << 22) * 32767.0 / 32768.0, 16.0);
 }
 
 } // namespace
+
+} // namespace qm::test

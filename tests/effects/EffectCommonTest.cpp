@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::Stereo;
+using qm::test::Stereo;
 
 struct ChorusUnderTest
 {
@@ -119,13 +121,14 @@ Stereo render(const Stereo& input, const typename T::Settings& p, int blockSize,
     T effect;
     effect.prepare(rate);
     Stereo s = input;
-    qmtest::runInBlocks(s, 0, s.size(), blockSize, [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
+    qm::test::runInBlocks(s, 0, s.size(), blockSize,
+                          [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
     return s;
 }
 
 TYPED_TEST(EffectCommon, ZeroMixLeavesTheSignalUnchanged)
 {
-    const Stereo input = qmtest::noise(kLength, 7);
+    const Stereo input = qm::test::noise(kLength, 7);
     for (auto p : TypeParam::settings())
     {
         p.mix = 0.0f;
@@ -137,7 +140,7 @@ TYPED_TEST(EffectCommon, ZeroMixLeavesTheSignalUnchanged)
 
 TYPED_TEST(EffectCommon, ResultDoesNotDependOnBlockSize)
 {
-    const Stereo input = qmtest::noise(kLength, 11);
+    const Stereo input = qm::test::noise(kLength, 11);
     for (const auto& p : TypeParam::settings())
     {
         const Stereo whole = render<TypeParam>(input, p, kLength);
@@ -153,8 +156,8 @@ TYPED_TEST(EffectCommon, ResultDoesNotDependOnBlockSize)
 
 TYPED_TEST(EffectCommon, PrepareClearsAllState)
 {
-    const Stereo used = qmtest::noise(kLength, 21);
-    const Stereo input = qmtest::noise(kLength, 22);
+    const Stereo used = qm::test::noise(kLength, 21);
+    const Stereo input = qm::test::noise(kLength, 22);
     for (const auto& p : TypeParam::settings())
     {
         TypeParam reused;
@@ -175,13 +178,15 @@ TYPED_TEST(EffectCommon, ProcessDoesNotAllocate)
 {
     TypeParam effect;
     effect.prepare(96000.0);
-    Stereo s = qmtest::noise(4096, 5);
+    Stereo s = qm::test::noise(4096, 5);
     const auto settings = TypeParam::settings();
 
-    qmtest::ScopedAllocationCounter counter;
+    qm::test::ScopedAllocationCounter counter;
     for (const auto& p : settings)
-        qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
+        qm::test::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* r, int n) { effect.process(l, r, n, p); });
     EXPECT_EQ(counter.count(), 0);
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 constexpr int32_t fullScale = 1 << 20;
 
@@ -94,4 +94,4 @@ inline int32_t peak(const std::vector<int32_t>& x, int from, int to)
     return m;
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::Stereo;
+using qm::test::Stereo;
 
 // No damping, no pre-delay, full wet level: the plain comb and all-pass network.
 struct ReverbSettings : qm::ReverbSettings
@@ -24,7 +26,7 @@ struct ReverbSettings : qm::ReverbSettings
 
 void runReverb(qm::Reverb& reverb, Stereo& s, const qm::ReverbSettings& r)
 {
-    qmtest::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* rr, int n) { reverb.process(l, rr, n, r); });
+    qm::test::runInBlocks(s, 0, s.size(), 512, [&](int32_t* l, int32_t* rr, int n) { reverb.process(l, rr, n, r); });
 }
 
 Stereo renderReverb(const Stereo& input, const ReverbSettings& r, double rate = 44100.0)
@@ -119,7 +121,7 @@ TEST_P(ReverbArrival, FirstReflectionComesAfterPreDelayAndShortestComb)
     ReverbSettings r;
     r.preDelay = c.preMs;
     const int length = c.firstRight + 100;
-    const Stereo out = renderReverb(qmtest::impulse(length, 1 << 20, 0), r, c.rate);
+    const Stereo out = renderReverb(qm::test::impulse(length, 1 << 20, 0), r, c.rate);
     EXPECT_EQ(firstNonZero(out.left, 1), c.firstLeft);
     EXPECT_EQ(firstNonZero(out.right, 1), c.firstRight);
     EXPECT_GT(out.left[static_cast<size_t>(c.firstLeft)], 0);
@@ -153,7 +155,7 @@ TEST_P(ReverbCombFeedback, SecondPassIsScaledByFeedbackAndDamping)
     ReverbSettings r;
     r.size = c.size;
     r.damp = c.damp;
-    const Stereo out = renderReverb(qmtest::impulse(3000, 1 << 24, 0), r);
+    const Stereo out = renderReverb(qm::test::impulse(3000, 1 << 24, 0), r);
     const double first = out.left[1117];
     const double second = out.left[2234];
     ASSERT_GT(first, 100000.0);
@@ -179,9 +181,9 @@ TEST(Reverb, ImpulseOnOneChannelReachesBoth)
     {
         const int length = 44100;
         const Stereo out =
-            renderReverb(qmtest::impulse(length, fromLeft ? 1 << 20 : 0, fromLeft ? 0 : 1 << 20), ReverbSettings {});
-        const double left = qmtest::energy(out.left, 1, length);
-        const double right = qmtest::energy(out.right, 1, length);
+            renderReverb(qm::test::impulse(length, fromLeft ? 1 << 20 : 0, fromLeft ? 0 : 1 << 20), ReverbSettings {});
+        const double left = qm::test::energy(out.left, 1, length);
+        const double right = qm::test::energy(out.right, 1, length);
         EXPECT_GT(left, 0.0);
         EXPECT_GT(right, 0.0);
         EXPECT_NEAR(std::log(left / right), 0.0, std::log(1.5)) << (fromLeft ? "from left" : "from right");
@@ -193,19 +195,19 @@ TEST(Reverb, WidthZeroGivesEqualOutputsAndWidthHundredDoesNot)
     const int length = 20000;
     ReverbSettings r;
     r.width = 0.0f;
-    const Stereo narrow = renderReverb(qmtest::impulse(length, 1 << 20, 0), r);
+    const Stereo narrow = renderReverb(qm::test::impulse(length, 1 << 20, 0), r);
     EXPECT_TRUE(std::equal(narrow.left.begin() + 1, narrow.left.end(), narrow.right.begin() + 1));
-    EXPECT_GT(qmtest::energy(narrow.left, 1, length), 0.0);
+    EXPECT_GT(qm::test::energy(narrow.left, 1, length), 0.0);
 
     r.width = 100.0f;
-    const Stereo wide = renderReverb(qmtest::impulse(length, 1 << 20, 0), r);
+    const Stereo wide = renderReverb(qm::test::impulse(length, 1 << 20, 0), r);
     EXPECT_FALSE(std::equal(wide.left.begin() + 1, wide.left.end(), wide.right.begin() + 1));
 }
 
 TEST(Reverb, FullMixKeepsHalfTheDrySignal)
 {
     const int32_t amplitude = 1 << 20;
-    const Stereo out = renderReverb(qmtest::impulse(100, amplitude, -amplitude), ReverbSettings {});
+    const Stereo out = renderReverb(qm::test::impulse(100, amplitude, -amplitude), ReverbSettings {});
     EXPECT_EQ(out.left[0], amplitude - ((int64_t { amplitude } * 32767) >> 16));
     EXPECT_EQ(out.right[0], -amplitude - ((int64_t { -amplitude } * 32767) >> 16));
 }
@@ -266,17 +268,17 @@ TEST_P(ReverbTail, DecaysToSilence)
     const double fs = 44100.0;
     const int burst = 4410;
     const int length = static_cast<int>(fs * 30.0);
-    Stereo input = qmtest::noise(length, 99, qmtest::fullScale);
+    Stereo input = qm::test::noise(length, 99, qm::test::fullScale);
     std::fill(input.left.begin() + burst, input.left.end(), 0);
     std::fill(input.right.begin() + burst, input.right.end(), 0);
     const Stereo out = renderReverb(input, r);
 
-    const double loudest = std::max(qmtest::peak(out.left, 0, length), qmtest::peak(out.right, 0, length));
-    const double rangeDb = 20.0 * std::log10(loudest / qmtest::fullScale) + 90.0;
+    const double loudest = std::max(qm::test::peak(out.left, 0, length), qm::test::peak(out.right, 0, length));
+    const double rangeDb = 20.0 * std::log10(loudest / qm::test::fullScale) + 90.0;
     const double passes = rangeDb / (-20.0 * std::log10(c.feedback));
     const double bound = passes * 1641.0 / fs + 0.2; // + pre-delay and all-passes
 
-    const int32_t minus90 = static_cast<int32_t>(qmtest::fullScale * std::pow(10.0, -90.0 / 20.0));
+    const int32_t minus90 = static_cast<int32_t>(qm::test::fullScale * std::pow(10.0, -90.0 / 20.0));
     int lastLoud = 0;
     int lastNonZero = 0;
     for (int i = burst; i < length; ++i)
@@ -302,3 +304,5 @@ INSTANTIATE_TEST_SUITE_P(Settings, ReverbTail,
                                            TailCase { 0.0f, 0.0f, 100.0f, 22937.0 / 32768.0 }));
 
 } // namespace
+
+} // namespace qm::test

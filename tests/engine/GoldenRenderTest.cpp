@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 namespace param = qm::param;
@@ -38,7 +40,7 @@ std::pair<std::vector<float>, std::vector<float>> perform(Engine& e)
 {
     std::vector<float> left, right;
     auto play = [&](int frames) {
-        const auto r = qmtest::render(e, frames, 200);
+        const auto r = qm::test::render(e, frames, 200);
         left.insert(left.end(), r.left.begin(), r.left.end());
         right.insert(right.end(), r.right.begin(), r.right.end());
     };
@@ -166,7 +168,7 @@ std::vector<float> performConcatenated(Engine& e)
 }
 
 // Records of the renders above; see the top of the file to update them.
-const std::map<std::string, qmtest::GoldenRecord> kGoldenRecords = {
+const std::map<std::string, qm::test::GoldenRecord> kGoldenRecords = {
     { "PolyDefault",
       { 0x7428f0af756d8999ull, { -81560, 875376, -110000, -340872, -81560, 875376, -110000, -340872 } } },
     { "DualSpread",
@@ -211,12 +213,12 @@ TEST(GoldenRender, RendersMatchTheirHashes)
         const auto audio = performConcatenated(e);
         if (print)
         {
-            std::printf("%s\n", qmtest::goldenLine(c.name, qmtest::recordGolden(audio)).c_str());
+            std::printf("%s\n", qm::test::goldenLine(c.name, qm::test::recordGolden(audio)).c_str());
             continue;
         }
         const auto expected = kGoldenRecords.find(c.name);
         ASSERT_NE(expected, kGoldenRecords.end()) << c.name << ": no record";
-        EXPECT_TRUE(qmtest::matchesGolden(audio, expected->second)) << c.name;
+        EXPECT_TRUE(qm::test::matchesGolden(audio, expected->second)) << c.name;
     }
 }
 
@@ -231,9 +233,11 @@ TEST(GoldenRender, RendersAreRepeatable)
         Engine e;
         c.setup(e);
         e.prepare(c.rate, 512);
-        h = qmtest::hashSamples(performConcatenated(e));
+        h = qm::test::hashSamples(performConcatenated(e));
     }
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 } // namespace
+
+} // namespace qm::test

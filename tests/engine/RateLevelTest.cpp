@@ -10,10 +10,12 @@
 #include <cmath>
 #include <string>
 
+namespace qm::test {
+
 namespace {
 
 namespace param = qm::param;
-using qmtest::setParam;
+using qm::test::setParam;
 
 constexpr double kRates[] = { 44100.0, 48000.0, 96000.0 };
 constexpr int kChord[] = { 60, 64, 67 };
@@ -37,7 +39,7 @@ double chordLevelDb(qm::KeyMode mode, double rate)
     for (const int key : kChord)
         e.noteOn(key, 100);
     const int skip = static_cast<int>(kSkipSeconds * rate);
-    const auto r = qmtest::render(e, skip + static_cast<int>(kMeasureSeconds * rate), 512);
+    const auto r = qm::test::render(e, skip + static_cast<int>(kMeasureSeconds * rate), 512);
     double sum = 0.0;
     for (size_t i = static_cast<size_t>(skip); i < r.left.size(); ++i)
         sum += static_cast<double>(r.left[i]) * r.left[i];
@@ -62,3 +64,5 @@ INSTANTIATE_TEST_SUITE_P(KeyModes, RateLevel,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace qm::test

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 namespace param = qm::param;
-using qmtest::setParam;
+using qm::test::setParam;
 
 double noteHz(int note) { return 440.0 * std::exp2((note - 69) / 12.0); }
 
@@ -29,7 +31,7 @@ void plainSaw(qm::Engine& e, int bits)
     setParam(e, param::velvca, 0);
 }
 
-std::vector<float> tail(const qmtest::StereoRender& r, size_t from)
+std::vector<float> tail(const qm::test::StereoRender& r, size_t from)
 {
     return std::vector<float>(r.left.begin() + static_cast<long>(from), r.left.end());
 }
@@ -46,9 +48,9 @@ TEST_P(SoundPitch, FundamentalWithinACentAcrossTheKeyboard)
     for (int note : { 24, 31, 36, 45, 52, 60, 69, 76, 84, 93, 100, 108 })
     {
         e.noteOn(note, 100);
-        const auto r = qmtest::render(e, static_cast<int>(rate) + 4096);
+        const auto r = qm::test::render(e, static_cast<int>(rate) + 4096);
         e.allNotesOff(true);
-        const double hz = qmtest::fundamentalNear(tail(r, 4096), rate, noteHz(note));
+        const double hz = qm::test::fundamentalNear(tail(r, 4096), rate, noteHz(note));
         EXPECT_NEAR(1200 * std::log2(hz / noteHz(note)), 0.0, 1.0) << "note " << note << " at " << rate;
     }
 }
@@ -64,9 +66,9 @@ TEST(SoundPitch, TransposeTuneAndSemitonesMoveThePitch)
     setParam(e, param::semi1, 31); // a fifth up
     e.prepare(44100.0, 512);
     e.noteOn(60, 100);
-    const auto r = qmtest::render(e, 44100 + 4096);
+    const auto r = qm::test::render(e, 44100 + 4096);
     const double expected = noteHz(60 + 1 - 12 + 7);
-    const double hz = qmtest::fundamentalNear(tail(r, 4096), 44100.0, expected);
+    const double hz = qm::test::fundamentalNear(tail(r, 4096), 44100.0, expected);
     EXPECT_NEAR(1200 * std::log2(hz / expected), 0.0, 1.0);
 }
 
@@ -101,8 +103,8 @@ TEST_P(SoundAliasing, BrightSweepKeepsAliasesSixtyDecibelsDown)
         const double cents = (step % 2) * 50.0;
         setParam(e, param::tune, static_cast<float>(440.0 * std::exp2(cents / 1200.0)));
         e.noteOn(note, 127);
-        const auto r = qmtest::render(e, 4096 + 8192);
-        const double db = qmtest::offHarmonicDb(tail(r, 4096), 44100.0, noteHz(note) * std::exp2(cents / 1200.0));
+        const auto r = qm::test::render(e, 4096 + 8192);
+        const double db = qm::test::offHarmonicDb(tail(r, 4096), 44100.0, noteHz(note) * std::exp2(cents / 1200.0));
         if (db > worst)
         {
             worst = db;
@@ -125,14 +127,14 @@ TEST(SoundRelease, ReleasingANoteReturnsTheOutputToExactZero)
     setParam(e, param::e2r, 10);
     e.prepare(44100.0, 512);
     e.noteOn(60, 100);
-    qmtest::render(e, 22050);
+    qm::test::render(e, 22050);
     e.noteOff(60);
-    qmtest::renderChunksUntilNoVoice(e, 16000);
+    qm::test::renderChunksUntilNoVoice(e, 16000);
     ASSERT_EQ(e.getActiveVoices(), 0);
     // The output stage's DC blocker lets go of the last offset within a
     // second; from then on every sample is exactly zero.
-    qmtest::render(e, 44100);
-    const auto silent = qmtest::render(e, 8192);
+    qm::test::render(e, 44100);
+    const auto silent = qm::test::render(e, 8192);
     for (size_t i = 0; i < silent.left.size(); ++i)
     {
         ASSERT_EQ(silent.left[i], 0.0f) << i;
@@ -145,7 +147,7 @@ TEST(SoundDefault, MiddleCIsACleanC4)
     qm::Engine e;
     e.prepare(44100.0, 512);
     e.noteOn(60, 100);
-    const auto r = qmtest::render(e, 44100);
+    const auto r = qm::test::render(e, 44100);
     double peak = 0, energy = 0;
     for (size_t i = 0; i < r.left.size(); ++i)
     {
@@ -157,8 +159,10 @@ TEST(SoundDefault, MiddleCIsACleanC4)
     const double rms = std::sqrt(energy / r.left.size());
     EXPECT_LT(peak, 0.75) << "below the soft clip";
     EXPECT_GT(rms, 0.05);
-    const double hz = qmtest::fundamentalNear(tail(r, 8192), 44100.0, noteHz(60));
+    const double hz = qm::test::fundamentalNear(tail(r, 8192), 44100.0, noteHz(60));
     EXPECT_NEAR(1200 * std::log2(hz / noteHz(60)), 0.0, 1.0);
 }
 
 } // namespace
+
+} // namespace qm::test

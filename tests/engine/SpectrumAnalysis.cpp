@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-namespace qmtest {
+namespace qm::test {
 
 namespace {
 
@@ -84,7 +84,7 @@ double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int ha
         const double window = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
         data[i] = x[i] * window;
     }
-    qmcli::fft(data);
+    qm::cli::fft(data);
     const double binHz = rate / n;
     double total = 0, off = 0;
     for (size_t k = static_cast<size_t>(halfWidth) + 1; k <= n / 2; ++k)
@@ -99,4 +99,4 @@ double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int ha
     return 10 * std::log10(std::max(off, 1e-300) / total);
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 // Frequency near `guess` (within +-3 %) where the Hann-windowed spectrum of x
 // peaks, refined to a small fraction of a cent.
@@ -15,4 +15,4 @@ double fundamentalNear(const std::vector<float>& x, double rate, double guess);
 // Blackman-Harris windowed transform of the first power of two samples.
 double offHarmonicDb(const std::vector<float>& x, double rate, double f0, int halfWidth = 8);
 
-} // namespace qmtest
+} // namespace qm::test

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 struct StereoRender
 {
@@ -109,4 +109,4 @@ inline std::shared_ptr<qm::WaveSet> makeTestWaveSet(
     return set;
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -5,7 +5,7 @@
 #include "tests/host/HostStorm.h"
 #include "tests/host/HostTestSupport.h"
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -60,4 +60,4 @@ TEST_P(AutomationStorm, OutputStaysFiniteAndBelowFullScale)
 QM_INSTANTIATE_FOR_EACH_BINARY(AutomationStorm);
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

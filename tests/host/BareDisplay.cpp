@@ -68,9 +68,9 @@ int keepGoing(Display* display, XErrorEvent* event)
 
 } // namespace
 
-namespace qmtest {
+namespace qm::test {
 
 void keepRunningOnXErrors() { XSetErrorHandler(keepGoing); }
 int xErrorsSeen() { return errorsSeen.load(); }
 
-} // namespace qmtest
+} // namespace qm::test

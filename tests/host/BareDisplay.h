@@ -1,11 +1,11 @@
 // The test host's display: see BareDisplay.cpp.
 #pragma once
 
-namespace qmtest {
+namespace qm::test {
 
 // Makes X errors non-fatal for this process, as a host's toolkit does: they
 // are printed and counted instead of ending the program.
 void keepRunningOnXErrors();
 int xErrorsSeen();
 
-} // namespace qmtest
+} // namespace qm::test

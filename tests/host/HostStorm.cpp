@@ -2,7 +2,7 @@
 
 #include "tools/hosting/PluginHost.h"
 
-namespace qmtest {
+namespace qm::test {
 
 namespace {
 constexpr int kLowKey = 24;
@@ -11,7 +11,7 @@ constexpr int kHighKey = 108;
 
 HostStorm::HostStorm(juce::AudioProcessor& plugin, uint32_t seed, int maxBlock)
     : rng(seed)
-    , parameters(qmhost::ownParameters(plugin))
+    , parameters(qm::host::ownParameters(plugin))
     , maxBlockSize(maxBlock)
 {}
 
@@ -84,4 +84,4 @@ void HostStorm::releaseAll(juce::MidiBuffer& midi)
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, 0), 0);
 }
 
-} // namespace qmtest
+} // namespace qm::test

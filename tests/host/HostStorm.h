@@ -8,7 +8,7 @@
 #include <array>
 #include <random>
 
-namespace qmtest {
+namespace qm::test {
 
 class HostStorm
 {
@@ -36,4 +36,4 @@ private:
     std::array<bool, 128> held {};
 };
 
-} // namespace qmtest
+} // namespace qm::test

@@ -9,19 +9,19 @@
 #include <iostream>
 #include <thread>
 
-namespace qmtest {
+namespace qm::test {
 
 namespace {
 const juce::File kPluginDir { QUENMORA_PLUGIN_DIR };
 } // namespace
 
-qmhost::PluginLocation quenmoraLocation(qmhost::Format format)
+qm::host::PluginLocation quenmoraLocation(qm::host::Format format)
 {
     switch (format)
     {
-        case qmhost::Format::vst3: return { format, kPluginDir.getChildFile("Quenmora.vst3").getFullPathName(), {} };
-        case qmhost::Format::vst2: return { format, kPluginDir.getChildFile("Quenmora.so").getFullPathName(), {} };
-        case qmhost::Format::lv2: return { format, "urn:tallowin:quenmora", kPluginDir.getFullPathName() };
+        case qm::host::Format::vst3: return { format, kPluginDir.getChildFile("Quenmora.vst3").getFullPathName(), {} };
+        case qm::host::Format::vst2: return { format, kPluginDir.getChildFile("Quenmora.so").getFullPathName(), {} };
+        case qm::host::Format::lv2: return { format, "urn:tallowin:quenmora", kPluginDir.getFullPathName() };
     }
     return {};
 }
@@ -37,7 +37,7 @@ std::unique_ptr<juce::AudioPluginInstance> HostedQuenmoraTest::load(double rate,
     juce::String error;
     auto instance = type.create(rate, block, error);
     EXPECT_NE(instance, nullptr) << error;
-    if (instance != nullptr && !qmhost::prepareForOutput(*instance, rate, block, outputs))
+    if (instance != nullptr && !qm::host::prepareForOutput(*instance, rate, block, outputs))
     {
         ADD_FAILURE() << "the plug-in refused " << outputs << " output channels";
         return nullptr;
@@ -115,7 +115,7 @@ void runOnAudioThread(const std::function<void()>& work)
     audio.join();
 }
 
-void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool keepWaveSet)
+void loadInitialSound(juce::AudioProcessor& plugin, qm::host::Format format, bool keepWaveSet)
 {
     for (int row = 0; row < qm::kNumParams; ++row)
     {
@@ -124,10 +124,10 @@ void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool 
         if (keepWaveSet && choosesWaveSet)
             continue;
         const auto& d = qm::paramDefs[row];
-        auto* parameter = qmhost::findParameter(plugin, d.name);
+        auto* parameter = qm::host::findParameter(plugin, d.name);
         ASSERT_NE(parameter, nullptr) << d.name;
         // LV2 hosts map plain values linearly; the others use the parameter's own range.
-        const float normalised = format == qmhost::Format::lv2
+        const float normalised = format == qm::host::Format::lv2
             ? (d.def - d.min) / (d.max - d.min)
             : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row)).convertTo0to1(d.def);
         parameter->setValueNotifyingHost(normalised);
@@ -136,9 +136,9 @@ void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool 
 
 void setByName(juce::AudioProcessor& plugin, const juce::String& name, float normalised)
 {
-    auto* parameter = qmhost::findParameter(plugin, name);
+    auto* parameter = qm::host::findParameter(plugin, name);
     ASSERT_NE(parameter, nullptr) << "no parameter " << name;
     parameter->setValue(normalised);
 }
 
-} // namespace qmtest
+} // namespace qm::test

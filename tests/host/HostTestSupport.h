@@ -14,22 +14,22 @@
 #include <string>
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 struct BinaryCase
 {
     const char* label;
-    qmhost::Format format;
+    qm::host::Format format;
 };
 
 inline void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.label; }
 
 inline std::vector<BinaryCase> quenmoraBinaries()
 {
-    return { { "VST3", qmhost::Format::vst3 }, { "VST2", qmhost::Format::vst2 }, { "LV2", qmhost::Format::lv2 } };
+    return { { "VST3", qm::host::Format::vst3 }, { "VST2", qm::host::Format::vst2 }, { "LV2", qm::host::Format::lv2 } };
 }
 
-qmhost::PluginLocation quenmoraLocation(qmhost::Format format);
+qm::host::PluginLocation quenmoraLocation(qm::host::Format format);
 
 // Finds the binary of the test's format once per test.
 class HostedQuenmoraTest : public ::testing::TestWithParam<BinaryCase>
@@ -40,11 +40,11 @@ protected:
     // A new instance prepared for `outputs` output channels (1 or 2).
     std::unique_ptr<juce::AudioPluginInstance> load(double rate = 44100.0, int block = 512, int outputs = 2);
 
-    qmhost::PluginType type;
+    qm::host::PluginType type;
 };
 
 #define QM_INSTANTIATE_FOR_EACH_BINARY(Suite)                                                                          \
-    INSTANTIATE_TEST_SUITE_P(Formats, Suite, ::testing::ValuesIn(::qmtest::quenmoraBinaries()),                        \
+    INSTANTIATE_TEST_SUITE_P(Formats, Suite, ::testing::ValuesIn(::qm::test::quenmoraBinaries()),                      \
                              [](const auto& info) { return std::string(info.param.label); })
 
 struct BlockLevels
@@ -79,7 +79,7 @@ bool haveDisplay();
 // the wave set (model, resolution, wavetable, upper waves, Legacy ROM) keep
 // their values: a host that changes those outside the plug-in's message
 // thread hears the new table only once the engine's worker has built it.
-void loadInitialSound(juce::AudioProcessor& plugin, qmhost::Format format, bool keepWaveSet = false);
+void loadInitialSound(juce::AudioProcessor& plugin, qm::host::Format format, bool keepWaveSet = false);
 
 // Runs `work` on a thread of its own, as a host's audio thread, and waits
 // for it. Code that checks for the message thread sees that it is not on it.
@@ -89,4 +89,4 @@ void runOnAudioThread(const std::function<void()>& work);
 // the plug-in has no such parameter.
 void setByName(juce::AudioProcessor& plugin, const juce::String& name, float normalised);
 
-} // namespace qmtest
+} // namespace qm::test

@@ -18,7 +18,7 @@ namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 }
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 constexpr double kRate = 44100.0;
@@ -99,7 +99,7 @@ TEST_P(HostThreads, EditorOpensAndClosesWhileAudioRuns)
     ASSERT_NE(plugin, nullptr);
     ASSERT_TRUE(plugin->hasEditor());
     const bool onScreen = haveDisplay();
-    if (!onScreen && GetParam().format == qmhost::Format::lv2)
+    if (!onScreen && GetParam().format == qm::host::Format::lv2)
         GTEST_SKIP() << "LV2 editors need a display (CI runs this under Xvfb)";
 
     AudioThread audio(*plugin, testSeed(0xed170 + static_cast<uint32_t>(GetParam().format)));
@@ -137,7 +137,7 @@ TEST_P(HostThreads, MessageThreadEditsSavesAndRestoresWhileAudioRuns)
     plugin->getStateInformation(initialState);
 
     std::mt19937 rng(seed ^ 0x9e3779b9u);
-    const auto parameters = qmhost::ownParameters(*plugin);
+    const auto parameters = qm::host::ownParameters(*plugin);
     AudioThread audio(*plugin, seed);
     const auto until = juce::Time::getMillisecondCounterHiRes() + 1000.0 * soakSeconds(kCiSeconds);
     int rounds = 0;
@@ -192,4 +192,4 @@ TEST_P(HostThreads, TwoInstancesRenderOnTwoThreads)
 QM_INSTANTIATE_FOR_EACH_BINARY(HostThreads);
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

@@ -10,7 +10,7 @@
 #include <lilv/lilv.h>
 #include <lv2/core/lv2.h>
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 const juce::String kVersion = qm::productVersion();
@@ -28,15 +28,15 @@ TEST_P(Metadata, DescriptionNamesTheInstrumentAndItsVersion)
     EXPECT_EQ(d.numOutputChannels, 2);
     switch (GetParam().format)
     {
-        case qmhost::Format::vst3:
+        case qm::host::Format::vst3:
             EXPECT_EQ(d.version, kVersion);
             EXPECT_EQ(d.category, "Instrument|Synth");
             break;
-        case qmhost::Format::vst2:
+        case qm::host::Format::vst2:
             EXPECT_TRUE(d.version.startsWith(kVersion)) << d.version;
             EXPECT_EQ(d.category, "Synth");
             break;
-        case qmhost::Format::lv2: // version and maker: see Lv2Description below
+        case qm::host::Format::lv2: // version and maker: see Lv2Description below
             EXPECT_EQ(d.category, "Instrument Plugin");
             break;
     }
@@ -56,11 +56,11 @@ TEST_P(Metadata, InstanceHasNoInputsAndNoLatency)
     EXPECT_EQ(plugin->getLatencySamples(), 0);
     EXPECT_TRUE(plugin->acceptsMidi());
     EXPECT_FALSE(plugin->producesMidi());
-    if (GetParam().format != qmhost::Format::lv2) // JUCE's LV2 hosting does not ask for a tail
+    if (GetParam().format != qm::host::Format::lv2) // JUCE's LV2 hosting does not ask for a tail
     {
         EXPECT_DOUBLE_EQ(plugin->getTailLengthSeconds(), 4.0);
     }
-    if (GetParam().format == qmhost::Format::vst2) // VST3 and LV2 list no program for a single one
+    if (GetParam().format == qm::host::Format::vst2) // VST3 and LV2 list no program for a single one
     {
         // The one program is named after the sound a new instance plays.
         QuenmoraProcessor reference;
@@ -77,7 +77,7 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
 {
     auto plugin = load();
     ASSERT_NE(plugin, nullptr);
-    const auto hosted = qmhost::ownParameters(*plugin);
+    const auto hosted = qm::host::ownParameters(*plugin);
     ASSERT_EQ(hosted.size(), qm::kNumParams);
 
     QuenmoraProcessor reference;
@@ -85,13 +85,13 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
     for (int i = 0; i < qm::kNumParams; ++i)
     {
         SCOPED_TRACE(qm::paramDefs[i].name);
-        auto* parameter = qmhost::findParameter(*plugin, qm::paramDefs[i].name);
+        auto* parameter = qm::host::findParameter(*plugin, qm::paramDefs[i].name);
         ASSERT_NE(parameter, nullptr);
-        if (GetParam().format != qmhost::Format::lv2)
+        if (GetParam().format != qm::host::Format::lv2)
         {
             EXPECT_EQ(hosted[i], parameter) << "out of row order";
         }
-        if (GetParam().format == qmhost::Format::vst2)
+        if (GetParam().format == qm::host::Format::vst2)
             continue; // VST2 carries neither defaults nor steps
         // LV2 describes plain ranges, which JUCE's LV2 hosting maps linearly.
         const auto& d = qm::paramDefs[i];
@@ -99,11 +99,11 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
             auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(own[i]);
             return (ranged->convertFrom0to1(normalised) - d.min) / (d.max - d.min);
         };
-        const bool lv2 = GetParam().format == qmhost::Format::lv2;
+        const bool lv2 = GetParam().format == qm::host::Format::lv2;
         EXPECT_NEAR(parameter->getDefaultValue(), lv2 ? linear(own[i]->getDefaultValue()) : own[i]->getDefaultValue(),
                     1.0e-5f);
         EXPECT_NEAR(parameter->getValue(), lv2 ? linear(own[i]->getValue()) : own[i]->getValue(), 1.0e-5f);
-        if (GetParam().format == qmhost::Format::vst3)
+        if (GetParam().format == qm::host::Format::vst3)
         {
             // Stepped rows show as stepped knobs and automation lanes.
             EXPECT_EQ(parameter->getNumSteps(), own[i]->getNumSteps());
@@ -244,4 +244,4 @@ TEST_F(Lv2Description, HasStereoOutputsNoAudioInputsAndReportsLatency)
 }
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

@@ -9,7 +9,7 @@ namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 }
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 constexpr int kWaitMs = 3000;
@@ -70,8 +70,8 @@ TEST_P(HostProgramName, TheHostHearsWhenTheSoundsNameChanges)
     EXPECT_EQ(plugin->getProgramName(plugin->getCurrentProgram()), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HostProgramName, ::testing::Values(BinaryCase { "VST2", qmhost::Format::vst2 }),
+INSTANTIATE_TEST_SUITE_P(Formats, HostProgramName, ::testing::Values(BinaryCase { "VST2", qm::host::Format::vst2 }),
                          [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

@@ -9,7 +9,7 @@
 
 #include <iostream>
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 constexpr double kRate = 48000.0;
@@ -127,4 +127,4 @@ TEST_P(RealtimeSafety, FullSoundTakesNoMoreLocksThanSilence)
 QM_INSTANTIATE_FOR_EACH_BINARY(RealtimeSafety);
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

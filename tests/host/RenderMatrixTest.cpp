@@ -5,7 +5,7 @@
 // send more than they announced, and mono hosts, get the same sound.
 #include "tests/host/HostTestSupport.h"
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 constexpr double kRates[] = { 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 };
@@ -82,7 +82,7 @@ TEST_P(RenderMatrix, MonoOutputSounds)
     juce::String error;
     auto plugin = type.create(44100.0, 256, error);
     ASSERT_NE(plugin, nullptr) << error;
-    if (!qmhost::prepareForOutput(*plugin, 44100.0, 256, 1))
+    if (!qm::host::prepareForOutput(*plugin, 44100.0, 256, 1))
         GTEST_SKIP() << "JUCE's " << GetParam().label << " hosting offers no mono layout";
     ASSERT_EQ(plugin->getTotalNumOutputChannels(), 1);
     loadInitialSound(*plugin, GetParam().format);
@@ -97,7 +97,7 @@ TEST_P(RenderMatrix, MonoOutputSounds)
 // loudness and the same pitch (tables left at the old rate would shift it).
 TEST_P(RenderMatrix, RateChangesWithoutReleaseSoundAsANewInstance)
 {
-    if (GetParam().format == qmhost::Format::vst2)
+    if (GetParam().format == qm::host::Format::vst2)
         GTEST_SKIP() << "VST2 takes a new rate only while suspended; JUCE's VST2 hosting sends it without suspending";
     constexpr double kFirstRate = 44100.0;
     auto reused = load(kFirstRate, kReferenceBlock);
@@ -112,7 +112,7 @@ TEST_P(RenderMatrix, RateChangesWithoutReleaseSoundAsANewInstance)
         loadInitialSound(*fresh, GetParam().format, true);
         const auto expected = playChord(*fresh, rate, kReferenceBlock);
 
-        ASSERT_TRUE(qmhost::prepareForOutput(*reused, rate, kReferenceBlock, 2));
+        ASSERT_TRUE(qm::host::prepareForOutput(*reused, rate, kReferenceBlock, 2));
         const auto heard = playChord(*reused, rate, kReferenceBlock);
         ASSERT_TRUE(heard.clean());
         ASSERT_GT(expected.upwardCrossings, 0);
@@ -156,7 +156,7 @@ TEST_P(RenderMatrix, EmptyBlocksCarryTheirNotes)
 // rendered, at the loudness of announced blocks, where the format allows it.
 TEST_P(RenderMatrix, BlocksLargerThanAnnouncedSoundAlike)
 {
-    if (GetParam().format == qmhost::Format::vst3)
+    if (GetParam().format == qm::host::Format::vst3)
         GTEST_SKIP() << "VST3 forbids blocks above maxSamplesPerBlock; JUCE's VST3 wrapper hands the processor "
                         "a buffer of the announced size";
     constexpr int kAnnounced = 64;
@@ -179,4 +179,4 @@ TEST_P(RenderMatrix, BlocksLargerThanAnnouncedSoundAlike)
 QM_INSTANTIATE_FOR_EACH_BINARY(RenderMatrix);
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

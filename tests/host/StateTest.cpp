@@ -9,7 +9,7 @@
 #include <map>
 #include <random>
 
-namespace qmtest {
+namespace qm::test {
 namespace {
 
 // Values the preset text holds exactly come back exactly.
@@ -31,7 +31,7 @@ void runOneBlock(juce::AudioPluginInstance& plugin)
 std::map<juce::String, float> valuesOf(juce::AudioPluginInstance& plugin)
 {
     std::map<juce::String, float> values;
-    for (auto* parameter : qmhost::ownParameters(plugin))
+    for (auto* parameter : qm::host::ownParameters(plugin))
         values[parameter->getName(64)] = parameter->getValue();
     return values;
 }
@@ -55,7 +55,7 @@ TEST_P(HostState, AnotherInstanceRestoresEveryParameter)
     std::mt19937 rng(seed);
     auto first = load();
     ASSERT_NE(first, nullptr);
-    for (auto* parameter : qmhost::ownParameters(*first))
+    for (auto* parameter : qm::host::ownParameters(*first))
     {
         const int row = [&] {
             for (int i = 0; i < qm::kNumParams; ++i)
@@ -72,7 +72,7 @@ TEST_P(HostState, AnotherInstanceRestoresEveryParameter)
                                                            : d.min + std::round(position * span),
                        d.min, d.max);
         // LV2 hosts map plain values linearly; the others use the parameter's own range.
-        const float normalised = GetParam().format == qmhost::Format::lv2
+        const float normalised = GetParam().format == qm::host::Format::lv2
             ? (plain - d.min) / span
             : juce::NormalisableRange<float>(d.min, d.max, 0.0f, qm::parameterSkew(row)).convertTo0to1(plain);
         parameter->setValueNotifyingHost(normalised);
@@ -105,7 +105,7 @@ TEST_P(HostState, DamagedChunksLeaveTheSoundAlone)
 {
     auto plugin = load();
     ASSERT_NE(plugin, nullptr);
-    auto* cutoff = qmhost::findParameter(*plugin, "Cutoff");
+    auto* cutoff = qm::host::findParameter(*plugin, "Cutoff");
     ASSERT_NE(cutoff, nullptr);
     cutoff->setValueNotifyingHost(0.3f);
     runOneBlock(*plugin);
@@ -134,4 +134,4 @@ TEST_P(HostState, DamagedChunksLeaveTheSoundAlone)
 QM_INSTANTIATE_FOR_EACH_BINARY(HostState);
 
 } // namespace
-} // namespace qmtest
+} // namespace qm::test

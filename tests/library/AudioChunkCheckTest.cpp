@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace qm::test {
+
 namespace {
 
 using Bytes = std::string;
@@ -58,7 +60,7 @@ TEST(AudioChunkCheck, OnlyTheSampleDataMayClaimMoreThanTheFileHas)
           true },
         { "not a container", Bytes(100, 'x'), true },
     };
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
     for (const Case& c : cases)
     {
         const juce::File file = home.folder().getChildFile("check.wav");
@@ -68,3 +70,5 @@ TEST(AudioChunkCheck, OnlyTheSampleDataMayClaimMoreThanTheFileHas)
 }
 
 } // namespace
+
+} // namespace qm::test

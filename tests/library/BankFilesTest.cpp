@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+namespace qm::test {
+
 namespace {
 
 const std::string kCleanBank = "QUENMORA 1\r\n[bank]\r\nname=Mine\r\n[preset]\r\nname=First\r\ncat=Pad\r\n"
@@ -51,7 +53,7 @@ protected:
         return -1;
     }
 
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
 };
 
 TEST_F(BankFiles, DamagedBanksAreUnreadableAndNeverWritten)
@@ -286,3 +288,5 @@ TEST_F(BankFiles, FavouritesMoveWithARenamedBankAndFactoryNamesAreKept)
 }
 
 } // namespace
+
+} // namespace qm::test

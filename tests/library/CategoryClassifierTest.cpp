@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 using qm::param::Slot;
@@ -70,3 +72,5 @@ TEST(CategoryClassifier, RulesInOrder)
 }
 
 } // namespace
+
+} // namespace qm::test

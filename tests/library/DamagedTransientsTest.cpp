@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+namespace qm::test {
+
 namespace {
 
 using Bytes = std::string;
@@ -59,7 +61,7 @@ protected:
         return file;
     }
 
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
 };
 
 TEST_F(DamagedTransients, OddSamplerDataIsMadeSafeOrRefused)
@@ -158,3 +160,5 @@ TEST_F(DamagedTransients, SearchesEndInLoopingAndHugeFolders)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using Input = std::string; // raw bytes
@@ -33,7 +35,7 @@ const Input kStateThatHungTheXmlParser = std::string("VC2!\x99\0\0\0", 8)
 
 TEST(FuzzRegression, HostStateChunks)
 {
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
     QuenmoraProcessor processor;
     juce::MemoryBlock before;
     processor.getStateInformation(before);
@@ -96,7 +98,7 @@ Input wavWithManyChannels()
 
 TEST(FuzzRegression, AudioFiles)
 {
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
     struct Case
     {
         const char* fileName;
@@ -145,7 +147,7 @@ Input floatWav(const std::vector<float>& samples)
 
 TEST(FuzzRegression, FloatSamplesThatAreNoNumbers)
 {
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const juce::File file = home.folder().getChildFile("float.wav");
@@ -165,3 +167,5 @@ TEST(FuzzRegression, FloatSamplesThatAreNoNumbers)
 }
 
 } // namespace
+
+} // namespace qm::test

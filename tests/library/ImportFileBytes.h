@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -246,4 +246,4 @@ inline juce::File writeBytes(const juce::File& file, const Bytes& bytes)
     return file;
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 struct Imported
 {
@@ -22,4 +22,4 @@ inline Imported importedFrom(const juce::File& file)
     return r;
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::OddFile;
+using qm::test::OddFile;
 
 class OddLibraryFiles : public ::testing::Test
 {
@@ -29,20 +31,20 @@ protected:
         return nullptr;
     }
 
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
 };
 
 TEST_F(OddLibraryFiles, ReadingRefusesAnythingButRegularFilesWithinTheLimit)
 {
-    for (const OddFile kind : qmtest::kOddFiles)
+    for (const OddFile kind : qm::test::kOddFiles)
     {
         const juce::File file = home.folder().getChildFile("odd").getChildFile(juce::String(static_cast<int>(kind)));
-        ASSERT_TRUE(qmtest::makeOddFile(file, kind)) << qmtest::describe(kind);
+        ASSERT_TRUE(qm::test::makeOddFile(file, kind)) << qm::test::describe(kind);
         std::string bytes;
         juce::String problem;
         EXPECT_EQ(readLibraryFile(file, kMaxLibraryFileBytes, bytes, problem), FileReadResult::refused)
-            << qmtest::describe(kind);
-        EXPECT_TRUE(problem.isNotEmpty()) << qmtest::describe(kind);
+            << qm::test::describe(kind);
+        EXPECT_TRUE(problem.isNotEmpty()) << qm::test::describe(kind);
         EXPECT_TRUE(bytes.empty());
     }
     std::string bytes;
@@ -58,11 +60,11 @@ TEST_F(OddLibraryFiles, ReadingRefusesAnythingButRegularFilesWithinTheLimit)
 
 TEST_F(OddLibraryFiles, OddBankFilesAreListedUnreadableAndNeverWritten)
 {
-    for (const OddFile kind : qmtest::kOddFiles)
+    for (const OddFile kind : qm::test::kOddFiles)
     {
-        SCOPED_TRACE(qmtest::describe(kind));
+        SCOPED_TRACE(qm::test::describe(kind));
         const juce::File bankFile = SoundLibrary::bankFolder().getChildFile("Odd.qmbank");
-        ASSERT_TRUE(qmtest::makeOddFile(bankFile, kind));
+        ASSERT_TRUE(qm::test::makeOddFile(bankFile, kind));
         SoundLibrary library;
         const Bank* odd = userBankNamed(library, "Odd");
         if (kind == OddFile::linkToItsFolder)
@@ -84,11 +86,11 @@ TEST_F(OddLibraryFiles, OddBankFilesAreListedUnreadableAndNeverWritten)
 
 TEST_F(OddLibraryFiles, OddFavouritesFilesAreIgnoredAndKept)
 {
-    for (const OddFile kind : qmtest::kOddFiles)
+    for (const OddFile kind : qm::test::kOddFiles)
     {
-        SCOPED_TRACE(qmtest::describe(kind));
+        SCOPED_TRACE(qm::test::describe(kind));
         const juce::File favourites = SoundLibrary::favouritesFile();
-        ASSERT_TRUE(qmtest::makeOddFile(favourites, kind));
+        ASSERT_TRUE(qm::test::makeOddFile(favourites, kind));
         SoundLibrary library;
         EXPECT_TRUE(library.favourites.empty());
         library.toggleFavourite(0, 0); // in memory only: the file is not written over
@@ -101,14 +103,14 @@ TEST_F(OddLibraryFiles, OddFavouritesFilesAreIgnoredAndKept)
 
 TEST_F(OddLibraryFiles, OddFilesAreNotImportedAndNotLoadedAsTransients)
 {
-    for (const OddFile kind : qmtest::kOddFiles)
+    for (const OddFile kind : qm::test::kOddFiles)
     {
-        SCOPED_TRACE(qmtest::describe(kind));
+        SCOPED_TRACE(qm::test::describe(kind));
         const juce::File folder = home.folder().getChildFile("import");
         for (const char* name : { "odd.qmbank", "odd.syx", "odd.wav", "odd.wtb" })
         {
             const juce::File file = folder.getChildFile(name);
-            ASSERT_TRUE(qmtest::makeOddFile(file, kind));
+            ASSERT_TRUE(qm::test::makeOddFile(file, kind));
             std::vector<Preset> presets;
             juce::String bankName, message;
             EXPECT_EQ(importFile(file, presets, bankName, message), 0) << name;
@@ -157,11 +159,13 @@ TEST_F(OddLibraryFiles, SettingsFilesAreCappedOrSetAside)
     for (const OddFile kind : { OddFile::linkToDevZero, OddFile::fifo })
     {
         settings.deleteFile();
-        ASSERT_TRUE(qmtest::makeOddFile(settings, kind));
-        EXPECT_FALSE(capSettingsFile(settings)) << qmtest::describe(kind);
+        ASSERT_TRUE(qm::test::makeOddFile(settings, kind));
+        EXPECT_FALSE(capSettingsFile(settings)) << qm::test::describe(kind);
         EXPECT_FALSE(settings.exists());
         EXPECT_TRUE(aside.exists() || aside.isSymbolicLink());
     }
 }
 
 } // namespace
+
+} // namespace qm::test

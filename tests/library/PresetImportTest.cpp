@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
-using namespace qmtest;
+using namespace qm::test;
 
 class PresetImportTest : public ::testing::Test
 {
@@ -229,3 +231,5 @@ TEST_F(PresetImportTest, NothingIsWrittenToDisk)
 }
 
 } // namespace
+
+} // namespace qm::test

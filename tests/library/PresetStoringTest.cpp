@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 Preset named(const juce::String& name, float cutoff = 10.0f)
@@ -50,7 +52,7 @@ protected:
 
     const Bank& bank(int index) const { return library.banks[static_cast<size_t>(index)]; }
 
-    qmtest::ScopedHome home; // before the library scans
+    qm::test::ScopedHome home; // before the library scans
     SoundLibrary library;
     int mine = -1;
 };
@@ -171,3 +173,5 @@ TEST(LibraryPositions, FollowTheirBankWhenABankGoes)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -6,6 +6,8 @@
 
 #include <random>
 
+namespace qm::test {
+
 namespace {
 
 using qm::param::Slot;
@@ -314,3 +316,5 @@ TEST(BankRoundTrip, RandomPresetsReadBackAsWritten)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+namespace qm::test {
+
 namespace {
 
 // Sets an environment variable for the lifetime of the object.
@@ -49,7 +51,7 @@ juce::File makeFile(const juce::File& file)
 class SamplePack : public ::testing::Test
 {
 protected:
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
     juce::File data() const { return home.folder().getChildFile("data"); }
 };
 
@@ -89,3 +91,5 @@ TEST_F(SamplePack, TheSearchReachesThePackLastByPathThenByName)
 }
 
 } // namespace
+
+} // namespace qm::test

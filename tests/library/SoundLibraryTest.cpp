@@ -11,6 +11,8 @@
 
 #include <set>
 
+namespace qm::test {
+
 namespace {
 
 constexpr int kFactoryBanks = 12;
@@ -53,7 +55,7 @@ protected:
         return list;
     }
 
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
 };
 
 TEST(FactoryBanks, TwelveBanksOf1474Presets)
@@ -342,3 +344,5 @@ TEST_F(TemporaryHome, TextFilesAreWrittenWithCrLfAndWithoutByteOrderMark)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
-using namespace qmtest;
+using namespace qm::test;
 
 const std::array<int, 8> kStepsA { 0, 5, 12, 24, 36, 48, 63, 1 };
 const std::array<int, 8> kStepsB { 63, 62, 33, 17, 9, 4, 2, 0 };
@@ -179,3 +181,5 @@ TEST_F(SysexImportTest, ScanDirectly)
 }
 
 } // namespace
+
+} // namespace qm::test

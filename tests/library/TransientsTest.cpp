@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -122,7 +124,7 @@ class Transients : public ::testing::Test
 protected:
     juce::File transients() const { return SoundLibrary::transientsFolder(); }
 
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
 };
 
 TEST(TransientReference, DiskImageReferencesAreNormalised)
@@ -345,3 +347,5 @@ TEST_F(Transients, MissingEntriesFallBackToNeighboursAndWavs)
 }
 
 } // namespace
+
+} // namespace qm::test

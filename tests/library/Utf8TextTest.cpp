@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace qm::test {
+
 namespace {
 
 const juce::String kReplacement = juce::String::charToString(static_cast<juce::juce_wchar>(0xFFFD));
@@ -56,3 +58,5 @@ TEST(Utf8Text, BankTextNamesWithBrokenSequencesAreReadSafely)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -12,9 +12,11 @@
 #include <cmath>
 #include <limits>
 
+namespace qm::test {
+
 namespace {
 
-using namespace qmtest;
+using namespace qm::test;
 using qm::param::Slot;
 
 float value(const Preset& p, Slot slot) { return p.values[static_cast<size_t>(slot)]; }
@@ -292,3 +294,5 @@ TEST(VstPresetImport, OpaqueBanksStartAt160)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -11,6 +11,8 @@
 #include <pluginterfaces/vst2.x/aeffect.h>
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+namespace qm::test {
+
 namespace {
 constexpr bool is64Bit = sizeof(void*) == 8;
 
@@ -276,3 +278,5 @@ TEST(Vst2Abi, CategoriesAndPrecision)
     EXPECT_EQ(kVstProcessPrecision32, 0);
     EXPECT_EQ(kVstProcessPrecision64, 1);
 }
+
+} // namespace qm::test

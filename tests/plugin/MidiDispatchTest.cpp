@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 // Records the engine calls that dispatch makes, as text.
@@ -131,3 +133,5 @@ TEST(BlockSplitting, EventsBeyondTheBlockAreClampedToItsEnd)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace qm::test {
+
 namespace {
 
 TEST(ParamIndex, MatchesIdentifiersExactly)
@@ -49,7 +51,7 @@ class ProcessorFixture : public ::testing::Test
 protected:
     juce::RangedAudioParameter& parameter(const char* id) { return *processor.parameters.getParameter(id); }
 
-    qmtest::InitialSoundProcessor processor;
+    qm::test::InitialSoundProcessor processor;
 };
 
 using ParameterTree = ProcessorFixture;
@@ -163,3 +165,5 @@ TEST_F(ProcessorFixture, AcceptsStereoAndMonoOutputsOnly)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace qm::test {
+
 namespace {
 
 float plainValue(QuenmoraProcessor& p, const char* id)
@@ -29,7 +31,7 @@ class PresetOperations : public ::testing::Test
 {
 protected:
     // The user folder must be in place before the processor scans it.
-    qmtest::ScopedHome home;
+    qm::test::ScopedHome home;
     QuenmoraProcessor processor;
 };
 
@@ -153,7 +155,8 @@ TEST_F(PresetOperations, AMissingTransientLoadsTheSoundWithoutIt)
 
 TEST_F(PresetOperations, APresetsTransientSettingsWinOverTheSamples)
 {
-    const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Tone.wav"), 3000, 441.0, 67);
+    const auto file =
+        qm::test::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Tone.wav"), 3000, 441.0, 67);
     Preset p;
     p.transientRef = file.getFullPathName();
     processor.loadPreset(p);
@@ -191,8 +194,9 @@ TEST_F(PresetOperations, APresetsTransientSettingsWinOverTheSamples)
 TEST_F(PresetOperations, LoadingATransientFileTakesTheSamplesOwnSettings)
 {
     const auto file =
-        qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 2000, 250.0, 67, 32000.0);
-    const auto other = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Other.wav"), 500, 100.0, 40);
+        qm::test::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 2000, 250.0, 67, 32000.0);
+    const auto other =
+        qm::test::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Other.wav"), 500, 100.0, 40);
     const struct
     {
         const char* before;
@@ -234,7 +238,7 @@ TEST_F(PresetOperations, LoadingATransientFileTakesTheSamplesOwnSettings)
 
 TEST_F(PresetOperations, LoopOnWithoutLoopPointsLoopsTheSecondHalf)
 {
-    const auto file = qmtest::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 1000, 250.0, 60);
+    const auto file = qm::test::writeSineWav(SoundLibrary::transientsFolder().getChildFile("Hit.wav"), 1000, 250.0, 60);
     ASSERT_EQ(processor.loadTransientFile(file.getFullPathName()), "");
     processor.setTransientLoopOn(true);
     const auto& settings = processor.currentSound().transient;
@@ -417,3 +421,5 @@ TEST_F(PresetOperations, SettingsStartAtTheirDefaultsAndReachNewInstances)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 class ProcessBlock : public ::testing::Test
@@ -16,7 +18,7 @@ protected:
         processor.prepareToPlay(44100.0, 512);
     }
 
-    qmtest::InitialSoundProcessor processor;
+    qm::test::InitialSoundProcessor processor;
 };
 
 TEST_F(ProcessBlock, StereoBlocksDoNotAllocate)
@@ -26,7 +28,7 @@ TEST_F(ProcessBlock, StereoBlocksDoNotAllocate)
     midi.ensureSize(4096);
     processor.processBlock(buffer, midi);
 
-    qmtest::ScopedAllocationCounter counter;
+    qm::test::ScopedAllocationCounter counter;
     for (int i = 0; i < 50; ++i)
     {
         midi.addEvent(juce::MidiMessage::noteOn(1, 60 + i % 12, static_cast<juce::uint8>(100)), 17);
@@ -78,7 +80,7 @@ TEST_F(ProcessBlock, MonoHostsGetTheLeftChannel)
 {
     processor.parameters.getParameter("spread")->setValueNotifyingHost(1.0f); // left and right differ
 
-    qmtest::InitialSoundProcessor stereoProcessor;
+    qm::test::InitialSoundProcessor stereoProcessor;
     stereoProcessor.setPlayConfigDetails(0, 2, 44100.0, 512);
     stereoProcessor.prepareToPlay(44100.0, 512);
     stereoProcessor.parameters.getParameter("spread")->setValueNotifyingHost(1.0f);
@@ -185,3 +187,5 @@ TEST_F(ProcessBlock, CallsWithoutOutputsStillDeliverMidi)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 struct Performance
@@ -42,7 +44,7 @@ const Performance kPerformances[] = {
         { "aoon", 1.0f } } },
 };
 
-const std::map<std::string, qmtest::GoldenRecord> kExpected = {
+const std::map<std::string, qm::test::GoldenRecord> kExpected = {
     { "PolyChordBendWheel",
       { 0xe5bd8f4bea93b331ull, { 2907424, 2906512, -4479160, -82672, 2907424, 2906512, -4479160, -82672 } } },
     { "MonoGlideVintage8Bit",
@@ -66,7 +68,7 @@ juce::AudioBuffer<float> perform(const Performance& p)
     constexpr double kRate = 48000.0;
     constexpr int kBlock = 300;
     constexpr int kTotal = 48000;
-    qmtest::InitialSoundProcessor processor;
+    qm::test::InitialSoundProcessor processor;
     processor.setPlayConfigDetails(0, 2, kRate, kBlock);
     processor.prepareToPlay(kRate, kBlock);
     for (const auto& [id, value] : p.settings)
@@ -117,19 +119,21 @@ TEST(ProcessorGolden, RendersMatchTheirHashes)
         const auto samples = concatenated(audio);
         if (print)
         {
-            std::printf("%s\n", qmtest::goldenLine(p.name, qmtest::recordGolden(samples)).c_str());
+            std::printf("%s\n", qm::test::goldenLine(p.name, qm::test::recordGolden(samples)).c_str());
             continue;
         }
         const auto expected = kExpected.find(p.name);
         ASSERT_NE(expected, kExpected.end()) << p.name << " has no stored record";
-        EXPECT_TRUE(qmtest::matchesGolden(samples, expected->second)) << p.name;
+        EXPECT_TRUE(qm::test::matchesGolden(samples, expected->second)) << p.name;
     }
 }
 
 TEST(ProcessorGolden, RendersAreRepeatable)
 {
-    EXPECT_EQ(qmtest::hashSamples(concatenated(perform(kPerformances[2]))),
-              qmtest::hashSamples(concatenated(perform(kPerformances[2]))));
+    EXPECT_EQ(qm::test::hashSamples(concatenated(perform(kPerformances[2]))),
+              qm::test::hashSamples(concatenated(perform(kPerformances[2]))));
 }
 
 } // namespace
+
+} // namespace qm::test

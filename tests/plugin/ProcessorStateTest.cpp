@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 class ProcessorState : public ::testing::Test
@@ -38,7 +40,7 @@ protected:
         return values;
     }
 
-    qmtest::InitialSoundProcessor processor;
+    qm::test::InitialSoundProcessor processor;
 };
 
 // A chunk that is not ours, is cut short or is noise leaves the sound as it
@@ -127,3 +129,5 @@ TEST_F(ProcessorState, WaveDataParametersRebuildWaveSetsAtOnce)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 constexpr double kRate = 44100.0;
@@ -51,7 +53,7 @@ protected:
         return out;
     }
 
-    qmtest::InitialSoundProcessor processor;
+    qm::test::InitialSoundProcessor processor;
 };
 
 TEST_F(RenderThroughProcessor, NoteStartsAtItsSamplePosition)
@@ -125,3 +127,5 @@ TEST_F(RenderThroughProcessor, ReverbTailDecaysBelowMinus90Decibels)
 }
 
 } // namespace
+
+} // namespace qm::test

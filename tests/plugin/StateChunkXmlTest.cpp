@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace qm::test {
+
 namespace {
 
 juce::MemoryBlock chunkOf(const juce::XmlElement& xml)
@@ -111,3 +113,5 @@ TEST(StateChunkXml, MalformedUtf8IsDecodedBeforeParsing)
 }
 
 } // namespace
+
+} // namespace qm::test

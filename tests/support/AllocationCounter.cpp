@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace qmtest {
+namespace qm::test {
 
 std::atomic<long>& allocationCount()
 {
@@ -17,13 +17,13 @@ bool& allocationCountingArmed()
     return armed;
 }
 
-} // namespace qmtest
+} // namespace qm::test
 
 namespace {
 void* countedAllocation(std::size_t size)
 {
-    if (qmtest::allocationCountingArmed())
-        ++qmtest::allocationCount();
+    if (qm::test::allocationCountingArmed())
+        ++qm::test::allocationCount();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace qmtest {
+namespace qm::test {
 
 std::atomic<long>& allocationCount();
 bool& allocationCountingArmed(); // per thread
@@ -23,4 +23,4 @@ public:
     long count() const { return allocationCount().load(); }
 };
 
-} // namespace qmtest
+} // namespace qm::test

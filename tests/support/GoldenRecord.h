@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace qmtest {
+namespace qm::test {
 
 constexpr int kGoldenProbes = 8;
 
@@ -97,4 +97,4 @@ inline ::testing::AssertionResult matchesGolden(const std::vector<float>& sample
     return failure;
 }
 
-} // namespace qmtest
+} // namespace qm::test

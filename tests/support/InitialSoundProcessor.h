@@ -6,7 +6,7 @@
 #include "library/Preset.h"
 #include "plugin/QuenmoraProcessor.h"
 
-namespace qmtest {
+namespace qm::test {
 
 class InitialSoundProcessor : public QuenmoraProcessor
 {
@@ -14,4 +14,4 @@ public:
     InitialSoundProcessor() { loadPreset(Preset()); }
 };
 
-} // namespace qmtest
+} // namespace qm::test

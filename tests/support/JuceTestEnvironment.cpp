@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace qm::test {
+
 namespace {
 
 class JuceTestEnvironment : public ::testing::Environment
@@ -23,3 +25,5 @@ private:
     ::testing::AddGlobalTestEnvironment(new JuceTestEnvironment);
 
 } // namespace
+
+} // namespace qm::test

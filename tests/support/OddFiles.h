@@ -9,7 +9,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace qmtest {
+namespace qm::test {
 
 enum class OddFile
 {
@@ -53,4 +53,4 @@ inline bool makeOddFile(const juce::File& path, OddFile kind)
 constexpr OddFile kOddFiles[] = { OddFile::linkToDevZero, OddFile::fifo, OddFile::sparseHuge, OddFile::linkToProcMem,
                                   OddFile::linkToItsFolder };
 
-} // namespace qmtest
+} // namespace qm::test

@@ -19,7 +19,7 @@
 #include <cstring>
 #endif
 
-namespace qmtest {
+namespace qm::test {
 
 namespace {
 // Per thread, so a test reads exactly what its own thread did. Plain
@@ -41,12 +41,12 @@ ScopedRealtimeWatch::ScopedRealtimeWatch() : start(counted), wasArmed(armed) { a
 ScopedRealtimeWatch::~ScopedRealtimeWatch() { armed = wasArmed; }
 RealtimeCounts ScopedRealtimeWatch::counts() const { return counted - start; }
 
-} // namespace qmtest
+} // namespace qm::test
 
 #if QUENMORA_REALTIME_WATCH
 
-using qmtest::armed;
-using qmtest::counted;
+using qm::test::armed;
+using qm::test::counted;
 
 extern "C"
 {

@@ -11,7 +11,7 @@
 
 #include <ostream>
 
-namespace qmtest {
+namespace qm::test {
 
 struct RealtimeCounts
 {
@@ -47,4 +47,4 @@ private:
     bool wasArmed;
 };
 
-} // namespace qmtest
+} // namespace qm::test

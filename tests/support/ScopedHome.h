@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace qmtest {
+namespace qm::test {
 
 class ScopedHome
 {
@@ -31,4 +31,4 @@ private:
     juce::String oldHome;
 };
 
-} // namespace qmtest
+} // namespace qm::test

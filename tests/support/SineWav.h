@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-namespace qmtest {
+namespace qm::test {
 
 inline juce::File writeSineWav(const juce::File& file, int frames, double hz, int unityNote, double rate = 44100.0)
 {
@@ -28,4 +28,4 @@ inline juce::File writeSineWav(const juce::File& file, int frames, double hz, in
     return file;
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
-using namespace qmtest;
+using namespace qm::test;
 
 struct ImportRun
 {
@@ -140,3 +142,5 @@ TEST_F(CliImport, BadArguments)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 class CliLibrary : public ::testing::Test
 {
 protected:
-    static qmtest::CliRun run(const juce::StringArray& args) { return qmtest::runCli(args); }
+    static qm::test::CliRun run(const juce::StringArray& args) { return qm::test::runCli(args); }
 
     static juce::StringArray lines(const juce::String& text)
     {
@@ -52,7 +54,7 @@ protected:
         return peakOf(out);
     }
 
-    qmtest::ScopedHome home; // the child process inherits HOME
+    qm::test::ScopedHome home; // the child process inherits HOME
 };
 
 TEST_F(CliLibrary, BanksListsFactoryAndUserBanks)
@@ -232,3 +234,5 @@ TEST_F(CliLibrary, RenderRejectsMissingPresets)
 }
 
 } // namespace
+
+} // namespace qm::test

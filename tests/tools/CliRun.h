@@ -3,7 +3,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace qmtest {
+namespace qm::test {
 
 struct CliRun
 {
@@ -25,4 +25,4 @@ inline CliRun runCli(const juce::StringArray& args)
     return run;
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
-using Run = qmtest::CliRun;
+using Run = qm::test::CliRun;
 
-Run runTool(const juce::StringArray& args) { return qmtest::runCli(args); }
+Run runTool(const juce::StringArray& args) { return qm::test::runCli(args); }
 
 class Cli : public ::testing::Test
 {
@@ -235,3 +237,5 @@ TEST_F(Cli, WavetableDrawsAPicture)
 }
 
 } // namespace
+
+} // namespace qm::test

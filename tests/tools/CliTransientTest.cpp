@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
 // Zero crossings upward per second over the second half of the left channel.
@@ -88,13 +90,13 @@ class CliTransient : public ::testing::Test
 {
 protected:
     juce::File dir() const { return home.folder().getChildFile("work"); }
-    qmtest::ScopedHome home; // the child process inherits HOME
+    qm::test::ScopedHome home; // the child process inherits HOME
 };
 
 TEST_F(CliTransient, PrintsTheFieldsOfALoadedSample)
 {
-    const auto file = qmtest::writeSineWav(dir().getChildFile("Tone.wav"), 1000, 440.0, 69);
-    const auto run = qmtest::runCli({ "transient", "Tone.wav", "--folder", dir().getFullPathName() });
+    const auto file = qm::test::writeSineWav(dir().getChildFile("Tone.wav"), 1000, 440.0, 69);
+    const auto run = qm::test::runCli({ "transient", "Tone.wav", "--folder", dir().getFullPathName() });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto lines = juce::StringArray::fromLines(run.output.trimEnd());
     ASSERT_EQ(lines.size(), 8) << run.output;
@@ -107,27 +109,27 @@ TEST_F(CliTransient, PrintsTheFieldsOfALoadedSample)
     EXPECT_EQ(lines[6], "levels=1000,500,250,125");
     EXPECT_TRUE(lines[7].startsWith("crc32=") && lines[7].length() == 14) << lines[7];
 
-    const auto missing = qmtest::runCli({ "transient", "nothing.wav" });
+    const auto missing = qm::test::runCli({ "transient", "nothing.wav" });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.output.trimEnd(), "Transient not found: nothing.wav");
 }
 
 TEST_F(CliTransient, RendersASampleAtItsRecordedPitch)
 {
-    const auto file = qmtest::writeSineWav(dir().getChildFile("A440.wav"), 44100, 440.0, 69);
+    const auto file = qm::test::writeSineWav(dir().getChildFile("A440.wav"), 44100, 440.0, 69);
     const auto out = dir().getChildFile("a.wav");
     for (int key : { 69, 76 })
     {
         out.deleteFile();
-        const auto run = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.8", "--note",
-                                          juce::String(key) + ":100:0:0.8", "--set", "oscmix=0", "--set", "cutoff=63",
-                                          "--transient", file.getFullPathName() });
+        const auto run = qm::test::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.8", "--note",
+                                            juce::String(key) + ":100:0:0.8", "--set", "oscmix=0", "--set", "cutoff=63",
+                                            "--transient", file.getFullPathName() });
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const double expected = 440.0 * std::exp2((key - 69) / 12.0);
         EXPECT_NEAR(1200.0 * std::log2(measuredPitch(out) / expected), 0.0, 5.0) << "key " << key;
     }
 
-    const auto bad = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--transient", "gone.wav" });
+    const auto bad = qm::test::runCli({ "render", "--out", out.getFullPathName(), "--transient", "gone.wav" });
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.output.contains("Transient not found: gone.wav")) << bad.output;
 }
@@ -141,8 +143,8 @@ TEST_F(CliTransient, RenderLoadsATransientAsTheLoadButtonDoes)
     constexpr int kKey = 69;
     constexpr double kRate = 44100.0;
     constexpr int kTotal = 13230; // 0.3 s
-    const auto sample = qmtest::writeSineWav(dir().getChildFile("Bell.wav"), 20000, 440.0, 64, 32000.0);
-    const auto earlier = qmtest::writeSineWav(dir().getChildFile("Earlier.wav"), 3000, 220.0, 40);
+    const auto sample = qm::test::writeSineWav(dir().getChildFile("Bell.wav"), 20000, 440.0, 64, 32000.0);
+    const auto earlier = qm::test::writeSineWav(dir().getChildFile("Earlier.wav"), 3000, 220.0, 40);
 
     Preset withTransient;
     withTransient.name = "Earlier Sample";
@@ -158,9 +160,9 @@ TEST_F(CliTransient, RenderLoadsATransientAsTheLoadButtonDoes)
     ASSERT_TRUE(presetFile.replaceWithText(writePresetText(withTransient)));
 
     const auto out = dir().getChildFile("cli.wav");
-    const auto run = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
-                                      juce::String(kKey) + ":100:0:0.3", "--preset-file", presetFile.getFullPathName(),
-                                      "--transient", sample.getFullPathName() });
+    const auto run = qm::test::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
+                                        juce::String(kKey) + ":100:0:0.3", "--preset-file",
+                                        presetFile.getFullPathName(), "--transient", sample.getFullPathName() });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto cli = readWav(out);
 
@@ -212,7 +214,7 @@ TEST_F(CliTransient, TheFactorySamplePackIsFoundOnAFreshHome)
     };
     for (const auto& c : cases)
     {
-        const auto run = qmtest::runCli({ "transient", c.ref });
+        const auto run = qm::test::runCli({ "transient", c.ref });
         ASSERT_EQ(run.exitCode, 0) << c.ref << "\n" << run.output;
         const auto fields = transientFields(run.output);
         EXPECT_TRUE(fields["ref"].endsWith(juce::String("share/quenmora/Samples/") + c.file)) << run.output;
@@ -226,8 +228,8 @@ TEST_F(CliTransient, TheUsersOwnSampleWinsOverThePack)
 {
     const auto own = SoundLibrary::transientsFolder().getChildFile("WTB Library/Wood Block.wav");
     own.getParentDirectory().createDirectory();
-    qmtest::writeSineWav(own, 1000, 440.0, 69);
-    const auto run = qmtest::runCli({ "transient", "WTB Library/Wood Block.wav" });
+    qm::test::writeSineWav(own, 1000, 440.0, 69);
+    const auto run = qm::test::runCli({ "transient", "WTB Library/Wood Block.wav" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(transientFields(run.output)["ref"], own.getFullPathName());
 }
@@ -239,8 +241,8 @@ TEST_F(CliTransient, RenderWarnsOfAMissingSampleAndStillRenders)
     preset.replaceWithText("QUENMORA 1\n[bank]\nname=Lost\n[preset]\nname=Lost Hit\ncat=Percussion\n"
                            "tr=Nowhere/Lost Hit.wav\ntrp=0,60,0,0,0\n");
     const auto out = dir().getChildFile("lost.wav");
-    const auto run = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
-                                      "60:100:0:0.2", "--preset-file", preset.getFullPathName() });
+    const auto run = qm::test::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
+                                        "60:100:0:0.2", "--preset-file", preset.getFullPathName() });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(out.existsAsFile());
     EXPECT_TRUE(run.output.contains("warning: transient sample not found or unreadable, rendering without it: "
@@ -248,8 +250,8 @@ TEST_F(CliTransient, RenderWarnsOfAMissingSampleAndStillRenders)
         << run.output;
 
     // A sample the pack has: no warning.
-    const auto found = qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
-                                        "60:100:0:0.2", "--preset", "10:0" }); // WTB Transients
+    const auto found = qm::test::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.3", "--note",
+                                          "60:100:0:0.2", "--preset", "10:0" }); // WTB Transients
     EXPECT_EQ(found.exitCode, 0) << found.output;
     EXPECT_FALSE(found.output.contains("warning")) << found.output;
 }
@@ -257,13 +259,13 @@ TEST_F(CliTransient, RenderWarnsOfAMissingSampleAndStillRenders)
 TEST_F(CliTransient, StateRoundTripReportsEveryPart)
 {
     const auto run =
-        qmtest::runCli({ "state-roundtrip", "--preset", "0:2", "--set", "cutoff=40.12345", "--set", "wt=32" });
+        qm::test::runCli({ "state-roundtrip", "--preset", "0:2", "--set", "cutoff=40.12345", "--set", "wt=32" });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* line : { "parameters: same", "user wavetable: same", "names: same", "bank and index: same",
                               "transient: same", "state restored" })
         EXPECT_TRUE(run.output.contains(line)) << line << "\n" << run.output;
 
-    EXPECT_EQ(qmtest::runCli({ "state-roundtrip", "--preset", "99:0" }).exitCode, 2);
+    EXPECT_EQ(qm::test::runCli({ "state-roundtrip", "--preset", "99:0" }).exitCode, 2);
 }
 
 TEST_F(CliTransient, WtbListsTheSampleEntries)
@@ -276,7 +278,7 @@ TEST_F(CliTransient, WtbListsTheSampleEntries)
     const auto file = dir().getChildFile("Disk.wtb");
     dir().createDirectory();
     file.replaceWithData(disk.getData(), disk.getSize());
-    const auto run = qmtest::runCli({ "wtb", file.getFullPathName() });
+    const auto run = qm::test::runCli({ "wtb", file.getFullPathName() });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output, "T01  Glass C3\n");
 }
@@ -298,7 +300,7 @@ TEST_F(CliTransient, WtbSaysWhenAFileIsNoDiskImage)
     {
         const auto file = dir().getChildFile(c.name);
         file.replaceWithData(c.bytes.getData(), c.bytes.getSize());
-        const auto run = qmtest::runCli({ "wtb", file.getFullPathName() });
+        const auto run = qm::test::runCli({ "wtb", file.getFullPathName() });
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_EQ(run.output.trimEnd(),
                   "quenmora wtb: " + file.getFullPathName() + " is not a WTB disk image (" + c.problem + ")");
@@ -308,23 +310,27 @@ TEST_F(CliTransient, WtbSaysWhenAFileIsNoDiskImage)
 TEST_F(CliTransient, RelativeReferencesFollowOneRuleInEveryCommand)
 {
     // A sample beside the current folder and one in the transients folder.
-    qmtest::writeSineWav(dir().getChildFile("Here.wav"), 2000, 440.0, 69);
-    qmtest::writeSineWav(home.folder().getChildFile("Documents/Quenmora/Transients/Kit/Stored.wav"), 2000, 220.0, 57);
+    qm::test::writeSineWav(dir().getChildFile("Here.wav"), 2000, 440.0, 69);
+    qm::test::writeSineWav(home.folder().getChildFile("Documents/Quenmora/Transients/Kit/Stored.wav"), 2000, 220.0, 57);
     const juce::File previous = juce::File::getCurrentWorkingDirectory();
     ASSERT_TRUE(dir().setAsCurrentWorkingDirectory());
     const juce::File out = dir().getChildFile("r.wav");
     for (const char* ref : { "Here.wav", "./Here.wav", "Kit/Stored.wav", "Stored.wav", "Gone.wav" })
     {
-        const auto shown = qmtest::runCli({ "transient", ref });
+        const auto shown = qm::test::runCli({ "transient", ref });
         const auto rendered =
-            qmtest::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.1", "--transient", ref });
+            qm::test::runCli({ "render", "--out", out.getFullPathName(), "--seconds", "0.1", "--transient", ref });
         const bool found = juce::String(ref) != "Gone.wav";
         EXPECT_EQ(shown.exitCode, found ? 0 : 1) << ref << "\n" << shown.output;
         EXPECT_EQ(rendered.exitCode, found ? 0 : 2) << ref << "\n" << rendered.output;
         if (!found)
+        {
             EXPECT_TRUE(rendered.output.contains(shown.output.trimEnd())) << rendered.output;
+        }
     }
     previous.setAsCurrentWorkingDirectory();
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 class Screenshot : public ::testing::Test
@@ -20,7 +22,7 @@ protected:
         const auto out = file("sized.png");
         juce::StringArray command { "screenshot", "--out", out.getFullPathName() };
         command.addArray(args);
-        const auto run = qmtest::runCli(command);
+        const auto run = qm::test::runCli(command);
         ASSERT_EQ(run.exitCode, 0) << command.joinIntoString(" ") << "\n" << run.output;
         const auto image = load(out);
         ASSERT_TRUE(image.isValid()) << command.joinIntoString(" ");
@@ -33,7 +35,7 @@ protected:
 
 TEST_F(Screenshot, ListsEveryComponent)
 {
-    const auto run = qmtest::runCli({ "screenshot", "--component", "list" });
+    const auto run = qm::test::runCli({ "screenshot", "--component", "list" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const char* name :
          { "editor",   "gallery",   "knob",    "knob-small", "knob-bipolar", "knob-disabled", "choice",
@@ -57,7 +59,7 @@ TEST_F(Screenshot, DrawsAtTheGivenZoom)
 TEST_F(Screenshot, GalleryPutsEveryComponentOnOneSheet)
 {
     const auto out = file("all.png");
-    const auto run = qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--component", "gallery" });
+    const auto run = qm::test::runCli({ "screenshot", "--out", out.getFullPathName(), "--component", "gallery" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto image = load(out);
     ASSERT_TRUE(image.isValid());
@@ -79,12 +81,12 @@ TEST_F(Screenshot, WithoutAComponentDrawsTheWholeEditorAtItsZoom)
 TEST_F(Screenshot, PagesDimTheEditorBehindTheirPanel)
 {
     const auto plain = file("plain.png");
-    ASSERT_EQ(qmtest::runCli({ "screenshot", "--out", plain.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ(qm::test::runCli({ "screenshot", "--out", plain.getFullPathName() }).exitCode, 0);
     for (const char* page : { "browser", "options", "about", "draw" })
     {
         const auto out = file("page.png");
         const auto run =
-            qmtest::runCli({ "screenshot", "--out", out.getFullPathName(), "--overlay", page, "--preset", "1:3" });
+            qm::test::runCli({ "screenshot", "--out", out.getFullPathName(), "--overlay", page, "--preset", "1:3" });
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto image = load(out);
         // A corner of the window lies outside every panel: darker than without the page.
@@ -111,8 +113,8 @@ TEST_F(Screenshot, MouseOverAKnobShowsItsValueAsTheLiveEditorDoes)
     };
     const auto idle = file("idle.png");
     const auto hovered = file("hovered.png");
-    ASSERT_EQ(qmtest::runCli({ "screenshot", "--out", idle.getFullPathName() }).exitCode, 0);
-    const auto run = qmtest::runCli({ "screenshot", "--out", hovered.getFullPathName(), "--mouse", "900,538" });
+    ASSERT_EQ(qm::test::runCli({ "screenshot", "--out", idle.getFullPathName() }).exitCode, 0);
+    const auto run = qm::test::runCli({ "screenshot", "--out", hovered.getFullPathName(), "--mouse", "900,538" });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(accentIn(idle), 0);
     EXPECT_GT(accentIn(hovered), 20) << "the value in the accent colour";
@@ -130,7 +132,7 @@ TEST_F(Screenshot, PresetAndOverlayNeedTheirValues)
     };
     for (const auto& args : cases)
     {
-        const auto run = qmtest::runCli(args);
+        const auto run = qm::test::runCli(args);
         EXPECT_EQ(run.exitCode, 2) << args.joinIntoString(" ");
         EXPECT_TRUE(run.output.startsWith("quenmora screenshot: ")) << run.output;
         EXPECT_FALSE(out.exists());
@@ -153,7 +155,7 @@ TEST_F(Screenshot, BadInputFailsWithOneLineAndNoFile)
     };
     for (const auto& args : cases)
     {
-        const auto run = qmtest::runCli(args);
+        const auto run = qm::test::runCli(args);
         EXPECT_EQ(run.exitCode, 2) << args.joinIntoString(" ");
         EXPECT_TRUE(run.output.startsWith("quenmora screenshot: ")) << run.output;
         EXPECT_EQ(run.output.trimEnd().indexOfChar('\n'), -1) << run.output;
@@ -164,9 +166,11 @@ TEST_F(Screenshot, BadInputFailsWithOneLineAndNoFile)
 TEST_F(Screenshot, UnwritableTargetFails)
 {
     const auto run =
-        qmtest::runCli({ "screenshot", "--out", file("missing/dir/x.png").getFullPathName(), "--component", "knob" });
+        qm::test::runCli({ "screenshot", "--out", file("missing/dir/x.png").getFullPathName(), "--component", "knob" });
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains("cannot write"));
 }
 
 } // namespace
+
+} // namespace qm::test

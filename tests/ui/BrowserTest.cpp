@@ -10,11 +10,13 @@
 #include "ui/browser/LibraryActions.h"
 #include "ui/look/Palette.h"
 
+namespace qm::test {
+
 namespace {
 
 namespace p = qm::param;
-using qmtest::EditorFixture;
-using qmui::PresetEntry;
+using qm::test::EditorFixture;
+using qm::ui::PresetEntry;
 
 Preset named(const juce::String& name, const juce::String& category)
 {
@@ -51,7 +53,7 @@ protected:
     const Bank& bank(int i) const { return processor->library.banks[static_cast<size_t>(i)]; }
 
     int userBank = -1;
-    qmui::BrowserOverlay* browser = nullptr;
+    qm::ui::BrowserOverlay* browser = nullptr;
 };
 
 TEST_F(Browser, LaysOutItsColumnsAndButtons)
@@ -67,20 +69,20 @@ TEST_F(Browser, LaysOutItsColumnsAndButtons)
 
 TEST_F(Browser, FiltersByCategoryNameExactly)
 {
-    const auto pads = qmui::filterPresets(processor->library, userBank, 2, {}); // "Pad"
+    const auto pads = qm::ui::filterPresets(processor->library, userBank, 2, {}); // "Pad"
     EXPECT_EQ(names(pads), (std::vector<juce::String> { "soft pad" })) << "\"pad\" is not \"Pad\"";
-    for (const auto& e : qmui::filterPresets(processor->library, qmui::kAllBanks, 0, {}))
+    for (const auto& e : qm::ui::filterPresets(processor->library, qm::ui::kAllBanks, 0, {}))
         EXPECT_EQ(bank(e.bank).presets[static_cast<size_t>(e.preset)].category, "Bass");
 }
 
 TEST_F(Browser, SearchIsTrimmedAndIgnoresCase)
 {
-    EXPECT_EQ(names(qmui::filterPresets(processor->library, userBank, -1, "  PAD ")),
+    EXPECT_EQ(names(qm::ui::filterPresets(processor->library, userBank, -1, "  PAD ")),
               (std::vector<juce::String> { "soft pad", "Padding Bass" }));
-    EXPECT_EQ(names(qmui::filterPresets(processor->library, userBank, 0, "pad")),
+    EXPECT_EQ(names(qm::ui::filterPresets(processor->library, userBank, 0, "pad")),
               (std::vector<juce::String> { "Padding Bass" }));
-    EXPECT_TRUE(qmui::filterPresets(processor->library, userBank, -1, "zzz").empty());
-    EXPECT_EQ(qmui::filterPresets(processor->library, userBank, -1, "   ").size(), 4u);
+    EXPECT_TRUE(qm::ui::filterPresets(processor->library, userBank, -1, "zzz").empty());
+    EXPECT_EQ(qm::ui::filterPresets(processor->library, userBank, -1, "   ").size(), 4u);
 }
 
 TEST_F(Browser, SearchFieldRebuildsTheList)
@@ -97,7 +99,7 @@ TEST_F(Browser, FavouritesListMarkedPresetsOfAllBanks)
     library.toggleFavourite(0, 3);
     library.toggleFavourite(userBank, 1);
     browser->bankRowClicked(1);
-    EXPECT_EQ(browser->getSelectedBank(), qmui::kFavouriteBanks);
+    EXPECT_EQ(browser->getSelectedBank(), qm::ui::kFavouriteBanks);
     EXPECT_EQ(browser->getEntries(), (std::vector<PresetEntry> { { 0, 3 }, { userBank, 1 } }));
 
     browser->getPresetList().selectRow(1);
@@ -128,7 +130,7 @@ TEST_F(Browser, ArrowsFromTheSearchFieldMoveThroughTheListAndReturnLoads)
     editor->showBrowser();
     browser->bankRowClicked(userBank + 2); // soft pad, Hard Lead, Quiet, Padding Bass; the first one loaded
     ASSERT_EQ(browser->getEntries().size(), 4u);
-    qmui::ListKeys keys(browser->getPresetList());
+    qm::ui::ListKeys keys(browser->getPresetList());
     auto& field = browser->getSearchField();
     const auto key = [](int code) { return juce::KeyPress(code); };
     EXPECT_FALSE(keys.keyPressed(juce::KeyPress('q'), &field)) << "text keys stay in the field";
@@ -151,12 +153,12 @@ TEST_F(Browser, CategoryColumnRowsChooseTheCategory)
 {
     browser->bankRowClicked(userBank + 2);
     const auto column = browser->getCategoriesColumn();
-    browser->mouseDown(qmtest::mouseAt(*browser, static_cast<float>(column.getX() + 20),
-                                       static_cast<float>(column.getY() + 2 + 3 * 20 + 5), qmtest::pressed()));
+    browser->mouseDown(qm::test::mouseAt(*browser, static_cast<float>(column.getX() + 20),
+                                         static_cast<float>(column.getY() + 2 + 3 * 20 + 5), qm::test::pressed()));
     EXPECT_EQ(browser->getSelectedCategory(), 2);
     EXPECT_EQ(names(browser->getEntries()), (std::vector<juce::String> { "soft pad" }));
     browser->categoryRowClicked(0);
-    EXPECT_EQ(browser->getSelectedCategory(), qmui::kAllCategories);
+    EXPECT_EQ(browser->getSelectedCategory(), qm::ui::kAllCategories);
     EXPECT_EQ(browser->getEntries().size(), 4u);
 }
 
@@ -257,7 +259,7 @@ TEST_F(Browser, BanksAreMadeRenamedAndDeleted)
     browser->deleteSelectedBank();
     EXPECT_EQ(processor->library.banks.size(), before - 1);
     EXPECT_FALSE(processor->library.bankFolder().getChildFile("Night.qmbank").exists());
-    EXPECT_EQ(browser->getSelectedBank(), qmui::kAllBanks);
+    EXPECT_EQ(browser->getSelectedBank(), qm::ui::kAllBanks);
     EXPECT_EQ(processor->currentSound().position.bank, 0);
     EXPECT_EQ(processor->currentSound().position.index, 0);
 }
@@ -368,8 +370,8 @@ TEST_F(Browser, AnUnreadableBankIsGreyedWithItsReasonAndRefusesSaves)
             if (c.getAlpha() < 128)
                 continue;
             ++inked;
-            EXPECT_NEAR(c.getRed(), qmui::Palette::textDim.getRed(), 2);
-            EXPECT_NEAR(c.getBlue(), qmui::Palette::textDim.getBlue(), 2);
+            EXPECT_NEAR(c.getRed(), qm::ui::Palette::textDim.getRed(), 2);
+            EXPECT_NEAR(c.getBlue(), qm::ui::Palette::textDim.getBlue(), 2);
         }
     EXPECT_GT(inked, 50);
 
@@ -398,7 +400,7 @@ TEST_F(Browser, AnExportedFactoryBankImportsAgain)
 {
     const Bank& factory = bank(0);
     const auto target = home.folder().getChildFile("exported"); // the extension is added
-    ASSERT_TRUE(qmui::exportBank(factory, target));
+    ASSERT_TRUE(qm::ui::exportBank(factory, target));
     const auto written = target.withFileExtension(".qmbank");
     ASSERT_TRUE(written.existsAsFile());
     EXPECT_TRUE(written.loadFileAsString().contains("\r\n"));
@@ -425,10 +427,12 @@ TEST_F(Browser, AnExportedFactoryBankImportsAgain)
 TEST_F(Browser, ClickingOutsideThePanelHides)
 {
     browser->setVisible(true);
-    browser->mouseDown(qmtest::mouseAt(*browser, 500.0f, 300.0f, qmtest::pressed()));
+    browser->mouseDown(qm::test::mouseAt(*browser, 500.0f, 300.0f, qm::test::pressed()));
     EXPECT_TRUE(browser->isVisible());
-    browser->mouseDown(qmtest::mouseAt(*browser, 40.0f, 40.0f, qmtest::pressed()));
+    browser->mouseDown(qm::test::mouseAt(*browser, 40.0f, 40.0f, qm::test::pressed()));
     EXPECT_FALSE(browser->isVisible());
 }
 
 } // namespace
+
+} // namespace qm::test

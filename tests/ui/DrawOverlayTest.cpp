@@ -10,14 +10,16 @@
 #include <array>
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
 namespace p = qm::param;
-using qmtest::EditorFixture;
-using qmtest::mouseAt;
-using qmui::WaveOperation;
+using qm::test::EditorFixture;
+using qm::test::mouseAt;
+using qm::ui::WaveOperation;
 
-using Key = std::array<int8_t, qmui::kKeySamples>;
+using Key = std::array<int8_t, qm::ui::kKeySamples>;
 
 class DrawPage : public EditorFixture
 {
@@ -25,7 +27,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        page = std::make_unique<qmui::DrawOverlay>(*processor);
+        page = std::make_unique<qm::ui::DrawOverlay>(*processor);
         page->setBounds(0, 0, 1280, 840);
         page->setVisible(true);
     }
@@ -49,7 +51,7 @@ protected:
             - static_cast<float>(v) * 0.46f * static_cast<float>(a.getHeight()) / 127.0f;
     }
 
-    std::unique_ptr<qmui::DrawOverlay> page;
+    std::unique_ptr<qm::ui::DrawOverlay> page;
 };
 
 TEST_F(DrawPage, LaysOutThePanelAsDesigned)
@@ -88,30 +90,30 @@ TEST_F(DrawPage, EveryButtonTextFitsOnOneLine)
 TEST(KeyWaveEditing, MouseToSample)
 {
     const juce::Rectangle<int> area(250, 267, 780, 300);
-    EXPECT_EQ(qmui::sampleValueAt(417.0, area), 0);
-    EXPECT_EQ(qmui::sampleValueAt(267.0 + 300.0 * (0.5 - 0.46), area), 127);
-    EXPECT_EQ(qmui::sampleValueAt(2000.0, area), -127);
-    EXPECT_EQ(qmui::sampleValueAt(-50.0, area), 127);
-    EXPECT_EQ(qmui::sampleIndexAt(250.0, area), 0);
-    EXPECT_EQ(qmui::sampleIndexAt(250.0 + 780.0 * 10.5 / 128.0, area), 10);
-    EXPECT_EQ(qmui::sampleIndexAt(1029.9, area), 127);
-    EXPECT_EQ(qmui::sampleIndexAt(5000.0, area), 127);
-    EXPECT_EQ(qmui::sampleIndexAt(100.0, area), 0);
+    EXPECT_EQ(qm::ui::sampleValueAt(417.0, area), 0);
+    EXPECT_EQ(qm::ui::sampleValueAt(267.0 + 300.0 * (0.5 - 0.46), area), 127);
+    EXPECT_EQ(qm::ui::sampleValueAt(2000.0, area), -127);
+    EXPECT_EQ(qm::ui::sampleValueAt(-50.0, area), 127);
+    EXPECT_EQ(qm::ui::sampleIndexAt(250.0, area), 0);
+    EXPECT_EQ(qm::ui::sampleIndexAt(250.0 + 780.0 * 10.5 / 128.0, area), 10);
+    EXPECT_EQ(qm::ui::sampleIndexAt(1029.9, area), 127);
+    EXPECT_EQ(qm::ui::sampleIndexAt(5000.0, area), 127);
+    EXPECT_EQ(qm::ui::sampleIndexAt(100.0, area), 0);
 }
 
 TEST(KeyWaveEditing, StraightStrokes)
 {
     Key k {};
-    qmui::drawKeyLine(k.data(), 10, 0, 14, 100);
+    qm::ui::drawKeyLine(k.data(), 10, 0, 14, 100);
     EXPECT_EQ((std::vector<int>(k.begin() + 10, k.begin() + 15)), (std::vector<int> { 0, 25, 50, 75, 100 }));
     Key back {};
-    qmui::drawKeyLine(back.data(), 14, 100, 10, 0); // right to left writes the same line
+    qm::ui::drawKeyLine(back.data(), 14, 100, 10, 0); // right to left writes the same line
     EXPECT_EQ(back, k);
     Key one {};
-    qmui::drawKeyLine(one.data(), 7, 30, 7, -40);
+    qm::ui::drawKeyLine(one.data(), 7, 30, 7, -40);
     EXPECT_EQ(one[7], -40);
     Key odd {};
-    qmui::drawKeyLine(odd.data(), 0, 0, 3, -10); // steps truncate toward zero
+    qm::ui::drawKeyLine(odd.data(), 0, 0, 3, -10); // steps truncate toward zero
     EXPECT_EQ((std::vector<int>(odd.begin(), odd.begin() + 4)), (std::vector<int> { 0, -3, -6, -10 }));
 }
 
@@ -126,16 +128,16 @@ Key keyOf(std::initializer_list<std::pair<int, int>> samples)
 TEST(KeyWaveEditing, GeneratedShapes)
 {
     Key k {};
-    qmui::applyWaveOperation(WaveOperation::sine, k.data());
+    qm::ui::applyWaveOperation(WaveOperation::sine, k.data());
     EXPECT_EQ(k[0], 0);
     EXPECT_EQ(k[32], 120);
     EXPECT_EQ(k[96], -120);
     EXPECT_EQ(k[16], static_cast<int8_t>(std::lround(std::sin(2.0 * 3.14159265358979 * 16 / 128) * 120)));
-    qmui::applyWaveOperation(WaveOperation::saw, k.data());
+    qm::ui::applyWaveOperation(WaveOperation::saw, k.data());
     EXPECT_EQ(k[0], 127);
     EXPECT_EQ(k[127], -127);
     EXPECT_EQ(k[64], -1);
-    qmui::applyWaveOperation(WaveOperation::square, k.data());
+    qm::ui::applyWaveOperation(WaveOperation::square, k.data());
     EXPECT_EQ(k[63], 110);
     EXPECT_EQ(k[64], -110);
 }
@@ -143,13 +145,13 @@ TEST(KeyWaveEditing, GeneratedShapes)
 TEST(KeyWaveEditing, ShapingOperations)
 {
     Key inverted = keyOf({ { 0, -128 }, { 1, 127 }, { 2, 5 } });
-    qmui::applyWaveOperation(WaveOperation::invert, inverted.data());
+    qm::ui::applyWaveOperation(WaveOperation::invert, inverted.data());
     EXPECT_EQ(inverted[0], 127);
     EXPECT_EQ(inverted[1], -127);
     EXPECT_EQ(inverted[2], -5);
 
     Key smooth = keyOf({ { 0, 100 }, { 127, 40 }, { 5, -7 } });
-    qmui::applyWaveOperation(WaveOperation::smooth, smooth.data());
+    qm::ui::applyWaveOperation(WaveOperation::smooth, smooth.data());
     EXPECT_EQ(smooth[0], (40 + 200 + 0) / 4);   // wraps round to the last sample
     EXPECT_EQ(smooth[127], (0 + 80 + 100) / 4); // and from the first
     EXPECT_EQ(smooth[1], 100 / 4);
@@ -157,12 +159,12 @@ TEST(KeyWaveEditing, ShapingOperations)
     EXPECT_EQ(smooth[5], -14 / 4);
 
     Key quiet = keyOf({ { 3, 62 }, { 9, -31 }, { 20, 1 } });
-    qmui::applyWaveOperation(WaveOperation::normalize, quiet.data());
+    qm::ui::applyWaveOperation(WaveOperation::normalize, quiet.data());
     EXPECT_EQ(quiet[3], 124);
     EXPECT_EQ(quiet[9], -62);
     EXPECT_EQ(quiet[20], 2);
     Key silent {};
-    qmui::applyWaveOperation(WaveOperation::normalize, silent.data());
+    qm::ui::applyWaveOperation(WaveOperation::normalize, silent.data());
     EXPECT_EQ(silent, Key {});
 }
 
@@ -172,24 +174,24 @@ TEST(KeyWaveEditing, MirrorHalfNegatesTheFirstHalf)
     for (int i = 0; i < 64; ++i)
         ramp[static_cast<size_t>(i)] = static_cast<int8_t>(2 * i - 60);
     const Key before = ramp;
-    qmui::applyWaveOperation(WaveOperation::mirrorHalf, ramp.data());
+    qm::ui::applyWaveOperation(WaveOperation::mirrorHalf, ramp.data());
     for (int i = 0; i < 64; ++i)
     {
         EXPECT_EQ(ramp[static_cast<size_t>(i)], before[static_cast<size_t>(i)]);
         EXPECT_EQ(ramp[static_cast<size_t>(127 - i)], -before[static_cast<size_t>(i)]);
     }
     Key lowest = keyOf({ { 0, -128 } });
-    qmui::applyWaveOperation(WaveOperation::mirrorHalf, lowest.data());
+    qm::ui::applyWaveOperation(WaveOperation::mirrorHalf, lowest.data());
     EXPECT_EQ(lowest[127], 127);
 }
 
 TEST(KeyWaveEditing, WaveSamplesBecomeKeySamples)
 {
-    EXPECT_EQ(qmui::keySampleFromWave(-32768), -127);
-    EXPECT_EQ(qmui::keySampleFromWave(-32767), -127);
-    EXPECT_EQ(qmui::keySampleFromWave(32767), 127);
-    EXPECT_EQ(qmui::keySampleFromWave(-300), -1);
-    EXPECT_EQ(qmui::keySampleFromWave(255), 0);
+    EXPECT_EQ(qm::ui::keySampleFromWave(-32768), -127);
+    EXPECT_EQ(qm::ui::keySampleFromWave(-32767), -127);
+    EXPECT_EQ(qm::ui::keySampleFromWave(32767), 127);
+    EXPECT_EQ(qm::ui::keySampleFromWave(-300), -1);
+    EXPECT_EQ(qm::ui::keySampleFromWave(255), 0);
 }
 
 TEST_F(DrawPage, ClickAndDragDrawIntoTheSelectedKey)
@@ -198,11 +200,11 @@ TEST_F(DrawPage, ClickAndDragDrawIntoTheSelectedKey)
     EXPECT_TRUE(page->getKeyButton(2).getToggleState());
     EXPECT_FALSE(page->getKeyButton(0).getToggleState());
 
-    page->mouseDown(mouseAt(*page, xOf(10), yOf(0), qmtest::pressed()));
+    page->mouseDown(mouseAt(*page, xOf(10), yOf(0), qm::test::pressed()));
     EXPECT_EQ(page->key(2)[10], 0);
-    page->mouseDrag(mouseAt(*page, xOf(14), yOf(100), qmtest::pressed(), 1, { xOf(10), yOf(0) }));
+    page->mouseDrag(mouseAt(*page, xOf(14), yOf(100), qm::test::pressed(), 1, { xOf(10), yOf(0) }));
     EXPECT_EQ((std::vector<int>(page->key(2) + 10, page->key(2) + 15)), (std::vector<int> { 0, 25, 50, 75, 100 }));
-    page->mouseDrag(mouseAt(*page, xOf(15), 2000.0f, qmtest::pressed(), 1, { xOf(10), yOf(0) }));
+    page->mouseDrag(mouseAt(*page, xOf(15), 2000.0f, qm::test::pressed(), 1, { xOf(10), yOf(0) }));
     EXPECT_EQ(page->key(2)[15], -127) << "far below the area";
     EXPECT_TRUE(page->isDirty());
     EXPECT_NE(processor->currentSound().userWave[2 * 128 + 15], -127) << "not handed on before the release";
@@ -220,8 +222,8 @@ TEST_F(DrawPage, ClicksInsideThePanelButOutsideTheAreaDrawNothing)
         std::copy(page->key(0), page->key(0) + 128, k.begin());
         return k;
     }();
-    page->mouseDown(mouseAt(*page, 240.0f, 630.0f, qmtest::pressed()));
-    page->mouseDrag(mouseAt(*page, 600.0f, 400.0f, qmtest::pressed(), 1, { 240.0f, 630.0f }));
+    page->mouseDown(mouseAt(*page, 240.0f, 630.0f, qm::test::pressed()));
+    page->mouseDrag(mouseAt(*page, 600.0f, 400.0f, qm::test::pressed(), 1, { 240.0f, 630.0f }));
     EXPECT_TRUE(page->isVisible());
     EXPECT_FALSE(page->isDirty());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), page->key(0)));
@@ -229,7 +231,7 @@ TEST_F(DrawPage, ClicksInsideThePanelButOutsideTheAreaDrawNothing)
 
 TEST_F(DrawPage, TheTimerHandsOnWhatTheMouseDrew)
 {
-    page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qmtest::pressed()));
+    page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qm::test::pressed()));
     EXPECT_TRUE(page->isDirty());
     page->commitPending(); // what the 15 Hz timer does
     EXPECT_EQ(processor->currentSound().userWave[3], 50);
@@ -238,8 +240,8 @@ TEST_F(DrawPage, TheTimerHandsOnWhatTheMouseDrew)
 
 TEST_F(DrawPage, ClickingOutsideHidesAndHandsOnPendingChanges)
 {
-    page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qmtest::pressed()));
-    page->mouseDown(mouseAt(*page, 20.0f, 20.0f, qmtest::pressed()));
+    page->mouseDown(mouseAt(*page, xOf(3), yOf(50), qm::test::pressed()));
+    page->mouseDown(mouseAt(*page, 20.0f, 20.0f, qm::test::pressed()));
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(processor->currentSound().userWave[3], 50);
     EXPECT_FALSE(page->isDirty());
@@ -266,7 +268,7 @@ TEST_F(DrawPage, CopiesTheWaveThatIsPlaying)
     std::array<int32_t, 128> wave {};
     qm::makeWave(1, 7, 30, 2, wave.data(), false);
     for (int i = 0; i < 128; ++i)
-        EXPECT_EQ(page->key(3)[i], qmui::keySampleFromWave(wave[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(page->key(3)[i], qm::ui::keySampleFromWave(wave[static_cast<size_t>(i)])) << i;
     EXPECT_EQ(processor->currentSound().userWave[3 * 128 + 5], page->key(3)[5]);
 }
 
@@ -280,7 +282,9 @@ TEST_F(DrawPage, CopiesTheInterpolatedUserWave)
     qm::makeUserWave(table.data(), 30, 2, wave.data());
     page->copyCurrentWave();
     for (int i = 0; i < 128; ++i)
-        EXPECT_EQ(page->key(0)[i], qmui::keySampleFromWave(wave[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(page->key(0)[i], qm::ui::keySampleFromWave(wave[static_cast<size_t>(i)])) << i;
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -17,11 +17,13 @@
 #include <atomic>
 #include <thread>
 
+namespace qm::test {
+
 namespace {
 
 namespace p = qm::param;
-using qmtest::EditorFixture;
-using qmui::EnableGroup;
+using qm::test::EditorFixture;
+using qm::ui::EnableGroup;
 
 class EditorShell : public EditorFixture
 {};
@@ -43,7 +45,7 @@ TEST_F(EditorShell, ComesAndGoesWhileAudioRendersOnAnotherThread)
     for (int cycle = 0; cycle < 12; ++cycle)
     {
         std::unique_ptr<juce::AudioProcessorEditor> window(processor->createEditor());
-        auto* shell = dynamic_cast<qmui::QuenmoraEditor*>(window.get());
+        auto* shell = dynamic_cast<qm::ui::QuenmoraEditor*>(window.get());
         ASSERT_NE(shell, nullptr);
         for (int tick = 0; tick < 5; ++tick)
             shell->updateFromProcessor();
@@ -53,7 +55,7 @@ TEST_F(EditorShell, ComesAndGoesWhileAudioRendersOnAnotherThread)
         std::this_thread::yield();
     running = false;
     audio.join();
-    EXPECT_EQ(dynamic_cast<qmui::Look*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
+    EXPECT_EQ(dynamic_cast<qm::ui::Look*>(&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr)
         << "the last editor took its look with it";
 }
 
@@ -109,11 +111,11 @@ TEST_F(EditorShell, SetZoomClampsAndSizesTheWindow)
 
 TEST(WindowZoom, WidthsAndPercents)
 {
-    EXPECT_FLOAT_EQ(qmui::zoomForWidth(320), 0.5f);
-    EXPECT_FLOAT_EQ(qmui::zoomForWidth(6400), 2.5f);
-    EXPECT_FLOAT_EQ(qmui::zoomForWidth(1920), 1.5f);
-    EXPECT_EQ(qmui::zoomPercent(0.755f), 76);
-    EXPECT_EQ(qmui::windowSizeForZoom(std::nanf("")).width, 640);
+    EXPECT_FLOAT_EQ(qm::ui::zoomForWidth(320), 0.5f);
+    EXPECT_FLOAT_EQ(qm::ui::zoomForWidth(6400), 2.5f);
+    EXPECT_FLOAT_EQ(qm::ui::zoomForWidth(1920), 1.5f);
+    EXPECT_EQ(qm::ui::zoomPercent(0.755f), 76);
+    EXPECT_EQ(qm::ui::windowSizeForZoom(std::nanf("")).width, 640);
 }
 
 struct GroupCase
@@ -287,10 +289,10 @@ TEST_F(EditorShell, SubCycleViewFollowsTheParametersWithNoVoice)
 TEST_F(EditorShell, TooltipsSettingSetsTheDelay)
 {
     auto& shell = openEditor();
-    EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipDelayMs);
+    EXPECT_EQ(shell.getTooltipDelay(), qm::ui::QuenmoraEditor::kTooltipDelayMs);
     settings().setValue("tooltips", false);
     shell.updateFromProcessor();
-    EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipsOffDelayMs);
+    EXPECT_EQ(shell.getTooltipDelay(), qm::ui::QuenmoraEditor::kTooltipsOffDelayMs);
 }
 
 TEST_F(EditorShell, WithoutATransientTheSlidersRest)
@@ -323,7 +325,7 @@ TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
     auto& shell = openEditor();
     processor->setTransientRoot(40); // left from an earlier sound
     processor->setTransientLoopOn(true);
-    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("hit.wav"), 1000, 250.0, 67, 32000.0);
+    const auto wav = qm::test::writeSineWav(home.folder().getChildFile("hit.wav"), 1000, 250.0, 67, 32000.0);
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.updateFromProcessor();
     const auto transient = processor->engine.getTransient();
@@ -363,7 +365,7 @@ TEST_F(EditorShell, LoadedTransientTakesTheSamplesOwnSettings)
 TEST_F(EditorShell, TransientSlidersSetRootAndRate)
 {
     auto& shell = openEditor();
-    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
+    const auto wav = qm::test::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.getRootSlider().setValue(72, juce::sendNotificationSync);
     shell.getRateSlider().setValue(11025, juce::sendNotificationSync);
@@ -378,20 +380,20 @@ TEST_F(EditorShell, TransientSlidersSetRootAndRate)
 TEST_F(EditorShell, TransientSlidersShowKeyAndRateWhileHoveredOrTurned)
 {
     auto& shell = openEditor();
-    const auto wav = qmtest::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
+    const auto wav = qm::test::writeSineWav(home.folder().getChildFile("tone.wav"), 2000, 250.0, 60, 32000.0);
     ASSERT_EQ(shell.loadTransientReference(wav.getFullPathName()), "");
     shell.updateFromProcessor();
     auto& root = shell.getRootSlider();
     auto& rate = shell.getRateSlider();
     EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
-    root.mouseEnter(qmtest::mouseAt(root, 20.0f, 20.0f));
+    root.mouseEnter(qm::test::mouseAt(root, 20.0f, 20.0f));
     EXPECT_EQ(shell.getRootCaption().getText(), "C4");
     root.setValue(73, juce::sendNotificationSync);
     EXPECT_EQ(shell.getRootCaption().getText(), "C#5");
-    root.mouseExit(qmtest::mouseAt(root, 60.0f, 20.0f));
+    root.mouseExit(qm::test::mouseAt(root, 60.0f, 20.0f));
     EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
 
-    rate.mouseEnter(qmtest::mouseAt(rate, 20.0f, 20.0f));
+    rate.mouseEnter(qm::test::mouseAt(rate, 20.0f, 20.0f));
     rate.setValue(11025, juce::sendNotificationSync);
     EXPECT_EQ(shell.getRateCaption().getText(), "11025 Hz");
     EXPECT_EQ(shell.getRootCaption().getText(), "ROOT");
@@ -400,11 +402,11 @@ TEST_F(EditorShell, TransientSlidersShowKeyAndRateWhileHoveredOrTurned)
 TEST_F(EditorShell, ZoomStaysInsideTheScreensUsableArea)
 {
     // A 1600 x 1000 screen: at most (1000 - 48) / 840 of the canvas, frame included.
-    qmui::overrideUsableScreenArea(juce::Rectangle<int>(0, 0, 1600, 1000));
+    qm::ui::overrideUsableScreenArea(juce::Rectangle<int>(0, 0, 1600, 1000));
     const float limit = 952.0f / 840.0f;
-    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({ 0, 0, 1600, 1000 }), limit);
-    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({ 0, 0, 600, 400 }), 0.5f);
-    EXPECT_FLOAT_EQ(qmui::zoomLimitForArea({}), 2.5f);
+    EXPECT_FLOAT_EQ(qm::ui::zoomLimitForArea({ 0, 0, 1600, 1000 }), limit);
+    EXPECT_FLOAT_EQ(qm::ui::zoomLimitForArea({ 0, 0, 600, 400 }), 0.5f);
+    EXPECT_FLOAT_EQ(qm::ui::zoomLimitForArea({}), 2.5f);
 
     settings().setValue("uiZoom", 250); // stored on a larger screen
     auto& shell = openEditor();
@@ -420,8 +422,8 @@ TEST_F(EditorShell, ZoomStaysInsideTheScreensUsableArea)
 TEST(WtbEntries, ReferenceIsTheDiskAndTheEntrysFirstWord)
 {
     const juce::File disk("/samples/Vol 1.wtb");
-    EXPECT_EQ(qmui::QuenmoraEditor::wtbEntryReference(disk, "T01  Soft Bell C3"), "/samples/Vol 1.wtb#T01");
-    EXPECT_EQ(qmui::QuenmoraEditor::wtbEntryReference(disk, "T12"), "/samples/Vol 1.wtb#T12");
+    EXPECT_EQ(qm::ui::QuenmoraEditor::wtbEntryReference(disk, "T01  Soft Bell C3"), "/samples/Vol 1.wtb#T01");
+    EXPECT_EQ(qm::ui::QuenmoraEditor::wtbEntryReference(disk, "T12"), "/samples/Vol 1.wtb#T12");
 }
 
 TEST_F(EditorShell, AMissingTransientReportsTheLoadersText)
@@ -457,8 +459,8 @@ TEST_F(EditorShell, EscapeClosesThePageInFront)
 {
     auto& shell = openEditor();
     const auto escape = juce::KeyPress(juce::KeyPress::escapeKey);
-    qmui::Overlay* pages[] = { &shell.getBrowserOverlay(), &shell.getOptionsOverlay(), &shell.getAboutOverlay(),
-                               &shell.getDrawOverlay() };
+    qm::ui::Overlay* pages[] = { &shell.getBrowserOverlay(), &shell.getOptionsOverlay(), &shell.getAboutOverlay(),
+                                 &shell.getDrawOverlay() };
     for (auto* page : pages)
     {
         // From the page itself (the focus inside it)...
@@ -488,7 +490,7 @@ TEST_F(EditorShell, HeaderKeepsALongNameOnOneLine)
     ASSERT_EQ(name.length(), 40);
     header.setPreset(name, "Pad", "Factory 1984");
     const juce::Font font = shell.getLookAndFeel().getTextButtonFont(header, header.getHeight());
-    const float width = static_cast<float>(header.getWidth() - 2 * qmui::PresetNameButton::kTextInset);
+    const float width = static_cast<float>(header.getWidth() - 2 * qm::ui::PresetNameButton::kTextInset);
     const juce::String shown = header.shownText(font, width);
     EXPECT_LE(font.getStringWidthFloat(shown), width);
     EXPECT_TRUE(shown.startsWith("A Very Long")) << shown;
@@ -496,7 +498,7 @@ TEST_F(EditorShell, HeaderKeepsALongNameOnOneLine)
     EXPECT_EQ(header.getTooltip(), name + "      [Pad  |  Factory 1984]");
     header.setPreset("Short", "Pad", "Factory 1984");
     EXPECT_EQ(header.shownText(font, width), "Short      [Pad  |  Factory 1984]");
-    EXPECT_EQ(qmui::elided("Whatever", font, 1.0f), "...");
+    EXPECT_EQ(qm::ui::elided("Whatever", font, 1.0f), "...");
 }
 
 TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)
@@ -519,8 +521,10 @@ TEST_F(EditorShell, DrawButtonCopiesTheUserWavetable)
 TEST_F(EditorShell, ProcessorMakesThisEditor)
 {
     std::unique_ptr<juce::AudioProcessorEditor> window(processor->createEditor());
-    EXPECT_NE(dynamic_cast<qmui::QuenmoraEditor*>(window.get()), nullptr);
+    EXPECT_NE(dynamic_cast<qm::ui::QuenmoraEditor*>(window.get()), nullptr);
     EXPECT_TRUE(processor->hasEditor());
 }
 
 } // namespace
+
+} // namespace qm::test

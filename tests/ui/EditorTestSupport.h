@@ -18,7 +18,7 @@
 
 #include <memory>
 
-namespace qmtest {
+namespace qm::test {
 
 class EditorFixture : public ::testing::Test
 {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
-        qmui::overrideUsableScreenArea(juce::Rectangle<int>()); // sizes as stored, whatever screen the tests see
+        qm::ui::overrideUsableScreenArea(juce::Rectangle<int>()); // sizes as stored, whatever screen the tests see
         processor = std::make_unique<InitialSoundProcessor>();
         processor->setPlayConfigDetails(0, 2, 44100.0, 512);
         processor->prepareToPlay(44100.0, 512);
@@ -37,27 +37,27 @@ protected:
         editor.reset();
         processor.reset();
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-        qmui::overrideUsableScreenArea(std::nullopt);
+        qm::ui::overrideUsableScreenArea(std::nullopt);
     }
 
-    qmui::QuenmoraEditor& openEditor()
+    qm::ui::QuenmoraEditor& openEditor()
     {
-        editor = std::make_unique<qmui::QuenmoraEditor>(*processor);
+        editor = std::make_unique<qm::ui::QuenmoraEditor>(*processor);
         return *editor;
     }
 
-    float value(int row) { return qmui::plainValue(processor->parameters, row); }
+    float value(int row) { return qm::ui::plainValue(processor->parameters, row); }
     void set(int row, float plain)
     {
-        qmui::setPlainValueAsGesture(*qmui::parameterOf(processor->parameters, row), plain);
+        qm::ui::setPlainValueAsGesture(*qm::ui::parameterOf(processor->parameters, row), plain);
     }
 
     juce::PropertiesFile& settings() { return processor->getSettings(); }
 
     ScopedHome home; // before the processor: its library scans the user folder
-    qmui::Look look;
+    qm::ui::Look look;
     std::unique_ptr<QuenmoraProcessor> processor;
-    std::unique_ptr<qmui::QuenmoraEditor> editor;
+    std::unique_ptr<qm::ui::QuenmoraEditor> editor;
 };
 
-} // namespace qmtest
+} // namespace qm::test

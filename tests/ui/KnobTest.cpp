@@ -6,10 +6,12 @@
 #include "ui/controls/ValueText.h"
 #include "ui/look/Palette.h"
 
+namespace qm::test {
+
 namespace {
 
 namespace p = qm::param;
-using qmtest::UiFixture;
+using qm::test::UiFixture;
 
 class Knob : public UiFixture
 {};
@@ -41,43 +43,43 @@ TEST_F(Knob, ValueTextFollowsRangeAndUnit)
     for (const auto& c : cases)
     {
         set(c.row, c.value);
-        EXPECT_EQ(qmui::knobValueText(c.row, param(c.row)), juce::String(c.text)) << qm::paramDefs[c.row].id;
+        EXPECT_EQ(qm::ui::knobValueText(c.row, param(c.row)), juce::String(c.text)) << qm::paramDefs[c.row].id;
     }
 }
 
 TEST_F(Knob, DecimalsByRange)
 {
-    EXPECT_EQ(qmui::decimalsForRange(10.0f, 1500.0f), 0);
-    EXPECT_EQ(qmui::decimalsForRange(0.0f, 150.0f), 1); // exactly 150 is not wide
-    EXPECT_EQ(qmui::decimalsForRange(0.0f, 63.0f), 1);
-    EXPECT_EQ(qmui::decimalsForRange(0.0f, 20.0f), 2);
-    EXPECT_EQ(qmui::continuousValueText(1.234f, 0.0f, 10.0f, ""), "1.23");
+    EXPECT_EQ(qm::ui::decimalsForRange(10.0f, 1500.0f), 0);
+    EXPECT_EQ(qm::ui::decimalsForRange(0.0f, 150.0f), 1); // exactly 150 is not wide
+    EXPECT_EQ(qm::ui::decimalsForRange(0.0f, 63.0f), 1);
+    EXPECT_EQ(qm::ui::decimalsForRange(0.0f, 20.0f), 2);
+    EXPECT_EQ(qm::ui::continuousValueText(1.234f, 0.0f, 10.0f, ""), "1.23");
 }
 
 TEST_F(Knob, CaptionShowsLabelUntilDragged)
 {
-    qmui::Knob knob(tree(), p::dltime, "TIME", false);
+    qm::ui::Knob knob(tree(), p::dltime, "TIME", false);
     knob.setSize(56, 53);
     EXPECT_EQ(knob.captionText(), "TIME");
 
     auto& slider = knob.getSlider();
-    slider.mouseDown(qmtest::mouseAt(slider, 20.0f, 20.0f, qmtest::pressed()));
+    slider.mouseDown(qm::test::mouseAt(slider, 20.0f, 20.0f, qm::test::pressed()));
     EXPECT_TRUE(knob.showsValue());
     EXPECT_EQ(knob.captionText(), "375 ms");
-    slider.mouseUp(qmtest::mouseAt(slider, 20.0f, 20.0f));
+    slider.mouseUp(qm::test::mouseAt(slider, 20.0f, 20.0f));
     EXPECT_EQ(knob.captionText(), "TIME");
 }
 
 TEST_F(Knob, CaptionShowsTheValueWhileHovered)
 {
-    qmui::Knob knob(tree(), p::tune, "TUNE", true);
+    qm::ui::Knob knob(tree(), p::tune, "TUNE", true);
     knob.setSize(44, 39);
     set(p::tune, 440.0f);
     auto& slider = knob.getSlider();
     // The slider's own enter and exit, as the offscreen pictures send them too.
-    slider.mouseEnter(qmtest::mouseAt(slider, 20.0f, 14.0f));
+    slider.mouseEnter(qm::test::mouseAt(slider, 20.0f, 14.0f));
     EXPECT_EQ(knob.captionText(), "440.0 Hz");
-    slider.mouseExit(qmtest::mouseAt(slider, 60.0f, 14.0f));
+    slider.mouseExit(qm::test::mouseAt(slider, 60.0f, 14.0f));
     EXPECT_EQ(knob.captionText(), "TUNE");
 }
 
@@ -97,8 +99,8 @@ TEST_F(Knob, TypedEntryIsReadAndClamped)
     };
     for (const auto& c : cases)
     {
-        qmui::Knob knob(tree(), c.row, "K", false);
-        qmtest::GestureCounter gestures(param(c.row));
+        qm::ui::Knob knob(tree(), c.row, "K", false);
+        qm::test::GestureCounter gestures(param(c.row));
         knob.applyTypedValue(c.text);
         EXPECT_NEAR(value(c.row), c.expected, 0.01f) << qm::paramDefs[c.row].id << " '" << c.text << "'";
         EXPECT_EQ(gestures.changesOutsideGestures, 0);
@@ -109,27 +111,27 @@ TEST_F(Knob, TypedEntryIsReadAndClamped)
 TEST_F(Knob, AltClickResetsButCtrlAltClickDoesNot)
 {
     using M = juce::ModifierKeys;
-    EXPECT_TRUE(qmui::EntrySlider::isDefaultClick(M(M::altModifier), 1, true));
-    EXPECT_FALSE(qmui::EntrySlider::isDefaultClick(M(M::altModifier | M::ctrlModifier), 1, true));
-    EXPECT_FALSE(qmui::EntrySlider::isDefaultClick(M(M::altModifier), 2, true));
-    EXPECT_FALSE(qmui::EntrySlider::isDefaultClick(M(M::altModifier), 1, false));
-    EXPECT_FALSE(qmui::EntrySlider::isDefaultClick(M(), 1, true));
+    EXPECT_TRUE(qm::ui::EntrySlider::isDefaultClick(M(M::altModifier), 1, true));
+    EXPECT_FALSE(qm::ui::EntrySlider::isDefaultClick(M(M::altModifier | M::ctrlModifier), 1, true));
+    EXPECT_FALSE(qm::ui::EntrySlider::isDefaultClick(M(M::altModifier), 2, true));
+    EXPECT_FALSE(qm::ui::EntrySlider::isDefaultClick(M(M::altModifier), 1, false));
+    EXPECT_FALSE(qm::ui::EntrySlider::isDefaultClick(M(), 1, true));
 
-    qmui::Knob knob(tree(), p::cutoff, "CUTOFF", false);
+    qm::ui::Knob knob(tree(), p::cutoff, "CUTOFF", false);
     knob.setSize(66, 63);
     auto& slider = knob.getSlider();
     set(p::cutoff, 10.0f);
 
     {
-        qmtest::GestureCounter gestures(param(p::cutoff));
-        slider.mouseDown(qmtest::mouseAt(slider, 25.0f, 25.0f, qmtest::pressed(M::altModifier | M::ctrlModifier)));
-        slider.mouseUp(qmtest::mouseAt(slider, 25.0f, 25.0f, M(M::altModifier | M::ctrlModifier)));
+        qm::test::GestureCounter gestures(param(p::cutoff));
+        slider.mouseDown(qm::test::mouseAt(slider, 25.0f, 25.0f, qm::test::pressed(M::altModifier | M::ctrlModifier)));
+        slider.mouseUp(qm::test::mouseAt(slider, 25.0f, 25.0f, M(M::altModifier | M::ctrlModifier)));
         EXPECT_FLOAT_EQ(value(p::cutoff), 10.0f);
     }
     {
-        qmtest::GestureCounter gestures(param(p::cutoff));
-        slider.mouseDown(qmtest::mouseAt(slider, 25.0f, 25.0f, qmtest::pressed(M::altModifier)));
-        slider.mouseUp(qmtest::mouseAt(slider, 25.0f, 25.0f, M(M::altModifier)));
+        qm::test::GestureCounter gestures(param(p::cutoff));
+        slider.mouseDown(qm::test::mouseAt(slider, 25.0f, 25.0f, qm::test::pressed(M::altModifier)));
+        slider.mouseUp(qm::test::mouseAt(slider, 25.0f, 25.0f, M(M::altModifier)));
         EXPECT_FLOAT_EQ(value(p::cutoff), 40.0f); // the row's default
         EXPECT_EQ(gestures.begins, 1);
         EXPECT_TRUE(gestures.balanced());
@@ -139,12 +141,12 @@ TEST_F(Knob, AltClickResetsButCtrlAltClickDoesNot)
 
 TEST_F(Knob, DoubleClickAsksForAValueInsteadOfResetting)
 {
-    qmui::Knob knob(tree(), p::cutoff, "CUTOFF", false);
+    qm::ui::Knob knob(tree(), p::cutoff, "CUTOFF", false);
     auto& slider = knob.getSlider();
     set(p::cutoff, 10.0f);
     int asked = 0;
     slider.onDoubleClick = [&] { ++asked; };
-    slider.mouseDoubleClick(qmtest::mouseAt(slider, 10.0f, 10.0f, {}, 2));
+    slider.mouseDoubleClick(qm::test::mouseAt(slider, 10.0f, 10.0f, {}, 2));
     EXPECT_EQ(asked, 1);
     EXPECT_FLOAT_EQ(value(p::cutoff), 10.0f);
 }
@@ -156,8 +158,8 @@ TEST_F(Knob, BipolarOnlyForRangesAcrossZeroExceptVolume)
     };
     for (const auto& [row, bipolar] : cases)
     {
-        qmui::Knob knob(tree(), row, "K", false);
-        EXPECT_EQ(static_cast<bool>(knob.getSlider().getProperties()[qmui::Look::kBipolarProperty]), bipolar)
+        qm::ui::Knob knob(tree(), row, "K", false);
+        EXPECT_EQ(static_cast<bool>(knob.getSlider().getProperties()[qm::ui::Look::kBipolarProperty]), bipolar)
             << qm::paramDefs[row].id;
     }
 }
@@ -172,7 +174,7 @@ juce::Colour ringPixel(const juce::Image& image, float cx, float cy, float radiu
 TEST_F(Knob, BipolarArcStartsAtTopCentre)
 {
     constexpr float zoom = 2.0f;
-    qmui::Knob knob(tree(), p::keyvca, "KEY", false);
+    qm::ui::Knob knob(tree(), p::keyvca, "KEY", false);
     knob.setSize(66, 63); // a 50-unit knob: slider 66 x 50
     const float d = 50.0f - 4.0f;
     const float cx = zoom * 33.0f;
@@ -180,33 +182,35 @@ TEST_F(Knob, BipolarArcStartsAtTopCentre)
     const float ring = zoom * (d / 2.0f - 1.5f);
 
     set(p::keyvca, 0.0f);
-    auto image = qmtest::render(knob, zoom);
+    auto image = qm::test::render(knob, zoom);
     for (float a : { -0.6f, -0.2f, 0.2f, 0.6f })
-        EXPECT_FALSE(qmtest::closeTo(ringPixel(image, cx, cy, ring, a), qmui::Palette::accent)) << a;
+        EXPECT_FALSE(qm::test::closeTo(ringPixel(image, cx, cy, ring, a), qm::ui::Palette::accent)) << a;
 
     set(p::keyvca, 50.0f); // a quarter of the travel right of the top
-    image = qmtest::render(knob, zoom);
-    EXPECT_FALSE(qmtest::closeTo(ringPixel(image, cx, cy, ring, -0.3f), qmui::Palette::accent));
+    image = qm::test::render(knob, zoom);
+    EXPECT_FALSE(qm::test::closeTo(ringPixel(image, cx, cy, ring, -0.3f), qm::ui::Palette::accent));
     for (float a : { 0.15f, 0.5f, 1.0f })
-        EXPECT_TRUE(qmtest::closeTo(ringPixel(image, cx, cy, ring, a), qmui::Palette::accent)) << a;
-    EXPECT_FALSE(qmtest::closeTo(ringPixel(image, cx, cy, ring, 1.5f), qmui::Palette::accent));
+        EXPECT_TRUE(qm::test::closeTo(ringPixel(image, cx, cy, ring, a), qm::ui::Palette::accent)) << a;
+    EXPECT_FALSE(qm::test::closeTo(ringPixel(image, cx, cy, ring, 1.5f), qm::ui::Palette::accent));
 
     const auto arc =
-        qmui::valueArcFor(0.5f, 1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
+        qm::ui::valueArcFor(0.5f, 1.25f * juce::MathConstants<float>::pi, 2.75f * juce::MathConstants<float>::pi, true);
     EXPECT_FLOAT_EQ(arc.to - arc.from, 0.0f);
 }
 
 TEST_F(Knob, DisabledKnobIsDrawnDim)
 {
-    qmui::Knob knob(tree(), p::chrate, "RATE", false);
+    qm::ui::Knob knob(tree(), p::chrate, "RATE", false);
     knob.setSize(56, 53);
-    const auto enabled = qmtest::render(knob, 2.0f);
-    EXPECT_GT(qmtest::countPixels(enabled, enabled.getBounds(), qmui::Palette::accent, 20), 20);
+    const auto enabled = qm::test::render(knob, 2.0f);
+    EXPECT_GT(qm::test::countPixels(enabled, enabled.getBounds(), qm::ui::Palette::accent, 20), 20);
 
     knob.setEnabled(false);
-    const auto disabled = qmtest::render(knob, 2.0f);
-    EXPECT_EQ(qmtest::countPixels(disabled, disabled.getBounds(), qmui::Palette::accent, 20), 0);
-    EXPECT_GT(qmtest::countPixels(disabled, disabled.getBounds(), qmui::Palette::textDim, 12), 20);
+    const auto disabled = qm::test::render(knob, 2.0f);
+    EXPECT_EQ(qm::test::countPixels(disabled, disabled.getBounds(), qm::ui::Palette::accent, 20), 0);
+    EXPECT_GT(qm::test::countPixels(disabled, disabled.getBounds(), qm::ui::Palette::textDim, 12), 20);
 }
 
 } // namespace
+
+} // namespace qm::test

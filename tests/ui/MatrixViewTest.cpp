@@ -5,10 +5,12 @@
 #include "ui/look/Palette.h"
 #include "ui/matrix/MatrixView.h"
 
+namespace qm::test {
+
 namespace {
 
 namespace p = qm::param;
-using qmtest::UiFixture;
+using qm::test::UiFixture;
 
 // On a 354 x 184 view: columns 59 wide from x 60, rows 23 high from y 20.
 constexpr int kWidth = 354;
@@ -21,7 +23,7 @@ struct CellCase
 
 TEST(MatrixGrid, CellLookupWithGaps)
 {
-    const qmui::MatrixGrid grid(kWidth, kHeight);
+    const qm::ui::MatrixGrid grid(kWidth, kHeight);
     EXPECT_EQ(grid.columnWidth(), 59);
     EXPECT_EQ(grid.rowHeight(), 23);
     const CellCase cases[] = {
@@ -39,23 +41,23 @@ TEST(MatrixGrid, CellLookupWithGaps)
         EXPECT_EQ(cell.column, c.column) << c.x << "," << c.y;
     }
     int filled = 0;
-    for (const int cell : qmui::kMatrixCells)
+    for (const int cell : qm::ui::kMatrixCells)
         filled += cell >= 0;
     EXPECT_EQ(filled, 23);
 }
 
 TEST(MatrixGrid, EditValues)
 {
-    EXPECT_FLOAT_EQ(qmui::matrixDragValue(10.0f, 40, false, -100.0f, 100.0f), 50.0f);
-    EXPECT_FLOAT_EQ(qmui::matrixDragValue(10.0f, 40, true, -100.0f, 100.0f), 20.0f);
-    EXPECT_FLOAT_EQ(qmui::matrixDragValue(10.0f, -500, false, -100.0f, 100.0f), -100.0f);
-    EXPECT_FLOAT_EQ(qmui::matrixDragValue(10.0f, -500, false, 0.0f, 100.0f), 0.0f);
-    EXPECT_FLOAT_EQ(qmui::matrixToggleValue(37.0f), 0.0f);
-    EXPECT_FLOAT_EQ(qmui::matrixToggleValue(-0.6f), 0.0f);
-    EXPECT_FLOAT_EQ(qmui::matrixToggleValue(0.4f), 100.0f);
-    EXPECT_EQ(qmui::matrixTooltip({ p::modvcf, 0, 3 }),
+    EXPECT_FLOAT_EQ(qm::ui::matrixDragValue(10.0f, 40, false, -100.0f, 100.0f), 50.0f);
+    EXPECT_FLOAT_EQ(qm::ui::matrixDragValue(10.0f, 40, true, -100.0f, 100.0f), 20.0f);
+    EXPECT_FLOAT_EQ(qm::ui::matrixDragValue(10.0f, -500, false, -100.0f, 100.0f), -100.0f);
+    EXPECT_FLOAT_EQ(qm::ui::matrixDragValue(10.0f, -500, false, 0.0f, 100.0f), 0.0f);
+    EXPECT_FLOAT_EQ(qm::ui::matrixToggleValue(37.0f), 0.0f);
+    EXPECT_FLOAT_EQ(qm::ui::matrixToggleValue(-0.6f), 0.0f);
+    EXPECT_FLOAT_EQ(qm::ui::matrixToggleValue(0.4f), 100.0f);
+    EXPECT_EQ(qm::ui::matrixTooltip({ p::modvcf, 0, 3 }),
               "LFO*MW > FILTER  (click = on/off, drag = amount, double-click = 0)");
-    EXPECT_EQ(qmui::matrixTooltip({ -1, 2, 0 }), "");
+    EXPECT_EQ(qm::ui::matrixTooltip({ -1, 2, 0 }), "");
 }
 
 class Matrix : public UiFixture
@@ -64,7 +66,7 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        view = std::make_unique<qmui::MatrixView>(*processor);
+        view = std::make_unique<qm::ui::MatrixView>(*processor);
         view->setSize(kWidth, kHeight);
     }
     void TearDown() override
@@ -76,32 +78,32 @@ protected:
     // Centre of the cell in column c, row r.
     juce::Point<float> centre(int c, int r) const
     {
-        return qmui::MatrixGrid(kWidth, kHeight).cellBounds(c, r).getCentre().toFloat();
+        return qm::ui::MatrixGrid(kWidth, kHeight).cellBounds(c, r).getCentre().toFloat();
     }
 
     void click(juce::Point<float> at, int clicks = 1)
     {
-        view->mouseDown(qmtest::mouseAt(*view, at.x, at.y, qmtest::pressed(), clicks));
-        view->mouseUp(qmtest::mouseAt(*view, at.x, at.y, {}, clicks));
+        view->mouseDown(qm::test::mouseAt(*view, at.x, at.y, qm::test::pressed(), clicks));
+        view->mouseUp(qm::test::mouseAt(*view, at.x, at.y, {}, clicks));
         if (clicks == 2)
-            view->mouseDoubleClick(qmtest::mouseAt(*view, at.x, at.y, {}, 2));
+            view->mouseDoubleClick(qm::test::mouseAt(*view, at.x, at.y, {}, 2));
     }
 
     void drag(juce::Point<float> from, float up, juce::ModifierKeys mods = {})
     {
-        view->mouseDown(qmtest::mouseAt(*view, from.x, from.y, qmtest::pressed(mods.getRawFlags())));
+        view->mouseDown(qm::test::mouseAt(*view, from.x, from.y, qm::test::pressed(mods.getRawFlags())));
         view->mouseDrag(
-            qmtest::mouseAt(*view, from.x, from.y - up / 2.0f, qmtest::pressed(mods.getRawFlags()), 1, from));
-        view->mouseDrag(qmtest::mouseAt(*view, from.x, from.y - up, qmtest::pressed(mods.getRawFlags()), 1, from));
-        view->mouseUp(qmtest::mouseAt(*view, from.x, from.y - up, mods, 1, from));
+            qm::test::mouseAt(*view, from.x, from.y - up / 2.0f, qm::test::pressed(mods.getRawFlags()), 1, from));
+        view->mouseDrag(qm::test::mouseAt(*view, from.x, from.y - up, qm::test::pressed(mods.getRawFlags()), 1, from));
+        view->mouseUp(qm::test::mouseAt(*view, from.x, from.y - up, mods, 1, from));
     }
 
-    std::unique_ptr<qmui::MatrixView> view;
+    std::unique_ptr<qm::ui::MatrixView> view;
 };
 
 TEST_F(Matrix, ClickTogglesBetweenZeroAndFull)
 {
-    qmtest::GestureCounter gestures(param(p::modvcf));
+    qm::test::GestureCounter gestures(param(p::modvcf));
     set(p::modvcf, 37.0f);
     click(centre(3, 0));
     EXPECT_FLOAT_EQ(value(p::modvcf), 0.0f);
@@ -146,7 +148,7 @@ TEST_F(Matrix, VerticalDragSetsTheAmount)
 TEST_F(Matrix, SmallDragCountsAsAClick)
 {
     set(p::atvcf, 0.0f);
-    qmtest::GestureCounter gestures(param(p::atvcf));
+    qm::test::GestureCounter gestures(param(p::atvcf));
     drag(centre(3, 3), 2.0f);
     EXPECT_FLOAT_EQ(value(p::atvcf), 100.0f);
     EXPECT_EQ(gestures.begins, 1);
@@ -167,27 +169,29 @@ TEST_F(Matrix, DoubleClickEndsAtZero)
 TEST_F(Matrix, TooltipNamesTheCellUnderTheMouse)
 {
     const auto c = centre(3, 0);
-    view->mouseMove(qmtest::mouseAt(*view, c.x, c.y));
+    view->mouseMove(qm::test::mouseAt(*view, c.x, c.y));
     EXPECT_EQ(view->getTooltip(), "LFO*MW > FILTER  (click = on/off, drag = amount, double-click = 0)");
-    view->mouseMove(qmtest::mouseAt(*view, 5.0f, 5.0f));
+    view->mouseMove(qm::test::mouseAt(*view, 5.0f, 5.0f));
     EXPECT_EQ(view->getTooltip(), "");
 }
 
 TEST_F(Matrix, SmallAmountsDrawNoBar)
 {
     set(p::modosc, 0.4f);
-    const auto cell = qmui::MatrixGrid(kWidth, kHeight).cellBounds(0, 0).reduced(2);
-    const auto positive = qmui::Palette::display.overlaidWith(qmui::Palette::accent.withAlpha(0.75f));
-    const auto negative = qmui::Palette::display.overlaidWith(qmui::Palette::orange.withAlpha(0.75f));
-    auto image = qmtest::render(*view);
-    EXPECT_EQ(qmtest::countPixels(image, cell, positive, 30), 0);
-    EXPECT_EQ(qmtest::countPixels(image, cell, qmui::Palette::white, 60), 0); // no number either
+    const auto cell = qm::ui::MatrixGrid(kWidth, kHeight).cellBounds(0, 0).reduced(2);
+    const auto positive = qm::ui::Palette::display.overlaidWith(qm::ui::Palette::accent.withAlpha(0.75f));
+    const auto negative = qm::ui::Palette::display.overlaidWith(qm::ui::Palette::orange.withAlpha(0.75f));
+    auto image = qm::test::render(*view);
+    EXPECT_EQ(qm::test::countPixels(image, cell, positive, 30), 0);
+    EXPECT_EQ(qm::test::countPixels(image, cell, qm::ui::Palette::white, 60), 0); // no number either
     set(p::modosc, 60.0f);
-    image = qmtest::render(*view);
-    EXPECT_GT(qmtest::countPixels(image, cell, positive, 30), 50);
+    image = qm::test::render(*view);
+    EXPECT_GT(qm::test::countPixels(image, cell, positive, 30), 50);
     set(p::modosc, -60.0f);
-    image = qmtest::render(*view);
-    EXPECT_GT(qmtest::countPixels(image, cell, negative, 30), 50);
+    image = qm::test::render(*view);
+    EXPECT_GT(qm::test::countPixels(image, cell, negative, 30), 50);
 }
 
 } // namespace
+
+} // namespace qm::test

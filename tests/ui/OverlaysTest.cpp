@@ -7,9 +7,11 @@
 #include "ui/overlays/AboutOverlay.h"
 #include "ui/overlays/OptionsOverlay.h"
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::EditorFixture;
+using qm::test::EditorFixture;
 
 class Pages : public EditorFixture
 {};
@@ -17,16 +19,16 @@ class Pages : public EditorFixture
 TEST_F(Pages, ClicksOutsideThePanelHideInsideDoNot)
 {
     auto& shell = openEditor();
-    qmui::Overlay* pages[] = { &shell.getOptionsOverlay(), &shell.getAboutOverlay() };
+    qm::ui::Overlay* pages[] = { &shell.getOptionsOverlay(), &shell.getAboutOverlay() };
     for (auto* page : pages)
     {
         page->setVisible(true);
         const auto panel = page->getPanel();
-        page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getCentreX()),
-                                        static_cast<float>(panel.getCentreY()), qmtest::pressed()));
+        page->mouseDown(qm::test::mouseAt(*page, static_cast<float>(panel.getCentreX()),
+                                          static_cast<float>(panel.getCentreY()), qm::test::pressed()));
         EXPECT_TRUE(page->isVisible()) << page->getPageTitle();
-        page->mouseDown(qmtest::mouseAt(*page, static_cast<float>(panel.getX() - 1), static_cast<float>(panel.getY()),
-                                        qmtest::pressed()));
+        page->mouseDown(qm::test::mouseAt(*page, static_cast<float>(panel.getX() - 1), static_cast<float>(panel.getY()),
+                                          qm::test::pressed()));
         EXPECT_FALSE(page->isVisible()) << page->getPageTitle();
         page->setVisible(true);
         page->getCloseButton().onClick();
@@ -56,10 +58,10 @@ TEST_F(Pages, OverlayDimsTheEditorAndOutlinesItsPanel)
     auto& shell = openEditor();
     auto& about = shell.getAboutOverlay();
     about.setVisible(true);
-    const auto image = qmtest::render(about);
-    EXPECT_TRUE(qmtest::closeTo(image.getPixelAt(5, 5), juce::Colour(0xff020814), 12));
+    const auto image = qm::test::render(about);
+    EXPECT_TRUE(qm::test::closeTo(image.getPixelAt(5, 5), juce::Colour(0xff020814), 12));
     const auto panel = about.getPanel();
-    EXPECT_TRUE(qmtest::closeTo(image.getPixelAt(panel.getCentreX(), panel.getY()), qmui::Palette::accent, 60));
+    EXPECT_TRUE(qm::test::closeTo(image.getPixelAt(panel.getCentreX(), panel.getY()), qm::ui::Palette::accent, 60));
 }
 
 TEST_F(Pages, InterfaceSizeShowsTheRealScaleAndEveryItemStaysChoosable)
@@ -117,7 +119,7 @@ TEST_F(Pages, TooltipsAreOnUntilSwitchedOff)
     box.setSelectedId(2, juce::sendNotificationSync);
     EXPECT_FALSE(settings().getBoolValue("tooltips", true));
     shell.updateFromProcessor();
-    EXPECT_EQ(shell.getTooltipDelay(), qmui::QuenmoraEditor::kTooltipsOffDelayMs);
+    EXPECT_EQ(shell.getTooltipDelay(), qm::ui::QuenmoraEditor::kTooltipsOffDelayMs);
 }
 
 TEST_F(Pages, RescanForgetsABankDeletedOutside)
@@ -142,3 +144,5 @@ TEST_F(Pages, AboutNamesTheMakersPages)
 }
 
 } // namespace
+
+} // namespace qm::test

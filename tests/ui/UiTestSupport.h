@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace qmtest {
+namespace qm::test {
 
 // JUCE itself is set up once for the whole program (JuceTestEnvironment).
 class UiFixture : public ::testing::Test
@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         juce::LookAndFeel::setDefaultLookAndFeel(&look);
-        processor = std::make_unique<qmtest::InitialSoundProcessor>();
+        processor = std::make_unique<qm::test::InitialSoundProcessor>();
         processor->setPlayConfigDetails(0, 2, 44100.0, 512);
         processor->prepareToPlay(44100.0, 512);
     }
@@ -33,16 +33,16 @@ protected:
     }
 
     juce::AudioProcessorValueTreeState& tree() { return processor->parameters; }
-    juce::RangedAudioParameter& param(int row) { return *qmui::parameterOf(tree(), row); }
-    float value(int row) { return qmui::plainValue(tree(), row); }
+    juce::RangedAudioParameter& param(int row) { return *qm::ui::parameterOf(tree(), row); }
+    float value(int row) { return qm::ui::plainValue(tree(), row); }
     void set(int row, float plain)
     {
-        qmui::setPlainValueAsGesture(param(row), plain);
+        qm::ui::setPlainValueAsGesture(param(row), plain);
         if (row == qm::param::model || row == qm::param::wt || row == qm::param::bits)
             processor->engine.rebuildWaveSets();
     }
 
-    qmui::Look look;
+    qm::ui::Look look;
     std::unique_ptr<QuenmoraProcessor> processor;
 };
 
@@ -109,7 +109,7 @@ inline int countPixels(const juce::Image& image, juce::Rectangle<int> area, juce
 
 inline juce::Image render(juce::Component& c, float zoom = 1.0f)
 {
-    return qmui::renderComponent(c, zoom, juce::Colours::black);
+    return qm::ui::renderComponent(c, zoom, juce::Colours::black);
 }
 
-} // namespace qmtest
+} // namespace qm::test

@@ -5,10 +5,12 @@
 #include "ui/look/Palette.h"
 #include "ui/views/WaveView.h"
 
+namespace qm::test {
+
 namespace {
 
 namespace p = qm::param;
-using qmtest::UiFixture;
+using qm::test::UiFixture;
 
 class WaveViewTest : public UiFixture
 {
@@ -18,7 +20,7 @@ protected:
         UiFixture::SetUp();
         set(p::model, 0.0f); // "2.0", wavetable 0
         set(p::wt, 0.0f);
-        view = std::make_unique<qmui::WaveView>(*processor);
+        view = std::make_unique<qm::ui::WaveView>(*processor);
         view->setSize(354, 152);
     }
     void TearDown() override
@@ -31,8 +33,8 @@ protected:
     float shareOfWaveIn(const juce::Image& image, float zoom, int wave, juce::Colour colour)
     {
         const auto set = processor->engine.getWaveSet();
-        const auto geo = qmui::WavePlotGeometry::forBounds(view->getLocalBounds());
-        const float k = geo.amplitude / static_cast<float>(qmui::rawPeak(*set));
+        const auto geo = qm::ui::WavePlotGeometry::forBounds(view->getLocalBounds());
+        const float k = geo.amplitude / static_cast<float>(qm::ui::rawPeak(*set));
         int hits = 0;
         int points = 0;
         for (int j = 0; j < qm::kRawWaveLength; j += 2)
@@ -43,12 +45,12 @@ protected:
                 continue;
             ++points;
             hits +=
-                qmtest::closeTo(image.getPixelAt(juce::roundToInt(x * zoom), juce::roundToInt(y * zoom)), colour, 30);
+                qm::test::closeTo(image.getPixelAt(juce::roundToInt(x * zoom), juce::roundToInt(y * zoom)), colour, 30);
         }
         return points > 0 ? static_cast<float>(hits) / static_cast<float>(points) : 0.0f;
     }
 
-    std::unique_ptr<qmui::WaveView> view;
+    std::unique_ptr<qm::ui::WaveView> view;
 };
 
 TEST_F(WaveViewTest, WaveAtXFindsTheNearestPlotCentre)
@@ -60,28 +62,28 @@ TEST_F(WaveViewTest, WaveAtXFindsTheNearestPlotCentre)
         for (int i = 0; i < 64; ++i)
         {
             const float centre = 10.0f + 0.5f * pw + static_cast<float>(i) * dx;
-            EXPECT_EQ(qmui::waveAtX(centre, width), i);
-            EXPECT_EQ(qmui::waveAtX(centre + 0.4f * dx, width), i);
+            EXPECT_EQ(qm::ui::waveAtX(centre, width), i);
+            EXPECT_EQ(qm::ui::waveAtX(centre + 0.4f * dx, width), i);
         }
-        EXPECT_EQ(qmui::waveAtX(-50.0f, width), 0);
-        EXPECT_EQ(qmui::waveAtX(width + 50.0f, width), 63);
+        EXPECT_EQ(qm::ui::waveAtX(-50.0f, width), 0);
+        EXPECT_EQ(qm::ui::waveAtX(width + 50.0f, width), 63);
     }
-    EXPECT_EQ(qmui::waveAtX(30.0f, 20.0f), 0); // too narrow to tell waves apart
+    EXPECT_EQ(qm::ui::waveAtX(30.0f, 20.0f), 0); // too narrow to tell waves apart
 }
 
 TEST_F(WaveViewTest, ClickAndDragChooseWavesInOneGesture)
 {
-    qmtest::GestureCounter gestures(param(p::wavosc));
+    qm::test::GestureCounter gestures(param(p::wavosc));
     const float w = 354.0f;
     const float x20 = 10.0f + 0.28f * w + 20.0f * (w - 0.56f * w - 20.0f) / 63.0f;
     const float x40 = 10.0f + 0.28f * w + 40.0f * (w - 0.56f * w - 20.0f) / 63.0f;
-    view->mouseDown(qmtest::mouseAt(*view, x20, 80.0f, qmtest::pressed()));
+    view->mouseDown(qm::test::mouseAt(*view, x20, 80.0f, qm::test::pressed()));
     EXPECT_FLOAT_EQ(value(p::wavosc), 20.0f);
-    view->mouseDrag(qmtest::mouseAt(*view, x40, 10.0f, qmtest::pressed()));
+    view->mouseDrag(qm::test::mouseAt(*view, x40, 10.0f, qm::test::pressed()));
     EXPECT_FLOAT_EQ(value(p::wavosc), 40.0f);
     EXPECT_EQ(gestures.begins, 1);
     EXPECT_EQ(gestures.ends, 0);
-    view->mouseUp(qmtest::mouseAt(*view, x40, 10.0f));
+    view->mouseUp(qm::test::mouseAt(*view, x40, 10.0f));
     EXPECT_EQ(gestures.ends, 1);
     EXPECT_EQ(gestures.changesOutsideGestures, 0);
 }
@@ -95,9 +97,9 @@ TEST_F(WaveViewTest, MouseWheelStepsAndStopsAtTheEnds)
     juce::MouseWheelDetails sideways = up;
     sideways.deltaY = 0.0f;
     sideways.deltaX = 0.3f;
-    const auto e = qmtest::mouseAt(*view, 100.0f, 50.0f);
+    const auto e = qm::test::mouseAt(*view, 100.0f, 50.0f);
 
-    qmtest::GestureCounter gestures(param(p::wavosc));
+    qm::test::GestureCounter gestures(param(p::wavosc));
     set(p::wavosc, 63.0f);
     view->mouseWheelMove(e, up);
     EXPECT_FLOAT_EQ(value(p::wavosc), 63.0f);
@@ -118,14 +120,14 @@ TEST_F(WaveViewTest, HoverNamesTheFixedWaves)
 {
     const float w = 354.0f;
     const float x60 = 10.0f + 0.28f * w + 60.0f * (w - 0.56f * w - 20.0f) / 63.0f;
-    view->mouseMove(qmtest::mouseAt(*view, x60, 40.0f));
+    view->mouseMove(qm::test::mouseAt(*view, x60, 40.0f));
     EXPECT_EQ(view->getHoverPos(), 60);
-    EXPECT_EQ(qmui::fixedWaveSuffix(60), " TRI");
-    EXPECT_EQ(qmui::fixedWaveSuffix(61), " PULSE");
-    EXPECT_EQ(qmui::fixedWaveSuffix(62), " SQUARE");
-    EXPECT_EQ(qmui::fixedWaveSuffix(63), " SAW");
-    EXPECT_EQ(qmui::fixedWaveSuffix(59), "");
-    view->mouseExit(qmtest::mouseAt(*view, x60, 40.0f));
+    EXPECT_EQ(qm::ui::fixedWaveSuffix(60), " TRI");
+    EXPECT_EQ(qm::ui::fixedWaveSuffix(61), " PULSE");
+    EXPECT_EQ(qm::ui::fixedWaveSuffix(62), " SQUARE");
+    EXPECT_EQ(qm::ui::fixedWaveSuffix(63), " SAW");
+    EXPECT_EQ(qm::ui::fixedWaveSuffix(59), "");
+    view->mouseExit(qm::test::mouseAt(*view, x60, 40.0f));
     EXPECT_EQ(view->getHoverPos(), -1);
 }
 
@@ -135,11 +137,11 @@ TEST_F(WaveViewTest, ChosenWaveIsDrawnInTheAccentColourWhereItBelongs)
     set(p::submode, 0.0f);
     for (const float zoom : { 1.0f, 2.5f })
     {
-        const auto image = qmtest::render(*view, zoom);
+        const auto image = qm::test::render(*view, zoom);
         // Waves 0..9 are drawn in front of it, faintly, and cross it here and there.
-        EXPECT_GT(shareOfWaveIn(image, zoom, 10, qmui::Palette::accent), 0.7f) << zoom;
-        EXPECT_LT(shareOfWaveIn(image, zoom, 40, qmui::Palette::accent), 0.1f) << zoom;
-        EXPECT_EQ(qmtest::countPixels(image, image.getBounds(), qmui::Palette::orange, 30), 0); // no sub wave
+        EXPECT_GT(shareOfWaveIn(image, zoom, 10, qm::ui::Palette::accent), 0.7f) << zoom;
+        EXPECT_LT(shareOfWaveIn(image, zoom, 40, qm::ui::Palette::accent), 0.1f) << zoom;
+        EXPECT_EQ(qm::test::countPixels(image, image.getBounds(), qm::ui::Palette::orange, 30), 0); // no sub wave
     }
 }
 
@@ -149,11 +151,11 @@ TEST_F(WaveViewTest, SubWaveIsOrangeAndHoverIsWhite)
     set(p::submode, 1.0f); // offset: sub = 10 + 20
     set(p::wavsub, 20.0f);
     EXPECT_EQ(view->subWave(), 30);
-    auto image = qmtest::render(*view, 2.0f);
+    auto image = qm::test::render(*view, 2.0f);
     // The waves in front of it cross it here and there, more or less often
     // by the shapes of the table: most of it, and nothing of the others.
-    EXPECT_GT(shareOfWaveIn(image, 2.0f, 30, qmui::Palette::orange), 0.5f);
-    EXPECT_LT(shareOfWaveIn(image, 2.0f, 45, qmui::Palette::orange), 0.1f);
+    EXPECT_GT(shareOfWaveIn(image, 2.0f, 30, qm::ui::Palette::orange), 0.5f);
+    EXPECT_LT(shareOfWaveIn(image, 2.0f, 45, qm::ui::Palette::orange), 0.1f);
 
     set(p::submode, 2.0f); // direct: sub = 20
     EXPECT_EQ(view->subWave(), 20);
@@ -162,12 +164,12 @@ TEST_F(WaveViewTest, SubWaveIsOrangeAndHoverIsWhite)
     EXPECT_EQ(view->subWave(), 63);
 
     const float w = 354.0f;
-    view->mouseMove(qmtest::mouseAt(*view, 10.0f + 0.28f * w + 50.0f * (w - 0.56f * w - 20.0f) / 63.0f, 40.0f));
-    image = qmtest::render(*view, 2.0f);
+    view->mouseMove(qm::test::mouseAt(*view, 10.0f + 0.28f * w + 50.0f * (w - 0.56f * w - 20.0f) / 63.0f, 40.0f));
+    image = qm::test::render(*view, 2.0f);
     // Fifty waves lie in front of it and cross it; still, much of it shows white.
-    const float white = shareOfWaveIn(image, 2.0f, 50, qmui::Palette::white);
+    const float white = shareOfWaveIn(image, 2.0f, 50, qm::ui::Palette::white);
     EXPECT_GT(white, 0.3f);
-    EXPECT_LT(shareOfWaveIn(image, 2.0f, 51, qmui::Palette::white), white / 4.0f);
+    EXPECT_LT(shareOfWaveIn(image, 2.0f, 51, qm::ui::Palette::white), white / 4.0f);
 }
 
 TEST_F(WaveViewTest, HoveredAndLiveWavesLieInTheirPlaceInTheStack)
@@ -177,46 +179,48 @@ TEST_F(WaveViewTest, HoveredAndLiveWavesLieInTheirPlaceInTheStack)
     set(p::wavosc, 5.0f);
     set(p::submode, 0.0f);
     const float zoom = 2.0f;
-    const float alone = shareOfWaveIn(qmtest::render(*view, zoom), zoom, 5, qmui::Palette::accent);
+    const float alone = shareOfWaveIn(qm::test::render(*view, zoom), zoom, 5, qm::ui::Palette::accent);
     ASSERT_GT(alone, 0.7f);
 
     const float w = 354.0f;
-    view->mouseMove(qmtest::mouseAt(*view, 10.0f + 0.28f * w + 6.0f * (w - 0.56f * w - 20.0f) / 63.0f, 40.0f));
+    view->mouseMove(qm::test::mouseAt(*view, 10.0f + 0.28f * w + 6.0f * (w - 0.56f * w - 20.0f) / 63.0f, 40.0f));
     ASSERT_EQ(view->getHoverPos(), 6);
     view->setLivePos(7);
-    const auto image = qmtest::render(*view, zoom);
-    EXPECT_FLOAT_EQ(shareOfWaveIn(image, zoom, 5, qmui::Palette::accent), alone);
-    EXPECT_GT(shareOfWaveIn(image, zoom, 6, qmui::Palette::white), 0.2f) << "drawn, where nothing covers it";
+    const auto image = qm::test::render(*view, zoom);
+    EXPECT_FLOAT_EQ(shareOfWaveIn(image, zoom, 5, qm::ui::Palette::accent), alone);
+    EXPECT_GT(shareOfWaveIn(image, zoom, 6, qm::ui::Palette::white), 0.2f) << "drawn, where nothing covers it";
 
     // A chosen wave in another layer keeps its colour beside a highlighted one.
     set(p::wavosc, 40.0f);
     view->setLivePos(-1);
-    const auto behind = qmtest::render(*view, zoom);
-    EXPECT_GT(shareOfWaveIn(behind, zoom, 40, qmui::Palette::accent), 0.7f);
-    EXPECT_GT(shareOfWaveIn(behind, zoom, 6, qmui::Palette::white), 0.7f);
+    const auto behind = qm::test::render(*view, zoom);
+    EXPECT_GT(shareOfWaveIn(behind, zoom, 40, qm::ui::Palette::accent), 0.7f);
+    EXPECT_GT(shareOfWaveIn(behind, zoom, 6, qm::ui::Palette::white), 0.7f);
 }
 
 TEST_F(WaveViewTest, PlotIsRedrawnOnlyWhenItsInputsChange)
 {
     set(p::wavosc, 5.0f);
-    auto image = qmtest::render(*view);
+    auto image = qm::test::render(*view);
     EXPECT_EQ(view->getPlotCache().getRebuildCount(), 1);
     view->setLivePos(30);
-    view->mouseMove(qmtest::mouseAt(*view, 300.0f, 40.0f)); // hovering another wave
-    image = qmtest::render(*view);
+    view->mouseMove(qm::test::mouseAt(*view, 300.0f, 40.0f)); // hovering another wave
+    image = qm::test::render(*view);
     EXPECT_EQ(view->getPlotCache().getRebuildCount(), 1);
 
     set(p::wavosc, 6.0f);
-    image = qmtest::render(*view);
+    image = qm::test::render(*view);
     EXPECT_EQ(view->getPlotCache().getRebuildCount(), 2);
-    image = qmtest::render(*view, 2.5f); // another pixel scale
+    image = qm::test::render(*view, 2.5f); // another pixel scale
     EXPECT_EQ(view->getPlotCache().getRebuildCount(), 3);
     view->setSize(300, 152);
-    image = qmtest::render(*view, 2.5f);
+    image = qm::test::render(*view, 2.5f);
     EXPECT_EQ(view->getPlotCache().getRebuildCount(), 4);
     set(p::wt, 3.0f); // another wave set
-    image = qmtest::render(*view, 2.5f);
+    image = qm::test::render(*view, 2.5f);
     EXPECT_EQ(view->getPlotCache().getRebuildCount(), 5);
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 constexpr int kClean = 2;
@@ -140,3 +142,5 @@ TEST(WaveSetCache, ProcessWideCacheIsOne)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -195,3 +197,5 @@ TEST(WaveSetLevels, UserSetFollowsTheUserTable)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -130,7 +132,7 @@ TEST(WaveSetPublish, StaleRenderNeitherAllocatesNorBuilds)
     long allocations = 0;
     for (int i = 0; i < 16; ++i)
     {
-        qmtest::ScopedAllocationCounter counter;
+        qm::test::ScopedAllocationCounter counter;
         engine.renderBlock(l.data(), r.data(), 256, 120.0);
         allocations += counter.count();
     }
@@ -141,3 +143,5 @@ TEST(WaveSetPublish, StaleRenderNeitherAllocatesNorBuilds)
 }
 
 } // namespace
+
+} // namespace qm::test

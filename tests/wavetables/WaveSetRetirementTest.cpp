@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 TEST(WaveSetRetirement, OutsideARenderTheSetGoesAtOnce)
@@ -36,3 +38,5 @@ TEST(WaveSetRetirement, DuringARenderTheSetWaitsForItsEnd)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -86,7 +88,7 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
                     apply(engine, kSettings[(block / 6 + 5 * e) % kSettingCount]);
                 if (e == 0)
                 {
-                    qmtest::ScopedAllocationCounter counter;
+                    qm::test::ScopedAllocationCounter counter;
                     engine.renderBlock(l.data(), r.data(), 128, 120.0);
                     audioAllocations += counter.count();
                 }
@@ -175,3 +177,5 @@ TEST(WaveSetStress, EnginesRebuildAndRenderAtOnce)
 }
 
 } // namespace
+
+} // namespace qm::test

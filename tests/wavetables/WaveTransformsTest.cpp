@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -171,3 +173,5 @@ TEST(WaveTransforms, FullScaleHarmonicPlaysNearThirtySixPercent)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <complex>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -45,7 +45,7 @@ std::vector<double> spectrum(const std::vector<float>& l, const std::vector<floa
             const size_t at = start + static_cast<size_t>(i);
             frame[static_cast<size_t>(i)] = window * 0.5 * (static_cast<double>(l[at]) + r[at]);
         }
-        qmcli::fft(frame);
+        qm::cli::fft(frame);
         for (size_t k = 0; k < power.size(); ++k)
             power[k] += std::norm(frame[k]);
     }
@@ -135,4 +135,4 @@ NoteMeasures measureNote(const std::vector<float>& left, const std::vector<float
     return m;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-namespace qmcli {
+namespace qm::cli {
 
 // Third-octave bands from 40 Hz to 16 kHz for comparing spectra.
 constexpr int kSpectrumBands = 27;
@@ -33,4 +33,4 @@ struct NoteMeasures
 NoteMeasures measureNote(const std::vector<float>& left, const std::vector<float>& right, double rate,
                          double holdSeconds);
 
-} // namespace qmcli
+} // namespace qm::cli

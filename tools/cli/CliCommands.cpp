@@ -3,7 +3,7 @@
 #include "tools/cli/ScreenshotCommand.h"
 #include "tools/cli/WavetableCommand.h"
 
-namespace qmcli {
+namespace qm::cli {
 
 std::string helpText()
 {
@@ -124,4 +124,4 @@ int runCommand(const std::string& command, const std::vector<std::string>& args,
     return kExitUsage;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

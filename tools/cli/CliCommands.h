@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qmcli {
+namespace qm::cli {
 
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
@@ -26,4 +26,4 @@ int runWtb(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-} // namespace qmcli
+} // namespace qm::cli

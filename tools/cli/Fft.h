@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace qmcli {
+namespace qm::cli {
 
 // data.size() must be a power of two.
 inline void fft(std::vector<std::complex<double>>& data)
@@ -40,4 +40,4 @@ inline void fft(std::vector<std::complex<double>>& data)
     }
 }
 
-} // namespace qmcli
+} // namespace qm::cli

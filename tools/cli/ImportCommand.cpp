@@ -8,7 +8,7 @@
 #include "library/SoundLibrary.h"
 #include "tools/cli/PresetLoading.h"
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -98,4 +98,4 @@ int runImport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitOk;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

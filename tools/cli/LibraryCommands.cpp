@@ -7,7 +7,7 @@
 #include "library/SoundLibrary.h"
 #include "tools/cli/PresetLoading.h"
 
-namespace qmcli {
+namespace qm::cli {
 
 int runBanks(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -66,4 +66,4 @@ int runBankText(const std::vector<std::string>& args, std::ostream& out, std::os
     return kExitOk;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

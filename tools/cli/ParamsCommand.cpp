@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -46,4 +46,4 @@ int runParams(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return kExitOk;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -4,7 +4,7 @@
 #include "library/PresetText.h"
 #include "library/Transients.h"
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -84,4 +84,4 @@ juce::String commandLineTransientRef(const std::string& ref)
     return here.getFullPathName() + (entryAt >= 0 ? normalized.substring(entryAt + 4) : juce::String());
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace qmcli {
+namespace qm::cli {
 
 // "N:M": preset M of bank N of the library. False with a one-line problem.
 bool findLibraryPosition(const SoundLibrary& library, const std::string& position, int& bank, int& index,
@@ -27,4 +27,4 @@ juce::String commandLineTransientRef(const std::string& ref);
 // number naming a bank of the library.
 bool parseBankIndex(const SoundLibrary& library, const std::string& text, int& bank);
 
-} // namespace qmcli
+} // namespace qm::cli

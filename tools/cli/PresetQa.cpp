@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -214,4 +214,4 @@ void checkBank(std::vector<PresetCheck>& checks, double& medianLoudnessDb)
         }
 }
 
-} // namespace qmcli
+} // namespace qm::cli

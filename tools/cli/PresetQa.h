@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace qmcli {
+namespace qm::cli {
 
 constexpr std::array<int, 3> kQaKeys { 36, 60, 84 };
 constexpr int kQaVelocity = 100;
@@ -58,4 +58,4 @@ void checkPreset(PresetCheck& check);
 // duplicates); `checks` holds the bank's presets in order.
 void checkBank(std::vector<PresetCheck>& checks, double& medianLoudnessDb);
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -138,4 +138,4 @@ int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return failed > 0 ? kExitFailure : kExitOk;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -7,7 +7,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -169,4 +169,4 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         : kExitFailure;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -202,4 +202,4 @@ bool collectRenderEvents(const RenderOptions& options, std::vector<TimedMidiEven
     return true;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace qmcli {
+namespace qm::cli {
 
 struct NoteEvent
 {
@@ -55,4 +55,4 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
 // note-ons at the same sample). False when the MIDI file cannot be read.
 bool collectRenderEvents(const RenderOptions& options, std::vector<TimedMidiEvent>& events, std::string& problem);
 
-} // namespace qmcli
+} // namespace qm::cli

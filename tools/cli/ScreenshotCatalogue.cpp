@@ -18,7 +18,7 @@
 #include "ui/views/LfoView.h"
 #include "ui/views/WaveView.h"
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr float kDisabledAlpha = 0.45f;
 std::unique_ptr<juce::Component> knob(QuenmoraProcessor& processor, int row, const char* label, int size)
 {
     const bool small = size < kSmallKnobLimit;
-    auto k = std::make_unique<qmui::Knob>(processor.parameters, row, label, small);
+    auto k = std::make_unique<qm::ui::Knob>(processor.parameters, row, label, small);
     k->useEditorDragFeel();
     k->setSize(size + kKnobSideRoom, size + (small ? kSmallKnobBelow : kKnobBelow));
     return k;
@@ -53,10 +53,10 @@ public:
     HeaderSample() { setSize(290, 64); }
     void paint(juce::Graphics& g) override
     {
-        g.setGradientFill(juce::ColourGradient(qmui::Palette::headerTop, 0.0f, 0.0f, qmui::Palette::headerBottom, 0.0f,
-                                               64.0f, false));
+        g.setGradientFill(juce::ColourGradient(qm::ui::Palette::headerTop, 0.0f, 0.0f, qm::ui::Palette::headerBottom,
+                                               0.0f, 64.0f, false));
         g.fillAll();
-        qmui::drawHeaderTitle(g);
+        qm::ui::drawHeaderTitle(g);
     }
 };
 
@@ -66,7 +66,7 @@ public:
     EmblemSample() { setSize(160, 160); }
     void paint(juce::Graphics& g) override
     {
-        qmui::drawEmblem(g, 0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+        qm::ui::drawEmblem(g, 0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
     }
 };
 
@@ -121,7 +121,7 @@ public:
 
     void paint(juce::Graphics& g) override
     {
-        g.setColour(qmui::Palette::textDim);
+        g.setColour(qm::ui::Palette::textDim);
         g.setFont(juce::Font(11.0f));
         for (const auto& name : names)
             g.drawText(name.first, name.second, juce::Justification::bottomLeft, true);
@@ -159,44 +159,47 @@ const std::vector<ScreenshotSubject>& screenshotSubjects()
               return k;
           } },
         { "choice", "drop-down list SUB WAVES",
-          [](P& pr) { return sized(std::make_unique<qmui::Choice>(pr.parameters, p::submode), 100, 22); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::Choice>(pr.parameters, p::submode), 100, 22); } },
         { "toggle", "toggle VINTAGE",
-          [](P& pr) { return sized(std::make_unique<qmui::Toggle>(pr.parameters, p::vintage, "VINTAGE"), 116, 22); } },
+          [](P& pr) {
+              return sized(std::make_unique<qm::ui::Toggle>(pr.parameters, p::vintage, "VINTAGE"), 116, 22);
+          } },
         { "toggle-off", "toggle CHORUS",
-          [](P& pr) { return sized(std::make_unique<qmui::Toggle>(pr.parameters, p::chon, "CHORUS"), 82, 22); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::Toggle>(pr.parameters, p::chon, "CHORUS"), 82, 22); } },
         { "segmented", "segmented selector MODEL",
           [](P& pr) {
-              return sized(
-                  std::make_unique<qmui::Segmented>(pr.parameters, p::model, juce::StringArray { "2.0", "2.2", "2.3" }),
-                  150, 22);
+              return sized(std::make_unique<qm::ui::Segmented>(pr.parameters, p::model,
+                                                               juce::StringArray { "2.0", "2.2", "2.3" }),
+                           150, 22);
           } },
         { "segmented-voice", "segmented selector of the voice mode",
           [](P& pr) {
               return sized(
-                  std::make_unique<qmui::Segmented>(pr.parameters, p::keymode,
-                                                    juce::StringArray { "POLY", "DUAL", "QUAD", "MONO", "UNISON" }),
+                  std::make_unique<qm::ui::Segmented>(pr.parameters, p::keymode,
+                                                      juce::StringArray { "POLY", "DUAL", "QUAD", "MONO", "UNISON" }),
                   328, 22);
           } },
         { "panel", "section panel FILTER",
-          [](P&) { return sized(std::make_unique<qmui::Panel>("FILTER"), 300, 120); } },
-        { "pitchwheel", "pitch wheel", [](P& pr) { return sized(std::make_unique<qmui::Wheel>(pr, true), 30, 104); } },
+          [](P&) { return sized(std::make_unique<qm::ui::Panel>("FILTER"), 300, 120); } },
+        { "pitchwheel", "pitch wheel",
+          [](P& pr) { return sized(std::make_unique<qm::ui::Wheel>(pr, true), 30, 104); } },
         { "modwheel", "modulation wheel",
-          [](P& pr) { return sized(std::make_unique<qmui::Wheel>(pr, false), 30, 104); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::Wheel>(pr, false), 30, 104); } },
         { "waveview", "wave display (64 waves)",
-          [](P& pr) { return sized(std::make_unique<qmui::WaveView>(pr), 354, 152); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::WaveView>(pr), 354, 152); } },
         { "osccycle", "cycle display of the oscillator",
-          [](P& pr) { return sized(std::make_unique<qmui::CycleView>(pr, false), 178, 74); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::CycleView>(pr, false), 178, 74); } },
         { "subcycle", "cycle display of the sub oscillator",
-          [](P& pr) { return sized(std::make_unique<qmui::CycleView>(pr, true), 178, 74); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::CycleView>(pr, true), 178, 74); } },
         { "filterview", "filter response display",
-          [](P& pr) { return sized(std::make_unique<qmui::FilterView>(pr), 280, 120); } },
-        { "envview", "envelope display", [](P& pr) { return sized(std::make_unique<qmui::EnvView>(pr), 372, 92); } },
-        { "lfoview", "LFO display", [](P& pr) { return sized(std::make_unique<qmui::LfoView>(pr), 162, 54); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::FilterView>(pr), 280, 120); } },
+        { "envview", "envelope display", [](P& pr) { return sized(std::make_unique<qm::ui::EnvView>(pr), 372, 92); } },
+        { "lfoview", "LFO display", [](P& pr) { return sized(std::make_unique<qm::ui::LfoView>(pr), 162, 54); } },
         { "matrix", "modulation matrix",
-          [](P& pr) { return sized(std::make_unique<qmui::MatrixView>(pr), 354, 184); } },
+          [](P& pr) { return sized(std::make_unique<qm::ui::MatrixView>(pr), 354, 184); } },
         { "keyboard", "on-screen keyboard",
           [](P& pr) {
-              auto k = std::make_unique<qmui::Keyboard>(pr.keyboardState);
+              auto k = std::make_unique<qm::ui::Keyboard>(pr.keyboardState);
               k->applyPanelSetup();
               return sized(std::move(k), 1186, 106);
           } },
@@ -214,4 +217,4 @@ std::unique_ptr<juce::Component> makeScreenshotComponent(const std::string& name
     return nullptr;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

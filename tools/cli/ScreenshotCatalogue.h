@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmcli {
+namespace qm::cli {
 
 struct ScreenshotSubject
 {
@@ -29,4 +31,4 @@ std::unique_ptr<juce::Component> makeScreenshotComponent(const std::string& name
 constexpr const char* kGalleryName = "gallery";
 constexpr const char* kEditorName = "editor";
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <optional>
 
-namespace qmcli {
+namespace qm::cli {
 
 const char* const kScreenshotHelp = "screenshot --out FILE.png [--component NAME] [--zoom Z] [--overlay PAGE]\n"
                                     "           [--preset BANK:INDEX] [--set ID=VALUE]... [--play KEY]\n"
@@ -92,7 +92,7 @@ std::string parse(const std::vector<std::string>& args, Options& options)
         {
             char* end = nullptr;
             const double z = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(z >= qmui::kMinZoom && z <= qmui::kMaxZoom))
+            if (value.empty() || *end != '\0' || !(z >= qm::ui::kMinZoom && z <= qm::ui::kMaxZoom))
                 return "--zoom must be a number from 0.5 to 2.5, not '" + value + "'";
             options.zoom = static_cast<float>(z);
         }
@@ -161,12 +161,12 @@ void playNote(QuenmoraProcessor& processor, int key)
 }
 
 // What the editor's timer does for the displays, for every display in the tree.
-void applyLiveValues(juce::Component& root, const qmui::LiveDisplayValues& values)
+void applyLiveValues(juce::Component& root, const qm::ui::LiveDisplayValues& values)
 {
-    auto* cycle = dynamic_cast<qmui::CycleView*>(&root);
-    qmui::applyLiveDisplayValues(
-        values, dynamic_cast<qmui::WaveView*>(&root), cycle != nullptr && !cycle->isSubView() ? cycle : nullptr,
-        cycle != nullptr && cycle->isSubView() ? cycle : nullptr, dynamic_cast<qmui::FilterView*>(&root));
+    auto* cycle = dynamic_cast<qm::ui::CycleView*>(&root);
+    qm::ui::applyLiveDisplayValues(
+        values, dynamic_cast<qm::ui::WaveView*>(&root), cycle != nullptr && !cycle->isSubView() ? cycle : nullptr,
+        cycle != nullptr && cycle->isSubView() ? cycle : nullptr, dynamic_cast<qm::ui::FilterView*>(&root));
     for (auto* child : root.getChildren())
         applyLiveValues(*child, values);
 }
@@ -234,14 +234,14 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     if (options.playKey >= 0)
         playNote(processor, options.playKey);
 
-    qmui::Look look;
+    qm::ui::Look look;
     juce::LookAndFeel::setDefaultLookAndFeel(&look);
     bool written = false;
     juce::String writeProblem;
     if (options.component == kEditorName)
     {
-        qmui::overrideUsableScreenArea(juce::Rectangle<int>()); // a picture, not a window: any zoom fits
-        qmui::QuenmoraEditor editor(processor);
+        qm::ui::overrideUsableScreenArea(juce::Rectangle<int>()); // a picture, not a window: any zoom fits
+        qm::ui::QuenmoraEditor editor(processor);
         editor.setZoom(options.zoom);
         if (options.overlay == "browser")
             editor.showBrowser();
@@ -259,9 +259,9 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
         if (options.press)
             sendMouse(editor, *options.press * scale, true);
         editor.updateFromProcessor();
-        const juce::Image image = qmui::renderComponent(editor, 1.0f, qmui::Palette::background);
+        const juce::Image image = qm::ui::renderComponent(editor, 1.0f, qm::ui::Palette::background);
         written =
-            qmui::writePng(image, juce::File::getCurrentWorkingDirectory().getChildFile(options.out), writeProblem);
+            qm::ui::writePng(image, juce::File::getCurrentWorkingDirectory().getChildFile(options.out), writeProblem);
     }
     else
     {
@@ -274,15 +274,15 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
             return kExitUsage;
         }
         component->setVisible(true); // hit tests skip invisible components
-        applyLiveValues(*component, qmui::liveDisplayValues(processor));
+        applyLiveValues(*component, qm::ui::liveDisplayValues(processor));
         if (options.mouse)
             sendMouse(*component, *options.mouse, false);
         if (options.press)
             sendMouse(*component, *options.press, true);
 
-        const juce::Image image = qmui::renderComponent(*component, options.zoom, qmui::Palette::background);
+        const juce::Image image = qm::ui::renderComponent(*component, options.zoom, qm::ui::Palette::background);
         const juce::File target = juce::File::getCurrentWorkingDirectory().getChildFile(options.out);
-        written = qmui::writePng(image, target, writeProblem);
+        written = qm::ui::writePng(image, target, writeProblem);
     }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     processor.releaseResources();
@@ -294,4 +294,4 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
     return kExitOk;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace qmcli {
+namespace qm::cli {
 
 extern const char* const kScreenshotHelp;
 
 int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-} // namespace qmcli
+} // namespace qm::cli

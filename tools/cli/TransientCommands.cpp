@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace qmcli {
+namespace qm::cli {
 
 namespace {
 
@@ -186,4 +186,4 @@ int runStateRoundtrip(const std::vector<std::string>& args, std::ostream& out, s
     return ok ? kExitOk : kExitFailure;
 }
 
-} // namespace qmcli
+} // namespace qm::cli

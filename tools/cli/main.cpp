@@ -13,12 +13,12 @@ int main(int argc, char* argv[])
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help")
     {
-        std::cout << qmcli::helpText();
+        std::cout << qm::cli::helpText();
         return args.empty() ? 2 : 0;
     }
 
     const juce::ScopedJuceInitialiser_GUI juceInitialiser; // message thread for the processor
     const std::string command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    return qmcli::runCommand(command, rest, std::cout, std::cerr);
+    return qm::cli::runCommand(command, rest, std::cout, std::cerr);
 }

@@ -1,6 +1,6 @@
 #include "tools/hosting/PluginHost.h"
 
-namespace qmhost {
+namespace qm::host {
 
 const char* formatLabel(Format format)
 {
@@ -102,4 +102,4 @@ bool prepareForOutput(juce::AudioPluginInstance& plugin, double rate, int block,
     return true;
 }
 
-} // namespace qmhost
+} // namespace qm::host

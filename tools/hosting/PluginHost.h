@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace qmhost {
+namespace qm::host {
 
 enum class Format
 {
@@ -54,4 +54,4 @@ juce::Array<juce::AudioProcessorParameter*> ownParameters(juce::AudioProcessor& 
 // Prepares an instance for stereo output (or mono), no inputs.
 bool prepareForOutput(juce::AudioPluginInstance& plugin, double rate, int block, int outputChannels);
 
-} // namespace qmhost
+} // namespace qm::host

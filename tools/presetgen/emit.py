@@ -20,10 +20,14 @@ def cpp_source(compressed, text_size, preset_count):
                preset_count, text_size),
            '#include "library/FactoryBanks.h"',
            "",
+           "namespace qm {",
+           "",
            "const size_t kFactoryBankGzipSize = {};".format(len(compressed)),
            "",
            "const unsigned char kFactoryBankGzip[] = {"]
     for i in range(0, len(compressed), 20):
         out.append("    " + ",".join(str(b) for b in compressed[i:i + 20]) + ",")
     out.append("};")
+    out.append("")
+    out.append("} // namespace qm")
     return "\n".join(out) + "\n"

@@ -5,7 +5,7 @@
 #include "ui/editor/QuenmoraEditor.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 980;
@@ -670,4 +670,4 @@ void BrowserOverlay::startExport()
                          });
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class QuenmoraEditor;
 
@@ -118,4 +120,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BrowserOverlay)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -3,7 +3,7 @@
 #include "library/PresetText.h"
 #include "library/TextFileWriter.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 const char* const kNothingFound = "no presets found";
@@ -123,4 +123,4 @@ bool exportBank(const Bank& bank, const juce::File& target)
     return replaceFileWithText(target.withFileExtension(kBankExtension), writeBankText(bank));
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace qmui {
+namespace qm::ui {
 
 struct PresetEntry
 {
@@ -61,4 +61,4 @@ ImportSummary importPresetFiles(SoundLibrary& library, const juce::Array<juce::F
 // could not be written.
 bool exportBank(const Bank& bank, const juce::File& target);
 
-} // namespace qmui
+} // namespace qm::ui

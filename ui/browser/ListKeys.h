@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 class ListKeys : public juce::KeyListener
 {
@@ -32,4 +32,4 @@ private:
     juce::ListBox& list;
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -2,7 +2,7 @@
 
 #include "ui/controls/ParameterAccess.h"
 
-namespace qmui {
+namespace qm::ui {
 
 juce::StringArray choiceTexts(int row) { return juce::StringArray::fromTokens(rowDef(row).choices, "|", ""); }
 
@@ -16,4 +16,4 @@ Choice::Choice(juce::AudioProcessorValueTreeState& tree, int index)
 
 Choice::~Choice() { attachment.reset(); }
 
-} // namespace qmui
+} // namespace qm::ui

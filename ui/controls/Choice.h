@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace qmui {
+namespace qm::ui {
 
 class Choice : public juce::ComboBox
 {
@@ -23,4 +23,4 @@ private:
 // The texts of a choice row, in order.
 juce::StringArray choiceTexts(int row);
 
-} // namespace qmui
+} // namespace qm::ui

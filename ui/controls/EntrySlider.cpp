@@ -1,6 +1,6 @@
 #include "ui/controls/EntrySlider.h"
 
-namespace qmui {
+namespace qm::ui {
 
 bool EntrySlider::isDefaultClick(juce::ModifierKeys mods, int clicks, bool defaultEnabled)
 {
@@ -41,4 +41,4 @@ void EntrySlider::mouseExit(const juce::MouseEvent& e)
         onHoverChange();
 }
 
-} // namespace qmui
+} // namespace qm::ui

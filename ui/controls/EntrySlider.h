@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace qmui {
+namespace qm::ui {
 
 class EntrySlider : public juce::Slider
 {
@@ -34,4 +34,4 @@ private:
     bool hovered = false;
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -2,7 +2,7 @@
 
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 Keyboard::Keyboard(juce::MidiKeyboardState& keyboardState)
     : keys(keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
@@ -31,4 +31,4 @@ void Keyboard::applyPanelSetup()
 
 void Keyboard::resized() { keys.setBounds(getLocalBounds()); }
 
-} // namespace qmui
+} // namespace qm::ui

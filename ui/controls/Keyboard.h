@@ -4,7 +4,7 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
-namespace qmui {
+namespace qm::ui {
 
 // Holds JUCE's keyboard instead of deriving from it: the keyboard registers
 // with the state in its own constructor and unregisters in its own
@@ -31,4 +31,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Keyboard)
 };
 
-} // namespace qmui
+} // namespace qm::ui

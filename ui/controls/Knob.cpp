@@ -5,7 +5,7 @@
 #include "ui/look/Look.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -144,4 +144,4 @@ void Knob::sliderDragEnded(juce::Slider*)
     repaint();
 }
 
-} // namespace qmui
+} // namespace qm::ui

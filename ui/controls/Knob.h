@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace qmui {
+namespace qm::ui {
 
 class Knob : public juce::Component, private juce::Slider::Listener
 {
@@ -54,4 +54,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Knob)
 };
 
-} // namespace qmui
+} // namespace qm::ui

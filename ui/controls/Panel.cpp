@@ -3,7 +3,7 @@
 #include "ui/look/Geometry.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kCorner = 6.0f;
@@ -41,4 +41,4 @@ void Panel::paint(juce::Graphics& g)
                juce::Justification::centredLeft, true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

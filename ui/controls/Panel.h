@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 class Panel : public juce::Component
 {
@@ -21,4 +21,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Panel)
 };
 
-} // namespace qmui
+} // namespace qm::ui

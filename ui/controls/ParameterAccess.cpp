@@ -1,6 +1,6 @@
 #include "ui/controls/ParameterAccess.h"
 
-namespace qmui {
+namespace qm::ui {
 
 const qm::ParamDef& rowDef(int row)
 {
@@ -35,4 +35,4 @@ void setPlainValueAsGesture(juce::RangedAudioParameter& parameter, float plain)
     parameter.endChangeGesture();
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace qmui {
+namespace qm::ui {
 
 const qm::ParamDef& rowDef(int row);
 
@@ -22,4 +22,4 @@ void setPlainValue(juce::RangedAudioParameter& parameter, float plain);
 // A whole gesture: begin, set the plain value with host notification, end.
 void setPlainValueAsGesture(juce::RangedAudioParameter& parameter, float plain);
 
-} // namespace qmui
+} // namespace qm::ui

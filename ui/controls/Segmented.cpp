@@ -5,7 +5,7 @@
 #include "ui/look/Geometry.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kOuterCorner = 4.0f;
@@ -89,4 +89,4 @@ void Segmented::parameterChanged(const juce::String&, float) { triggerAsyncUpdat
 
 void Segmented::handleAsyncUpdate() { repaint(); }
 
-} // namespace qmui
+} // namespace qm::ui

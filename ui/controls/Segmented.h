@@ -5,7 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 class Segmented : public juce::Component,
                   private juce::AudioProcessorValueTreeState::Listener,
@@ -36,4 +36,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Segmented)
 };
 
-} // namespace qmui
+} // namespace qm::ui

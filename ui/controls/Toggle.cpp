@@ -2,7 +2,7 @@
 
 #include "ui/controls/ParameterAccess.h"
 
-namespace qmui {
+namespace qm::ui {
 
 Toggle::Toggle(juce::AudioProcessorValueTreeState& tree, int index, const juce::String& buttonText)
     : juce::ToggleButton(buttonText)
@@ -14,4 +14,4 @@ Toggle::Toggle(juce::AudioProcessorValueTreeState& tree, int index, const juce::
 
 Toggle::~Toggle() { attachment.reset(); }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace qmui {
+namespace qm::ui {
 
 class Toggle : public juce::ToggleButton
 {
@@ -20,4 +20,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Toggle)
 };
 
-} // namespace qmui
+} // namespace qm::ui

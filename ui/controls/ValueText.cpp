@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kWholeNumbersAbove = 150.0f; // range width beyond which decimals are noise
@@ -57,4 +57,4 @@ float typedValue(const juce::String& text, float min, float max)
     return juce::jlimit(min, max, v);
 }
 
-} // namespace qmui
+} // namespace qm::ui

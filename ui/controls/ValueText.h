@@ -3,7 +3,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace qmui {
+namespace qm::ui {
 
 // Decimals a continuous row shows: fewer for wide ranges.
 int decimalsForRange(float min, float max);
@@ -23,4 +23,4 @@ juce::String sampleRateText(int hz);
 // clamped to the range.
 float typedValue(const juce::String& text, float min, float max);
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -107,4 +107,4 @@ void Wheel::paint(juce::Graphics& g)
     g.drawRoundedRectangle(r, kSlotCorner, 1.0f);
 }
 
-} // namespace qmui
+} // namespace qm::ui

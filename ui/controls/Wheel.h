@@ -5,9 +5,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class Wheel : public juce::Component
 {
@@ -41,4 +43,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Wheel)
 };
 
-} // namespace qmui
+} // namespace qm::ui

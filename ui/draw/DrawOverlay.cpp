@@ -5,7 +5,7 @@
 #include "ui/look/Palette.h"
 #include "wavetables/TableNumbers.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 940;
@@ -292,4 +292,4 @@ void DrawOverlay::mouseDrag(const juce::MouseEvent& e)
 
 void DrawOverlay::mouseUp(const juce::MouseEvent&) { commitPending(); }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -11,9 +11,11 @@
 #include <array>
 #include <memory>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class DrawOverlay : public Overlay, private juce::Timer
 {
@@ -71,4 +73,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DrawOverlay)
 };
 
-} // namespace qmui
+} // namespace qm::ui

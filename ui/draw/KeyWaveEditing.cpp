@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kHalf = kKeySamples / 2;
@@ -111,4 +111,4 @@ int8_t keySampleFromWave(int32_t sample)
     return static_cast<int8_t>(std::min(sample / kWaveToKeyDivisor, kSampleMax));
 }
 
-} // namespace qmui
+} // namespace qm::ui

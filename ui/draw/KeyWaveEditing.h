@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace qmui {
+namespace qm::ui {
 
 constexpr int kKeySamples = 128;
 constexpr int kUserKeys = 4;
@@ -41,4 +41,4 @@ void applyWaveOperation(WaveOperation operation, int8_t* key);
 // A sample of a computed wave (engine scale, 16 bits) as a key sample.
 int8_t keySampleFromWave(int32_t sample);
 
-} // namespace qmui
+} // namespace qm::ui

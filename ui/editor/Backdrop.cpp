@@ -6,7 +6,7 @@
 #include "ui/look/Emblem.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kHeaderHeight = 64;
@@ -38,4 +38,4 @@ void QuenmoraEditor::Backdrop::paint(juce::Graphics& g)
     drawHeaderTitle(g);
 }
 
-} // namespace qmui
+} // namespace qm::ui

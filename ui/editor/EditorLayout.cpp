@@ -24,7 +24,7 @@
 #include "ui/views/LfoView.h"
 #include "ui/views/WaveView.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -442,4 +442,4 @@ void QuenmoraEditor::updateTransientCaptions()
     show(*rateCaption, rateSlider, kRateCaption, sampleRateText(static_cast<int>(rateSlider.getValue())));
 }
 
-} // namespace qmui
+} // namespace qm::ui

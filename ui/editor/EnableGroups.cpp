@@ -3,7 +3,7 @@
 #include "params/ParamValues.h"
 #include "ui/controls/ParameterAccess.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kSwitchOn = 0.5f;
@@ -31,4 +31,4 @@ bool isGroupEnabled(EnableGroup group, juce::AudioProcessorValueTreeState& tree)
     return true;
 }
 
-} // namespace qmui
+} // namespace qm::ui

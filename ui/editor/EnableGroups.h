@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace qmui {
+namespace qm::ui {
 
 enum class EnableGroup
 {
@@ -35,4 +35,4 @@ bool isGroupEnabled(EnableGroup group, juce::AudioProcessorValueTreeState& tree)
 constexpr float kEnabledAlpha = 1.0f;
 constexpr float kDisabledAlpha = 0.45f;
 
-} // namespace qmui
+} // namespace qm::ui

@@ -1,6 +1,6 @@
 #include "ui/editor/PresetNameButton.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 const char* const kEllipsis = "...";
@@ -51,4 +51,4 @@ void PresetNameButton::paintButton(juce::Graphics& g, bool highlighted, bool dow
     g.drawText(shownText(font, static_cast<float>(area.getWidth())), area, juce::Justification::centred, false);
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 class PresetNameButton : public juce::TextButton
 {
@@ -29,4 +29,4 @@ private:
 // text itself when it fits, only "..." when nothing more does.
 juce::String elided(const juce::String& text, const juce::Font& font, float width);
 
-} // namespace qmui
+} // namespace qm::ui

@@ -21,7 +21,7 @@
 #include "ui/views/WaveView.h"
 #include "wavetables/TableNumbers.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kMinWidth = 640;
@@ -360,4 +360,4 @@ juce::String QuenmoraEditor::loadTransientReference(const juce::String& ref)
     return processor.loadTransientFile(ref);
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -15,9 +15,11 @@
 #include <memory>
 #include <vector>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class AboutOverlay;
 class BrowserOverlay;
@@ -197,4 +199,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraEditor)
 };
 
-} // namespace qmui
+} // namespace qm::ui

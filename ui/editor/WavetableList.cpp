@@ -2,7 +2,7 @@
 
 #include "wavetables/TableNumbers.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 const char* const kSeparator = "  ";
@@ -30,4 +30,4 @@ juce::StringArray wavetableItems(int model)
     return items;
 }
 
-} // namespace qmui
+} // namespace qm::ui

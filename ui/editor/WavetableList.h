@@ -5,7 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace qmui {
+namespace qm::ui {
 
 // Item text of wavetable `table` (0..64) for a model.
 juce::String wavetableItemText(int model, int table);
@@ -13,4 +13,4 @@ juce::String wavetableItemText(int model, int table);
 // All 65 item texts, item index = wavetable number.
 juce::StringArray wavetableItems(int model);
 
-} // namespace qmui
+} // namespace qm::ui

@@ -1,6 +1,6 @@
 #include "ui/editor/WindowZoom.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kPercent = 100.0f;
@@ -67,4 +67,4 @@ juce::Rectangle<int> usableScreenArea(const juce::Component& component)
 
 void overrideUsableScreenArea(std::optional<juce::Rectangle<int>> area) { areaOverride() = area; }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace qmui {
+namespace qm::ui {
 
 constexpr int kCanvasWidth = 1280;
 constexpr int kCanvasHeight = 840;
@@ -54,4 +54,4 @@ juce::Rectangle<int> usableScreenArea(const juce::Component& component);
 // tests do not depend on the screen they run on; nullopt asks again.
 void overrideUsableScreenArea(std::optional<juce::Rectangle<int>> area);
 
-} // namespace qmui
+} // namespace qm::ui

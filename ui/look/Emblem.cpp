@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -190,4 +190,4 @@ void drawHeaderTitle(juce::Graphics& g)
                true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -4,7 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 // The emblem, centred in the largest square that fits the rectangle.
 void drawEmblem(juce::Graphics& g, float x, float y, float w, float h);
@@ -16,4 +16,4 @@ void drawTitleText(juce::Graphics& g, const juce::String& text, int x, int y, fl
 // with the release number.
 void drawHeaderTitle(juce::Graphics& g);
 
-} // namespace qmui
+} // namespace qm::ui

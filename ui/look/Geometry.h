@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace qmui {
+namespace qm::ui {
 
 // The bounds moved right and down by move and made shrink smaller in width
 // and height (never below zero): move 0.5 / shrink 1 puts a 1-unit outline
@@ -17,4 +17,4 @@ inline juce::Rectangle<float> movedAndShrunk(juce::Rectangle<int> bounds, float 
              std::max(0.0f, static_cast<float>(bounds.getHeight()) - shrink) };
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -284,4 +284,4 @@ void Look::drawLabel(juce::Graphics& g, juce::Label& label)
                      label.getMinimumHorizontalScale());
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 class Look : public juce::LookAndFeel_V4
 {
@@ -49,4 +49,4 @@ struct ValueArc
 };
 ValueArc valueArcFor(float position, float startAngle, float endAngle, bool bipolar);
 
-} // namespace qmui
+} // namespace qm::ui

@@ -4,7 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 struct Palette
 {
@@ -32,4 +32,4 @@ struct Palette
 // The default sans-serif face in bold, the editor's usual caption font.
 inline juce::Font boldFont(float height) { return juce::Font(height, juce::Font::bold); }
 
-} // namespace qmui
+} // namespace qm::ui

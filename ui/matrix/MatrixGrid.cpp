@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kFineDragScale = 0.25f;
@@ -70,4 +70,4 @@ juce::String matrixTooltip(const MatrixCell& cell)
         + kMatrixColumnTexts[static_cast<size_t>(cell.column)] + "  (click = on/off, drag = amount, double-click = 0)";
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace qmui {
+namespace qm::ui {
 
 constexpr int kMatrixColumns = 5;
 constexpr int kMatrixRows = 7;
@@ -63,4 +63,4 @@ constexpr int kMatrixDragSlop = 2;
 // Tooltip of a filled cell.
 juce::String matrixTooltip(const MatrixCell& cell);
 
-} // namespace qmui
+} // namespace qm::ui

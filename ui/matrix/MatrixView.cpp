@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -154,4 +154,4 @@ void MatrixView::mouseDoubleClick(const juce::MouseEvent& e)
     }
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -10,9 +10,11 @@
 
 #include <array>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class MatrixView : public juce::Component, public juce::SettableTooltipClient
 {
@@ -48,4 +50,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MatrixView)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -4,7 +4,7 @@
 #include "ui/look/Emblem.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 640;
@@ -107,4 +107,4 @@ void AboutOverlay::paint(juce::Graphics& g)
                juce::Justification::centredLeft, true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

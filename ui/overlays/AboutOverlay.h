@@ -4,7 +4,7 @@
 
 #include "ui/overlays/Overlay.h"
 
-namespace qmui {
+namespace qm::ui {
 
 class AboutOverlay : public Overlay
 {
@@ -26,4 +26,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AboutOverlay)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 #include "ui/editor/WindowZoom.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 460;
@@ -185,4 +185,4 @@ void OptionsOverlay::paint(juce::Graphics& g)
                juce::Justification::centredLeft, true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

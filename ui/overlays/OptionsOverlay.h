@@ -5,9 +5,11 @@
 
 #include "ui/overlays/Overlay.h"
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class QuenmoraEditor;
 
@@ -51,4 +53,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OptionsOverlay)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -2,7 +2,7 @@
 
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 const juce::Colour kDimming { 0xb0020814 };
@@ -85,4 +85,4 @@ void Overlay::paint(juce::Graphics& g)
                true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

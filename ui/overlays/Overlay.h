@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 class Overlay : public juce::Component
 {
@@ -50,4 +50,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Overlay)
 };
 
-} // namespace qmui
+} // namespace qm::ui

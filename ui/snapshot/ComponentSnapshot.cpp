@@ -1,6 +1,6 @@
 #include "ui/snapshot/ComponentSnapshot.h"
 
-namespace qmui {
+namespace qm::ui {
 
 juce::Image renderComponent(juce::Component& component, float zoom, juce::Colour background)
 {
@@ -37,4 +37,4 @@ bool writePng(const juce::Image& image, const juce::File& target, juce::String& 
     return true;
 }
 
-} // namespace qmui
+} // namespace qm::ui

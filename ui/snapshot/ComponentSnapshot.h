@@ -4,7 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 constexpr float kMinZoom = 0.5f;
 constexpr float kMaxZoom = 2.5f;
@@ -17,4 +17,4 @@ juce::Image renderComponent(juce::Component& component, float zoom, juce::Colour
 // failure leaves no partial file. False with a message on failure.
 bool writePng(const juce::Image& image, const juce::File& target, juce::String& problem);
 
-} // namespace qmui
+} // namespace qm::ui

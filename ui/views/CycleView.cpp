@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -101,4 +101,4 @@ void CycleView::paint(juce::Graphics& g)
                true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

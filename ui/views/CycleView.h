@@ -8,9 +8,11 @@
 
 #include <memory>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class CycleView : public juce::Component
 {
@@ -45,4 +47,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CycleView)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -5,7 +5,7 @@
 #include "ui/look/Palette.h"
 #include "ui/views/EnvelopeCurve.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -116,4 +116,4 @@ void EnvView::paint(juce::Graphics& g)
     }
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -8,9 +8,11 @@
 
 #include <array>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class EnvView : public juce::Component
 {
@@ -38,4 +40,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EnvView)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -76,4 +76,4 @@ juce::Path envelopeCurve(const EnvelopeSettings& s, juce::Rectangle<int> bounds,
     return p;
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -4,7 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 struct EnvelopeSettings
 {
@@ -31,4 +31,4 @@ EnvelopeWidths envelopeWidths(const EnvelopeSettings& settings);
 // smaller), so that curves drawn together share one axis.
 juce::Path envelopeCurve(const EnvelopeSettings& settings, juce::Rectangle<int> bounds, double timeSpan = 0.0);
 
-} // namespace qmui
+} // namespace qm::ui

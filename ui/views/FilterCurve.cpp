@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -88,4 +88,4 @@ juce::Path responsePath(int model, bool analog, int slope, double cutoff, double
     return p;
 }
 
-} // namespace qmui
+} // namespace qm::ui

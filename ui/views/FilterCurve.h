@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace qmui {
+namespace qm::ui {
 
 constexpr int kResponsePoints = 120;
 constexpr double kResponseRate = 44100.0;
@@ -29,4 +29,4 @@ juce::String filterCaption(bool analog, int model, int slope, float cutoff);
 // The response curve for these filter settings as a path over the bounds.
 juce::Path responsePath(int model, bool analog, int slope, double cutoff, double emphasis, juce::Rectangle<int> bounds);
 
-} // namespace qmui
+} // namespace qm::ui

@@ -5,7 +5,7 @@
 #include "ui/look/Palette.h"
 #include "ui/views/FilterCurve.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -105,4 +105,4 @@ void FilterView::paint(juce::Graphics& g)
                juce::Justification::topRight, true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -8,9 +8,11 @@
 
 #include <array>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class FilterView : public juce::Component
 {
@@ -62,4 +64,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterView)
 };
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -111,4 +111,4 @@ void LfoView::paint(juce::Graphics& g)
                juce::Justification::bottomRight, true);
 }
 
-} // namespace qmui
+} // namespace qm::ui

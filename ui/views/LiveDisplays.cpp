@@ -6,7 +6,7 @@
 #include "ui/views/FilterView.h"
 #include "ui/views/WaveView.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr int kWaveMask = 63;
@@ -58,4 +58,4 @@ void applyLiveDisplayValues(const LiveDisplayValues& values, WaveView* wave, Cyc
         filter->setLiveCutoff(values.liveCutoff);
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -3,9 +3,11 @@
 // cutoff. With no voice sounding they follow the parameters instead.
 #pragma once
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class WaveView;
 class CycleView;
@@ -30,4 +32,4 @@ int subWaveFor(int oscWave, int subParameter, int subMode);
 void applyLiveDisplayValues(const LiveDisplayValues& values, WaveView* wave, CycleView* osc, CycleView* sub,
                             FilterView* filter);
 
-} // namespace qmui
+} // namespace qm::ui

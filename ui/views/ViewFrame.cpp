@@ -3,7 +3,7 @@
 #include "ui/look/Geometry.h"
 #include "ui/look/Palette.h"
 
-namespace qmui {
+namespace qm::ui {
 
 void drawViewFrame(juce::Graphics& g, juce::Rectangle<int> bounds, float corner, juce::Colour outline)
 {
@@ -13,4 +13,4 @@ void drawViewFrame(juce::Graphics& g, juce::Rectangle<int> bounds, float corner,
     g.drawRoundedRectangle(movedAndShrunk(bounds, 0.5f, 1.0f), corner, 1.0f);
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace qmui {
+namespace qm::ui {
 
 // Fills the bounds with the display colour and outlines them.
 void drawViewFrame(juce::Graphics& g, juce::Rectangle<int> bounds, float corner, juce::Colour outline);
@@ -40,4 +40,4 @@ private:
     std::vector<int64_t> last;
 };
 
-} // namespace qmui
+} // namespace qm::ui

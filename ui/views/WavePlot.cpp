@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -102,4 +102,4 @@ WaveStroke waveStroke(int wave, int osc, int sub, int live, int hover)
     return stroke;
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -6,7 +6,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace qmui {
+namespace qm::ui {
 
 constexpr int kPlotWaves = 64;
 constexpr int kLastWave = kPlotWaves - 1;
@@ -43,4 +43,4 @@ struct WaveStroke
 };
 WaveStroke waveStroke(int wave, int osc, int sub, int live, int hover);
 
-} // namespace qmui
+} // namespace qm::ui

@@ -1,6 +1,6 @@
 #include "ui/views/WavePlotCache.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 constexpr float kClipInset = 2.0f;
@@ -117,4 +117,4 @@ void WavePlotCache::rebuild(const qm::WaveSet& set, juce::Rectangle<int> bounds)
     }
 }
 
-} // namespace qmui
+} // namespace qm::ui

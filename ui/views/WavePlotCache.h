@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-namespace qmui {
+namespace qm::ui {
 
 // The plot kept in layers of eight neighbouring waves, each an image in device
 // pixels covering only its waves. A layer holding the live or the hovered wave
@@ -58,4 +58,4 @@ private:
     int rebuilds = 0;
 };
 
-} // namespace qmui
+} // namespace qm::ui

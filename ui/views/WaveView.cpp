@@ -5,7 +5,7 @@
 #include "ui/look/Palette.h"
 #include "ui/views/LiveDisplays.h"
 
-namespace qmui {
+namespace qm::ui {
 
 namespace {
 
@@ -152,4 +152,4 @@ void WaveView::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDet
     repaint();
 }
 
-} // namespace qmui
+} // namespace qm::ui

@@ -8,9 +8,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace qm {
 class QuenmoraProcessor;
+}
 
-namespace qmui {
+namespace qm::ui {
 
 class WaveView : public juce::Component, public juce::SettableTooltipClient
 {
@@ -57,4 +59,4 @@ private:
 // Suffix of a hovered wave's caption: the fixed waves at the top are named.
 juce::String fixedWaveSuffix(int wave);
 
-} // namespace qmui
+} // namespace qm::ui

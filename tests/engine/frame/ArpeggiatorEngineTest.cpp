@@ -8,11 +8,13 @@
 
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::Engine;
-using qmtest::renderChunks;
-using qmtest::setParam;
+using qm::test::renderChunks;
+using qm::test::setParam;
 namespace param = qm::param;
 
 enum
@@ -189,3 +191,5 @@ TEST_F(ArpeggiatorEngine, PrepareKeepsTheArpeggiatorState)
 }
 
 } // namespace
+
+} // namespace qm::test

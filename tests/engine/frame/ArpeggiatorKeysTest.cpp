@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 using arptest::ArpRig;
@@ -182,7 +184,7 @@ TEST(ArpeggiatorKeys, SteppingAFullListAllocatesNothing)
     for (int mode = 0; mode < 5; ++mode)
     {
         rig.settings.mode = static_cast<qm::ArpMode>(mode);
-        qmtest::ScopedAllocationCounter counter;
+        qm::test::ScopedAllocationCounter counter;
         for (int i = 0; i < 200; ++i)
             rig.chunk();
         EXPECT_EQ(counter.count(), 0) << "mode " << mode;
@@ -190,3 +192,5 @@ TEST(ArpeggiatorKeys, SteppingAFullListAllocatesNothing)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+namespace qm::test {
+
 namespace {
 
 using arptest::ArpRig;
@@ -168,3 +170,5 @@ TEST(ArpeggiatorPattern, StrikingAListedKeyOfAChordDoesNotRestart)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
 using arptest::ArpRig;
@@ -219,3 +221,5 @@ TEST(ArpeggiatorTiming, SettingsComeFromTheParameterSlots)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace qm::test {
+
 namespace {
 
 struct Effects
@@ -103,3 +105,5 @@ TEST(EffectSettings, ChorusModeIsClampedToItsChoices)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -9,9 +9,11 @@
 
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::setParam;
+using qm::test::setParam;
 namespace param = qm::param;
 
 constexpr int kBlock = 256;
@@ -101,3 +103,5 @@ TEST(EffectSwitching, ReverbOffKeepsItsStateAndResumesFromIt)
 }
 
 } // namespace
+
+} // namespace qm::test

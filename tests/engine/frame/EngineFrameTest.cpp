@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 struct PrepareCase
@@ -217,7 +219,7 @@ TEST(EngineFrame, RenderBlockDoesNotAllocate)
     engine.prepare(44100.0, 512);
     std::vector<float> l(512), r(512);
     engine.renderBlock(l.data(), r.data(), 512, 120.0);
-    qmtest::ScopedAllocationCounter counter;
+    qm::test::ScopedAllocationCounter counter;
     for (int i = 0; i < 20; ++i)
         engine.renderBlock(l.data(), r.data(), 512, 120.0);
     EXPECT_EQ(counter.count(), 0);
@@ -232,7 +234,7 @@ TEST(EngineFrame, SwitchingEffectsOnDoesNotAllocate)
     qm::Engine engine;
     engine.prepare(48000.0, 256);
     std::vector<float> l(256), r(256);
-    qmtest::ScopedAllocationCounter counter;
+    qm::test::ScopedAllocationCounter counter;
     for (const int slot : { qm::param::chon, qm::param::dlon, qm::param::rvon })
     {
         engine.params[slot] = 1.0f;
@@ -245,3 +247,5 @@ TEST(EngineFrame, SwitchingEffectsOnDoesNotAllocate)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 struct LfoCase
@@ -50,3 +52,5 @@ INSTANTIATE_TEST_SUITE_P(AllShapes, GlobalLfoShapes,
                              LfoCase { static_cast<qm::LfoShape>(7), 0x40000000u, false, 0 }));
 
 } // namespace
+
+} // namespace qm::test

@@ -10,11 +10,13 @@
 
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::Engine;
-using qmtest::renderChunks;
-using qmtest::setParam;
+using qm::test::renderChunks;
+using qm::test::setParam;
 namespace param = qm::param;
 
 constexpr int kChunksPerSixteenth = 173; // at 120 bpm and 44.1 kHz
@@ -158,3 +160,5 @@ TEST_F(KeyboardInteraction, PolyphonyLoweredWhileMoreVoicesSound)
 }
 
 } // namespace
+
+} // namespace qm::test

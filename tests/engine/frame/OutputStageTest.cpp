@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 std::vector<float> run(qm::OutputStage& stage, const std::vector<int32_t>& mix, int32_t gain = 32768)
@@ -82,3 +84,5 @@ TEST(OutputStage, HugeMixAtFullVolumeDoesNotWrap)
 }
 
 } // namespace
+
+} // namespace qm::test

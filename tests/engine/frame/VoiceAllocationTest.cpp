@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::Engine;
 using qm::Voice;
-using qmtest::setParam;
+using qm::test::setParam;
 namespace param = qm::param;
 
 enum
@@ -401,11 +403,11 @@ TEST(VoiceAllocation, LfoKeySyncRestartsTheLfoOnlyWithoutHeldVoices)
     Engine e;
     e.prepare(44100.0, 512);
     setParam(e, param::lfosync, 1);
-    qmtest::renderChunks(e, 3);
+    qm::test::renderChunks(e, 3);
     EXPECT_NE(qm::EngineProbe(e).lfoPhase(), 0u);
     e.noteOn(60, 100);
     EXPECT_EQ(qm::EngineProbe(e).lfoPhase(), 0u);
-    qmtest::renderChunks(e, 3);
+    qm::test::renderChunks(e, 3);
     e.noteOn(64, 100); // 60 still held
     EXPECT_NE(qm::EngineProbe(e).lfoPhase(), 0u);
 }
@@ -439,7 +441,7 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
     setParam(e, param::glide, 30);
     setParam(e, param::glmode, 0); // "Legato"
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 40);
+    qm::test::renderChunks(e, 40);
     std::vector<int32_t> levels;
     for (int i = 0; i < 8; ++i)
     {
@@ -460,14 +462,14 @@ TEST_F(KeyboardModesOverTime, MonoContinuesTheSameVoicesLegato)
         EXPECT_GT(v.glideStep, 0);
     }
     EXPECT_FALSE(qm::EngineProbe(e).voice(8).active);
-    qmtest::renderChunks(e, 2);
+    qm::test::renderChunks(e, 2);
     EXPECT_EQ(qm::EngineProbe(e).voice(0).currentPitch, 60 * 256 + 2 * qm::EngineProbe(e).voice(0).glideStep);
 
     e.noteOff(64);
     e.noteOff(60);
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(qm::EngineProbe(e).voice(i).released);
-    qmtest::renderChunks(e, 2);
+    qm::test::renderChunks(e, 2);
     e.noteOn(67, 100); // after all keys are up: restart, no glide in "Legato"
     for (int i = 0; i < 8; ++i)
     {
@@ -483,7 +485,7 @@ TEST_F(KeyboardModesOverTime, MonoWithoutGlideJumps)
 {
     setParam(e, param::keymode, mono);
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 4);
+    qm::test::renderChunks(e, 4);
     e.noteOn(62, 100);
     EXPECT_EQ(qm::EngineProbe(e).voice(0).currentPitch, 62 * 256);
     EXPECT_EQ(qm::EngineProbe(e).voice(0).glideStep, 0);
@@ -496,12 +498,12 @@ TEST_F(KeyboardModesOverTime, MonophonicUnisonReturnsToTheOtherHeldKey)
     setParam(e, param::poly, 1);
     setParam(e, param::glide, 20);
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 20);
+    qm::test::renderChunks(e, 20);
     const int32_t level = qm::EngineProbe(e).voice(0).env2.level;
     e.noteOn(65, 100); // legato: the same four voices
     EXPECT_EQ(activeVoicesPlaying(e, 65).size(), 4u);
     EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.level, level);
-    qmtest::renderChunks(e, 200); // glide completes
+    qm::test::renderChunks(e, 200); // glide completes
     EXPECT_EQ(qm::EngineProbe(e).voice(0).currentPitch, 65 * 256 + qm::EngineProbe(e).voice(0).pitchOffset);
 
     e.noteOff(65); // back to 60, gliding, no release
@@ -527,7 +529,7 @@ TEST_F(KeyboardModesOverTime, PolyphonicUnisonStacksNotes)
     setParam(e, param::univ, 3);
     setParam(e, param::poly, 4);
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 4);
+    qm::test::renderChunks(e, 4);
     e.noteOn(64, 100);
     EXPECT_EQ(activeVoicesPlaying(e, 60).size(), 3u);
     EXPECT_EQ(activeVoicesPlaying(e, 64).size(), 3u);
@@ -543,7 +545,7 @@ TEST_F(KeyboardModesOverTime, StolenVoiceRestartsItsEnvelopesButKeepsItsFilter)
     setParam(e, param::poly, 1);
     setParam(e, param::emph, 40);
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 20);
+    qm::test::renderChunks(e, 20);
     const Voice& v = qm::EngineProbe(e).voice(0);
     const int32_t stage1 = v.filter.stage1;
     ASSERT_NE(v.filter.cutoffCoef, -1);
@@ -567,3 +569,5 @@ TEST_F(KeyboardModesOverTime, PrepareSilencesVoicesButKeepsTheKeyboard)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::HalfBandDecimator;
@@ -116,7 +118,7 @@ TEST(RenderWaveSets, SetsWithoutLevelTablesCountAsMissing)
     EXPECT_FALSE(qm::waveSetPlayable(nullptr));
     qm::WaveSet empty;
     EXPECT_FALSE(qm::waveSetPlayable(&empty));
-    const auto built = qmtest::makeTestWaveSet([](int, int, int, int) { return static_cast<int16_t>(0); });
+    const auto built = qm::test::makeTestWaveSet([](int, int, int, int) { return static_cast<int16_t>(0); });
     EXPECT_TRUE(qm::waveSetPlayable(built.get()));
 }
 
@@ -167,7 +169,7 @@ TEST_F(VoiceRender, AVoiceEndingInItsUpdateAddsNothing)
     for (int i = 0; i < 20; ++i)
         renderMix(32);
     e.noteOff(60);
-    ASSERT_LT(qmtest::renderChunksUntilNoVoice(e, 1000), 1000);
+    ASSERT_LT(qm::test::renderChunksUntilNoVoice(e, 1000), 1000);
     for (int i = 0; i < 3; ++i)
         for (int32_t x : renderMix(32))
             EXPECT_EQ(x, 0);
@@ -239,7 +241,7 @@ TEST_F(VoiceRender, RendersWithoutAllocating)
     e.params[param::poly] = 16;
     std::vector<float> l(512), r(512);
     {
-        qmtest::ScopedAllocationCounter counter;
+        qm::test::ScopedAllocationCounter counter;
         for (int k = 0; k < 16; ++k)
             e.noteOn(40 + 3 * k, 100);
         for (int i = 0; i < 20; ++i)
@@ -252,3 +254,5 @@ TEST_F(VoiceRender, RendersWithoutAllocating)
 }
 
 } // namespace
+
+} // namespace qm::test

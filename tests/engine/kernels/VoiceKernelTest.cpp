@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::VoiceKernel;
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Kernels, OutputPassKernel,
 std::shared_ptr<qm::WaveSet> randomWaveSet(uint32_t seed, int topBits)
 {
     std::mt19937 random(seed);
-    return qmtest::makeTestWaveSet(
+    return qm::test::makeTestWaveSet(
         [&random](int, int, int, int) {
             const uint32_t r = random();
             if ((r & 15u) == 0)
@@ -539,3 +541,5 @@ TEST(SaturatorPairs, GiveTheSaturatorForEveryInput)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::AnalogConstants;
@@ -212,7 +214,7 @@ TEST(AnalogLowCut, RemovesTheOffsetOfANarrowPulse)
     };
     const double plain = meanOf(0);
     EXPECT_LT(plain, -10000.0) << "a 5 % pulse sits mostly low";
-    auto params = qmtest::defaultSlots();
+    auto params = qm::test::defaultSlots();
     params[qm::param::aohpf] = 2;
     const auto k = qm::analogConstants(params.data(), 88200);
     EXPECT_EQ(k.lowCut, static_cast<int32_t>((1 - std::exp(-2 * 3.14159265358979323846 * 160 / 88200)) * 65536));
@@ -248,7 +250,7 @@ TEST(AnalogOff, NothingAdvancesWhenOff)
 
 TEST(AnalogConstantsFromParameters, LevelsAndChoices)
 {
-    auto p = qmtest::defaultSlots();
+    auto p = qm::test::defaultSlots();
     p[qm::param::aoon] = 1;
     p[qm::param::aolevel] = 100;
     p[qm::param::aosub] = 100;
@@ -276,3 +278,5 @@ TEST(AnalogLevel, ScalesTheWaveform)
 }
 
 } // namespace
+
+} // namespace qm::test

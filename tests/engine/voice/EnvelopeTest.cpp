@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace qm::test {
+
 namespace {
 
 using qm::EnvelopeIndices;
@@ -25,8 +27,8 @@ EnvelopeIndices indices(int attack, int decay, int sustain, int release)
 
 void step(EnvelopeState& env, const EnvelopeIndices& i, bool gate, bool adMode = false)
 {
-    envelopeStep(env, i, gate, adMode, qmtest::tables44k().attackRateTable.data(),
-                 qmtest::tables44k().releaseFactorTable.data());
+    envelopeStep(env, i, gate, adMode, qm::test::tables44k().attackRateTable.data(),
+                 qm::test::tables44k().releaseFactorTable.data());
 }
 
 EnvelopeState started()
@@ -84,7 +86,7 @@ TEST(Envelope, ReleaseEndsInFiniteTimeAtZero)
     EXPECT_LT(steps, 1000000);
     // Release factor per chunk f: the level aims 2^23 below zero, so it takes
     // log(2^23 / (2^30 + 2^23)) / log(f) steps.
-    const double f = qmtest::tables44k().releaseFactorTable[160] / static_cast<double>(kEnvelopeFull);
+    const double f = qm::test::tables44k().releaseFactorTable[160] / static_cast<double>(kEnvelopeFull);
     const double expected = std::log(8388608.0 / (kEnvelopeFull + 8388608.0)) / std::log(f);
     EXPECT_NEAR(steps, expected, 0.001 * expected + 2.0); // truncation ends it a little early
 }
@@ -192,7 +194,7 @@ TEST(Envelope, ChunkIndicesRemapAndVintageSteps)
     p[qm::param::e2d] = 10.0f; // envelope 2: no remap
     p[qm::param::e3d] = 16.0f; // remapped to 14
     p[qm::param::vintage] = 0.0f;
-    auto k = qm::makeChunkControls(p, qmtest::tables44k(), {}, 2);
+    auto k = qm::makeChunkControls(p, qm::test::tables44k(), {}, 2);
     EXPECT_EQ(k.env1.attack, 188);
     EXPECT_EQ(k.env1.decay, 31);
     EXPECT_EQ(k.env1.sustain, 80);
@@ -203,7 +205,7 @@ TEST(Envelope, ChunkIndicesRemapAndVintageSteps)
     EXPECT_EQ(k.env3.sustain, 0);
 
     p[qm::param::vintage] = 1.0f;
-    k = qm::makeChunkControls(p, qmtest::tables44k(), {}, 2);
+    k = qm::makeChunkControls(p, qm::test::tables44k(), {}, 2);
     EXPECT_EQ(k.env1.attack, 176) << "16 attack steps";
     EXPECT_EQ(k.env1.attackValue, 188) << "the slow-attack test uses the exact value";
     EXPECT_EQ(k.env1.decay, 24) << "32 decay steps";
@@ -218,9 +220,9 @@ TEST(Envelope, VoiceEndsWhenTheAmplifierReleaseIsDone)
     e.params[qm::param::e2r] = 10.0f;
     e.prepare(44100.0, 512);
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 10);
+    qm::test::renderChunks(e, 10);
     e.noteOff(60);
-    const int chunks = qmtest::renderChunksUntilNoVoice(e, 10000);
+    const int chunks = qm::test::renderChunksUntilNoVoice(e, 10000);
     EXPECT_FALSE(qm::EngineProbe(e).voice(0).active);
     EXPECT_EQ(qm::EngineProbe(e).voice(0).env2.stage, qm::EnvelopeStage::idle);
     // Release 10 on envelope 2: time 10729 samples at 88200 Hz, a third of it
@@ -232,3 +234,5 @@ TEST(Envelope, VoiceEndsWhenTheAmplifierReleaseIsDone)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 using qm::FilterConstants;
@@ -290,3 +292,5 @@ TEST(FilterResponseCurve, AnalogLimitAndCornerLimit)
 }
 
 } // namespace
+
+} // namespace qm::test

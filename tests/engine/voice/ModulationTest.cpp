@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 namespace param = qm::param;
@@ -65,7 +67,7 @@ struct RouteSetup
 
 Voice runUpdate(const RouteSetup& s, int slot, float value)
 {
-    auto p = qmtest::defaultSlots();
+    auto p = qm::test::defaultSlots();
     p[param::e1s] = 63;
     p[param::e2s] = 63;
     p[param::vintage] = 0;
@@ -77,7 +79,7 @@ Voice runUpdate(const RouteSetup& s, int slot, float value)
     p[static_cast<size_t>(slot)] = value;
 
     const qm::ModulationInputs in { kLfo, s.wheel, s.aftertouch, kBend };
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), in, 2);
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), in, 2);
 
     Voice v;
     v.active = true;
@@ -231,16 +233,16 @@ TEST(Modulation, AnalogOscillatorFollowsTheWavePitchWithItsOwnOffset)
     EXPECT_EQ(plain.analog.aoInc, plain.oscInc);
     const Voice up = runUpdate({}, param::aooct, 1);
     EXPECT_EQ(up.analog.aoInc,
-              qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
+              qm::pitchToIncrement(up.oscPitch + 3072, static_cast<int64_t>(qm::test::tables44k().noteZeroIncrement)));
     const Voice fine = runUpdate({}, param::aofine, 50);
     EXPECT_EQ(fine.analog.aoInc,
-              qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement)));
+              qm::pitchToIncrement(fine.oscPitch + 128, static_cast<int64_t>(qm::test::tables44k().noteZeroIncrement)));
 }
 
 TEST(Modulation, IncrementsAndLevelsComeFromThePitches)
 {
     const Voice v = runUpdate({ { { param::detune, 6 }, { param::pbmode, 0 } } }, param::transp, 12);
-    const int64_t b = static_cast<int64_t>(qmtest::tables44k().noteZeroIncrement);
+    const int64_t b = static_cast<int64_t>(qm::test::tables44k().noteZeroIncrement);
     EXPECT_EQ(v.oscPitch, 72 * 256);
     EXPECT_EQ(v.oscInc, qm::pitchToIncrement(72 * 256, b));
     EXPECT_EQ(v.subInc, qm::pitchToIncrement(84 * 256, b));
@@ -276,25 +278,25 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
     EXPECT_EQ(v.subPos, 10 * 256);
 
     // The coefficient moves half way from the previous one per update.
-    auto p = qmtest::defaultSlots();
+    auto p = qm::test::defaultSlots();
     p[param::vintage] = 1;
     p[param::anafilt] = 0;
     p[param::e1vcf] = 0;
     p[param::cutoff] = 50;
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), {}, 2);
     Voice w;
     w.active = true;
     w.env2.stage = qm::EnvelopeStage::sustain;
     w.filter.cutoffCoef = -1;
     w.rng = 1;
     qm::controlUpdate(w, k);
-    const int32_t target = qmtest::tables44k().filterCoefTable[(50 * 256 + 8192) >> 5];
+    const int32_t target = qm::test::tables44k().filterCoefTable[(50 * 256 + 8192) >> 5];
     EXPECT_EQ(w.filter.cutoffCoef, target) << "no previous coefficient: straight to it";
     w.filter.cutoffCoef = 1000;
     qm::controlUpdate(w, k);
     EXPECT_EQ(w.filter.cutoffCoef, 1000 + ((target - 1000) >> 1));
     p[param::vintage] = 0;
-    const auto smooth = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    const auto smooth = qm::makeChunkControls(p.data(), qm::test::tables44k(), {}, 2);
     w.filter.cutoffCoef = 1000;
     qm::controlUpdate(w, smooth);
     EXPECT_EQ(w.filter.cutoffCoef, target);
@@ -302,12 +304,12 @@ TEST(Modulation, VintageMovesWholeWavesAndHalvesCutoffSteps)
 
 TEST(Modulation, LfoDelayFadesTheLfoIn)
 {
-    auto p = qmtest::defaultSlots();
+    auto p = qm::test::defaultSlots();
     p[param::lfodel] = 20;
     p[param::lfoosc] = 100;
     p[param::e2s] = 63;
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), { kLfo, 0, 0, 0 }, 2);
-    const int32_t step = qmtest::tables44k().lfoDelayTable[80];
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), { kLfo, 0, 0, 0 }, 2);
+    const int32_t step = qm::test::tables44k().lfoDelayTable[80];
     ASSERT_GT(step, 0);
     ASSERT_LT(step, 32768);
     Voice v;
@@ -336,8 +338,8 @@ TEST(Modulation, LfoDelayFadesTheLfoIn)
 
 TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
 {
-    auto p = qmtest::defaultSlots();
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    auto p = qm::test::defaultSlots();
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::EnvelopeStage::sustain;
@@ -362,10 +364,10 @@ TEST(Modulation, GlideMovesTheCurrentPitchOneStepPerUpdate)
 // drift with the analog filter, and the drift values glide toward them.
 TEST(Modulation, DriftWandersWithinItsRangeAndGlidesToItsTargets)
 {
-    auto p = qmtest::defaultSlots();
+    auto p = qm::test::defaultSlots();
     p[param::drift] = 100;
     p[param::anafilt] = 1;
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::EnvelopeStage::sustain;
@@ -403,10 +405,10 @@ TEST(Modulation, DriftWandersWithinItsRangeAndGlidesToItsTargets)
 // Without drift and with the clean filter nothing wanders.
 TEST(Modulation, NoDriftMeansNoWandering)
 {
-    auto p = qmtest::defaultSlots();
+    auto p = qm::test::defaultSlots();
     p[param::drift] = 0;
     p[param::anafilt] = 0;
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::EnvelopeStage::sustain;
@@ -421,8 +423,8 @@ TEST(Modulation, NoDriftMeansNoWandering)
 
 TEST(Modulation, ReleasedVoiceEndsWhenItsAmplifierEnvelopeIsIdle)
 {
-    auto p = qmtest::defaultSlots();
-    const auto k = qm::makeChunkControls(p.data(), qmtest::tables44k(), {}, 2);
+    auto p = qm::test::defaultSlots();
+    const auto k = qm::makeChunkControls(p.data(), qm::test::tables44k(), {}, 2);
     Voice v;
     v.active = true;
     v.env2.stage = qm::EnvelopeStage::idle;
@@ -433,3 +435,5 @@ TEST(Modulation, ReleasedVoiceEndsWhenItsAmplifierEnvelopeIsIdle)
 }
 
 } // namespace
+
+} // namespace qm::test

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
 using qm::chooseLevel;
@@ -139,7 +141,7 @@ TEST(OscillatorLevels, HighestHarmonicStaysBelowAnEighthOfTheRate)
 // level tables of wave 0 are ramps for the interpolation check.
 std::shared_ptr<qm::WaveSet> constantSet(int offset = 0)
 {
-    return qmtest::makeTestWaveSet([offset](int w, int k, int i, int length) {
+    return qm::test::makeTestWaveSet([offset](int w, int k, int i, int length) {
         if (w == 0 && k == 0)
             return static_cast<int16_t>(i * 4 - length * 2); // a ramp -1024..1020 over 512
         return static_cast<int16_t>(offset + 100 * w + 10 * k);
@@ -222,7 +224,7 @@ TEST(OscillatorRows, BlendsNeighbourWavesByTheFraction)
 
 TEST(OscillatorRows, SkippingTheNeighbourIsExactWhenTheBlendIsZero)
 {
-    const auto set = qmtest::makeTestWaveSet(
+    const auto set = qm::test::makeTestWaveSet(
         [](int w, int k, int i, int length) {
             return static_cast<int16_t>(
                 std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
@@ -245,13 +247,13 @@ TEST(OscillatorRows, SpecialisedReadsMatchTheGeneralOne)
 {
     // Levels 0..2 of different lengths, 3..9 of one; blends on and off; a
     // neighbour from a set of other lengths.
-    const auto set = qmtest::makeTestWaveSet(
+    const auto set = qm::test::makeTestWaveSet(
         [](int w, int k, int i, int length) {
             return static_cast<int16_t>(
                 std::lround(20000 * std::sin(2 * 3.14159265358979323846 * i * (w + 1) / length) / (k + 1)));
         },
         [](int k) { return k < 3 ? 11 - k : 9; });
-    const auto other = qmtest::makeTestWaveSet(
+    const auto other = qm::test::makeTestWaveSet(
         [](int w, int, int i, int length) {
             return static_cast<int16_t>((i * 977 + w * 31) % 4000 - 2000 + length / 1024);
         },
@@ -305,7 +307,7 @@ TEST(OscillatorMix, Model20IgnoresTheSubControls)
         e.params[qm::param::wavsub] = 40;
         e.prepare(44100.0, 256);
         e.noteOn(57, 100);
-        return qmtest::render(e, 4096).left;
+        return qm::test::render(e, 4096).left;
     };
     const auto off = renderWith(0, 50);
     const auto offset = renderWith(1, 100);
@@ -320,7 +322,7 @@ TEST(OscillatorMix, Model20IgnoresTheSubControls)
 
 TEST(OscillatorMix, OneSampleAtATimeMatchesTheChunk)
 {
-    const auto set = qmtest::makeTestWaveSet(
+    const auto set = qm::test::makeTestWaveSet(
         [](int w, int k, int i, int length) {
             return static_cast<int16_t>(
                 std::lround(15000 * std::sin(2 * 3.14159265358979323846 * i * (w % 5 + 1) / length) / (k + 1)));
@@ -355,3 +357,5 @@ TEST(OscillatorMix, OneSampleAtATimeMatchesTheChunk)
 }
 
 } // namespace
+
+} // namespace qm::test

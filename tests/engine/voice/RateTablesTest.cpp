@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace qm::test {
+
 namespace {
 
 qm::RateTables tablesAt(double rate, int oversampling)
@@ -146,3 +148,5 @@ TEST(ControlIndex, RoundsToQuarterStepsWithinTheTable)
 }
 
 } // namespace
+
+} // namespace qm::test

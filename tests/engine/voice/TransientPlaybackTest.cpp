@@ -13,9 +13,11 @@
 #include <memory>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
-using qmtest::setParam;
+using qm::test::setParam;
 namespace param = qm::param;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -106,10 +108,10 @@ TEST_F(TransientVoice, PlaysItsRecordedPitchAtTheRootKey)
     {
         e.allNotesOff(true);
         e.noteOn(key, 100);
-        const auto r = qmtest::render(e, 16384);
+        const auto r = qm::test::render(e, 16384);
         const std::vector<float> tail(r.left.begin() + 8192, r.left.end());
         const double expected = 440.0 * std::exp2((key - 69) / 12.0);
-        const double hz = qmtest::fundamentalNear(tail, 44100.0, expected);
+        const double hz = qm::test::fundamentalNear(tail, 44100.0, expected);
         EXPECT_NEAR(1200.0 * std::log2(hz / expected), 0.0, 2.0) << "key " << key;
     }
 }
@@ -121,11 +123,11 @@ TEST_F(TransientVoice, OneShotEndsAndLoopSustains)
     auto shortSample = sineTransient(440.0, 44100, 4410, 60); // 0.1 s at the root key
     e.setTransient(shortSample);
     e.noteOn(60, 100);
-    qmtest::render(e, 2205); // halfway
+    qm::test::render(e, 2205); // halfway
     EXPECT_FALSE(qm::EngineProbe(e).voice(0).sampleDone);
-    qmtest::render(e, 4410);
+    qm::test::render(e, 4410);
     EXPECT_TRUE(qm::EngineProbe(e).voice(0).sampleDone);
-    const auto after = qmtest::render(e, 4410);
+    const auto after = qm::test::render(e, 4410);
     float late = 0.0f;
     for (size_t i = 2000; i < after.left.size(); ++i)
         late = std::max(late, std::abs(after.left[i]));
@@ -137,9 +139,9 @@ TEST_F(TransientVoice, OneShotEndsAndLoopSustains)
     looped->loopOn = true;
     e.allNotesOff(true);
     e.setTransient(looped);
-    qmtest::render(e, 64);
+    qm::test::render(e, 64);
     e.noteOn(60, 100);
-    const auto held = qmtest::render(e, 44100);
+    const auto held = qm::test::render(e, 44100);
     float tailPeak = 0.0f;
     for (size_t i = 40000; i < held.left.size(); ++i)
         tailPeak = std::max(tailPeak, std::abs(held.left[i]));
@@ -153,7 +155,7 @@ TEST_F(TransientVoice, WavesOscSetsTheStartPoint)
     e.setTransient(sineTransient(440.0, 44100, 20000, 60));
     setParam(e, param::wavosc, 10.0f);
     e.noteOn(60, 100);
-    qmtest::renderChunks(e, 1);
+    qm::test::renderChunks(e, 1);
     const uint64_t position = qm::EngineProbe(e).voice(0).samplePos;
     // The first chunk started at 1280 and played 64 internal samples at half a sample each.
     EXPECT_NEAR(static_cast<double>(position) / 4294967296.0, 1280.0 + 32.0, 0.01);
@@ -168,11 +170,11 @@ TEST_F(TransientVoice, TooShortSamplesLeaveTheWavesPlaying)
     setParam(plain, param::e1vcf, 0.0f);
     plain.prepare(44100.0, 512);
     plain.noteOn(60, 100);
-    const auto expected = qmtest::render(plain, 4096);
+    const auto expected = qm::test::render(plain, 4096);
 
     e.setTransient(sineTransient(440.0, 44100, 16, 60));
     e.noteOn(60, 100);
-    const auto got = qmtest::render(e, 4096);
+    const auto got = qm::test::render(e, 4096);
     EXPECT_EQ(got.left, expected.left);
 }
 
@@ -221,12 +223,14 @@ TEST(TransientHandOver, TheAudioThreadNeverFreesATransient)
     std::weak_ptr<qm::Transient> watch = first;
     e.setTransient(first);
     first.reset();
-    qmtest::render(e, 64); // the audio side takes it
+    qm::test::render(e, 64); // the audio side takes it
     e.setTransient(nullptr);
-    qmtest::render(e, 64); // and lets go of it, into the engine's keeping
+    qm::test::render(e, 64); // and lets go of it, into the engine's keeping
     EXPECT_FALSE(watch.expired());
     e.setTransient(nullptr); // the message thread frees it
     EXPECT_TRUE(watch.expired());
 }
 
 } // namespace
+
+} // namespace qm::test
