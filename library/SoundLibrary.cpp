@@ -205,17 +205,28 @@ int SoundLibrary::newBank(const juce::String& wantedName)
     return index;
 }
 
+juce::String SoundLibrary::renameRefusal(int bankIndex, const juce::String& newName) const
+{
+    if (!isUserBank(bankIndex))
+        return "Factory banks cannot be renamed.";
+    if (banks[static_cast<size_t>(bankIndex)].unreadable)
+        return "This bank could not be read, so it cannot be renamed.";
+    const juce::String legal = legalBankName(newName);
+    if (legal.isEmpty())
+        return "A bank needs a name.";
+    if (isFactoryBankName(legal))
+        return "\"" + legal + "\" is the name of a factory bank.";
+    if (bankFileFor(legal).exists())
+        return "A bank named \"" + legal + "\" already exists.";
+    return {};
+}
+
 bool SoundLibrary::renameBank(int bankIndex, const juce::String& newName)
 {
-    if (!isUserBank(bankIndex) || newName.isEmpty())
+    if (renameRefusal(bankIndex, newName).isNotEmpty())
         return false;
     Bank& bank = banks[static_cast<size_t>(bankIndex)];
-    const juce::String legal = legalBankName(newName);
-    if (bank.unreadable || legal.isEmpty() || isFactoryBankName(legal))
-        return false;
-    const juce::File newFile = bankFileFor(legal);
-    if (newFile.exists())
-        return false;
+    const juce::File newFile = bankFileFor(legalBankName(newName));
 
     // Written under the new name first: a failed write loses nothing.
     const juce::File oldFile = bank.bankFile;
@@ -328,6 +339,31 @@ bool SoundLibrary::deletePreset(int bankIndex, int presetIndex)
     presets.erase(presets.begin() + presetIndex);
     saveBank(bankIndex); // an unwritable file keeps the preset until the next rescan
     return true;
+}
+
+LibraryPosition SoundLibrary::find(const juce::String& bankName, const juce::String& presetName,
+                                   LibraryPosition hint) const
+{
+    auto names = [this, &presetName](int bank, int index) {
+        const auto& presets = banks[static_cast<size_t>(bank)].presets;
+        return index >= 0 && index < static_cast<int>(presets.size())
+            && presets[static_cast<size_t>(index)].name == presetName;
+    };
+    // The hint's bank may have moved (a rescan sorts the user's banks), its
+    // place in the bank rarely.
+    LibraryPosition first { -1, -1 };
+    for (int b = 0; b < static_cast<int>(banks.size()); ++b)
+    {
+        if (banks[static_cast<size_t>(b)].name != bankName)
+            continue;
+        if (names(b, hint.index))
+            return { b, hint.index };
+        const int count = static_cast<int>(banks[static_cast<size_t>(b)].presets.size());
+        for (int i = 0; i < count && first.bank < 0; ++i)
+            if (names(b, i))
+                first = { b, i };
+    }
+    return first;
 }
 
 juce::String SoundLibrary::favouriteKey(int bankIndex, int presetIndex) const

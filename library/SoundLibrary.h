@@ -43,6 +43,9 @@ public:
     // factory banks and names whose file exists. The bank is written under its
     // new name before the old file goes; its favourites move with it.
     bool renameBank(int bankIndex, const juce::String& newName);
+    // Why renameBank would refuse the name, for the player; empty when it
+    // would try (the write itself may still fail).
+    juce::String renameRefusal(int bankIndex, const juce::String& newName) const;
     bool deleteBank(int bankIndex);
     // Writes a user bank's file through a temporary file; false when refused
     // or when the write failed (the previous file then stays as it was).
@@ -71,6 +74,12 @@ public:
     // Removes a preset from a user bank and saves the bank. False for factory
     // banks and positions outside the library.
     bool deletePreset(int bankIndex, int presetIndex);
+
+    // Where the preset of that name sits in the bank of that name: at the
+    // hint's index when the preset there has the name (several presets may
+    // share a name), else the first of that name; bank -1 when either is
+    // gone.
+    LibraryPosition find(const juce::String& bankName, const juce::String& presetName, LibraryPosition hint) const;
 
     void toggleFavourite(int bankIndex, int presetIndex);
     bool isFavourite(int bankIndex, int presetIndex) const;

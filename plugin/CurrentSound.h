@@ -27,7 +27,11 @@ struct CurrentSound
 {
     juce::String name { "Init" };
     juce::String category { "Synth" };
+    // Where the sound sits in the library (bank -1: in no bank), and the
+    // names it is found by again whenever the library changes.
     LibraryPosition position;
+    juce::String bankName;
+    juce::String presetName;
     qm::UserWave userWave = defaultUserWave(); // kept when a sound without one is loaded
     bool hasUserWave = false;                  // the user wavetable belongs to the sound
     TransientSettings transient;

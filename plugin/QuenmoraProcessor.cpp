@@ -42,7 +42,11 @@ QuenmoraProcessor::QuenmoraProcessor()
     setMidiChannel(preferences.getIntValue("midiChannel", 0));
     setVelocityCurve(preferences.getIntValue("velCurve", 1));
 
-    selectPreset(0, 0); // a fresh instance plays the first factory sound
+    {
+        const SoundHistory::Unrecorded quiet(history);
+        selectPreset(0, 0); // a fresh instance plays the first factory sound
+    }
+    history.watch(*this);
 }
 
 QuenmoraProcessor::~QuenmoraProcessor()
@@ -147,6 +151,20 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
     state.setAttribute("preset", writePresetText(makeCurrentPreset()));
     state.setAttribute("bank", sound.position.bank);
     state.setAttribute("index", sound.position.index);
+    if (sound.position.bank >= 0)
+    {
+        state.setAttribute("bankName", sound.bankName);
+        state.setAttribute("presetName", sound.presetName);
+    }
+    state.setAttribute("slot", activeSlot == 0 ? "A" : "B");
+    if (otherSlotHeld)
+    {
+        state.setAttribute("otherPreset", writePresetText(otherSlot.preset));
+        state.setAttribute("otherBank", otherSlot.position.bank);
+        state.setAttribute("otherIndex", otherSlot.position.index);
+        state.setAttribute("otherBankName", otherSlot.bankName);
+        state.setAttribute("otherPresetName", otherSlot.presetName);
+    }
     copyXmlToBinary(state, destData);
 }
 
@@ -161,8 +179,25 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     std::vector<Preset> presets;
     if (!readBankText(xml->getStringAttribute("preset"), presets) || presets.empty())
         return;
-    sound.position = { xml->getIntAttribute("bank", 0), xml->getIntAttribute("index", 0) };
+    const SoundHistory::Unrecorded quiet(history);
+    const LibraryPosition stored { xml->getIntAttribute("bank", 0), xml->getIntAttribute("index", 0) };
+    if (xml->hasAttribute("bankName"))
+    {
+        // The user's banks may be listed in another order on this machine.
+        sound.bankName = xml->getStringAttribute("bankName");
+        sound.presetName = xml->getStringAttribute("presetName");
+        findPositionAgain(stored);
+    }
+    else
+    {
+        // A state from before the names were kept: the position is taken as
+        // it is, even when it names no preset here.
+        setPosition(stored);
+        sound.position = stored;
+    }
     loadPreset(presets.front());
+    readOtherSlot(*xml);
+    history.clear(); // a restored project starts a new history
 }
 
 void QuenmoraProcessor::setMidiChannel(int channel)
@@ -196,12 +231,13 @@ juce::PropertiesFile& QuenmoraProcessor::getSettings()
 
 void QuenmoraProcessor::selectPreset(int bank, int index)
 {
+    const SoundHistory::Step step(history);
     if (bank < 0 || bank >= static_cast<int>(library.banks.size()))
         return;
     const auto& presets = library.banks[static_cast<size_t>(bank)].presets;
     if (index < 0 || index >= static_cast<int>(presets.size()))
         return;
-    sound.position = { bank, index };
+    setPosition({ bank, index });
     loadPreset(presets[static_cast<size_t>(index)]);
 }
 
@@ -239,11 +275,13 @@ void QuenmoraProcessor::stepPreset(int delta)
     }
 }
 
-void QuenmoraProcessor::loadPreset(const Preset& preset)
+void QuenmoraProcessor::setParameterValues(const PresetValues& values, bool onlyChanged)
 {
     for (int i = 0; i < qm::kNumParams; ++i)
     {
-        const float value = preset.values[static_cast<size_t>(i)];
+        const float value = values[static_cast<size_t>(i)];
+        if (onlyChanged && rawValues[static_cast<size_t>(i)]->load() == value)
+            continue;
         if (auto* parameter = parameters.getParameter(qm::paramDefs[i].id))
         {
             parameter->beginChangeGesture();
@@ -252,6 +290,12 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
         }
         qm::storeSlot(engine.params[i], value);
     }
+}
+
+void QuenmoraProcessor::loadPreset(const Preset& preset)
+{
+    const SoundHistory::Step step(history);
+    setParameterValues(preset.values, false);
     setCurrentName(preset.name);
     sound.category = preset.category;
 
@@ -285,6 +329,7 @@ void QuenmoraProcessor::loadPreset(const Preset& preset)
 
 void QuenmoraProcessor::setCurrentName(const juce::String& name)
 {
+    const SoundHistory::Step step(history);
     if (name == sound.name)
         return;
     sound.name = name;
@@ -324,7 +369,7 @@ SoundLibrary::Placement QuenmoraProcessor::saveSoundAs(const juce::String& name,
         library.banks[static_cast<size_t>(position.bank)].presets[static_cast<size_t>(position.index)];
     setCurrentName(stored.name);
     sound.category = stored.category;
-    sound.position = position;
+    setPosition(position);
     return placement;
 }
 
@@ -332,7 +377,10 @@ bool QuenmoraProcessor::deletePreset(int bank, int index)
 {
     if (!library.deletePreset(bank, index))
         return false;
-    sound.position = positionAfterPresetRemoved(sound.position, { bank, index });
+    if (sound.position == LibraryPosition { bank, index })
+        setPosition({ -1, -1 }); // not to another preset of the same name
+    else
+        findPositionAgain(positionAfterPresetRemoved(sound.position, { bank, index }));
     return true;
 }
 
@@ -340,12 +388,134 @@ bool QuenmoraProcessor::deleteBank(int bank)
 {
     if (!library.deleteBank(bank))
         return false;
-    sound.position = positionAfterBankRemoved(sound.position, bank);
+    findPositionAgain(positionAfterBankRemoved(sound.position, bank));
     return true;
+}
+
+juce::String QuenmoraProcessor::renameBank(int bank, const juce::String& name)
+{
+    if (const auto refusal = library.renameRefusal(bank, name); refusal.isNotEmpty())
+        return refusal;
+    const bool current = bank == sound.position.bank;
+    if (!library.renameBank(bank, name))
+        return "The bank could not be written under its new name.";
+    if (current)
+        sound.bankName = library.banks[static_cast<size_t>(bank)].name;
+    return {};
+}
+
+void QuenmoraProcessor::rescanLibrary()
+{
+    library.rescan();
+    findPositionAgain(sound.position);
+}
+
+// Switching the slots twice gives back what was there: the undo step and its
+// redo are the same swap.
+class QuenmoraProcessor::SlotSwap : public juce::UndoableAction
+{
+public:
+    explicit SlotSwap(QuenmoraProcessor& owner) : processor(owner) {}
+    bool perform() override
+    {
+        processor.swapSlots();
+        return true;
+    }
+    bool undo() override { return perform(); }
+    int getSizeInUnits() override { return 1; }
+
+private:
+    QuenmoraProcessor& processor;
+};
+
+void QuenmoraProcessor::switchSlot()
+{
+    if (!otherSlotHeld)
+        copySlotToOther(); // the other slot starts as a copy of this one
+    history.perform(new SlotSwap(*this));
+}
+
+void QuenmoraProcessor::copySlotToOther()
+{
+    otherSlot = takeSnapshot();
+    otherSlotHeld = true;
+}
+
+void QuenmoraProcessor::swapSlots()
+{
+    SoundSnapshot current = takeSnapshot();
+    {
+        const SoundHistory::Unrecorded quiet(history);
+        putSnapshot(otherSlot);
+    }
+    otherSlot = std::move(current);
+    activeSlot = 1 - activeSlot;
+}
+
+void QuenmoraProcessor::readOtherSlot(const juce::XmlElement& state)
+{
+    activeSlot = state.getStringAttribute("slot") == "B" ? 1 : 0;
+    otherSlotHeld = false;
+    std::vector<Preset> presets;
+    if (!readBankText(state.getStringAttribute("otherPreset"), presets) || presets.empty())
+        return;
+    otherSlot.preset = presets.front();
+    otherSlot.position = { state.getIntAttribute("otherBank", -1), state.getIntAttribute("otherIndex", -1) };
+    otherSlot.bankName = state.getStringAttribute("otherBankName");
+    otherSlot.presetName = state.getStringAttribute("otherPresetName");
+    otherSlotHeld = true;
+}
+
+SoundSnapshot QuenmoraProcessor::takeSnapshot() const
+{
+    return { makeCurrentPreset(), sound.position, sound.bankName, sound.presetName };
+}
+
+void QuenmoraProcessor::putSnapshot(const SoundSnapshot& snapshot)
+{
+    // Where only parameter values differ, only those are set: a host hears of
+    // the parameters that move and of no others.
+    Preset valuesOnly = makeCurrentPreset();
+    valuesOnly.values = snapshot.preset.values;
+    if (writePresetText(valuesOnly) == writePresetText(snapshot.preset))
+        setParameterValues(snapshot.preset.values, true);
+    else
+        loadPreset(snapshot.preset);
+    sound.bankName = snapshot.bankName;
+    sound.presetName = snapshot.presetName;
+    findPositionAgain(snapshot.position); // the library may have changed since
+}
+
+void QuenmoraProcessor::setPosition(LibraryPosition position)
+{
+    const auto& banks = library.banks;
+    const bool inBank = position.bank >= 0 && position.bank < static_cast<int>(banks.size()) && position.index >= 0
+        && position.index < static_cast<int>(banks[static_cast<size_t>(position.bank)].presets.size());
+    if (!inBank)
+    {
+        sound.position = { -1, -1 };
+        sound.bankName = sound.presetName = {};
+        return;
+    }
+    const Bank& bank = banks[static_cast<size_t>(position.bank)];
+    sound.position = position;
+    sound.bankName = bank.name;
+    sound.presetName = bank.presets[static_cast<size_t>(position.index)].name;
+}
+
+void QuenmoraProcessor::findPositionAgain(LibraryPosition hint)
+{
+    if (sound.bankName.isEmpty())
+    {
+        sound.position = { -1, -1 };
+        return;
+    }
+    setPosition(library.find(sound.bankName, sound.presetName, hint));
 }
 
 juce::String QuenmoraProcessor::loadTransientFile(const juce::String& ref)
 {
+    const SoundHistory::Step step(history);
     // Root and rate 0 and no loop: the sample's own (a file's unity note) are taken.
     auto& transient = sound.transient;
     transient.rate = 0;
@@ -397,6 +567,7 @@ juce::String QuenmoraProcessor::loadTransientWithSettings(const juce::String& re
 
 void QuenmoraProcessor::clearTransient()
 {
+    const SoundHistory::Step step(history);
     sound.transient = TransientSettings();
     sound.missingTransient = {};
     engine.setTransient(nullptr);
@@ -404,18 +575,21 @@ void QuenmoraProcessor::clearTransient()
 
 void QuenmoraProcessor::setTransientRoot(int key)
 {
+    const SoundHistory::Step step(history);
     sound.transient.root = key;
     publishTransientSettings();
 }
 
 void QuenmoraProcessor::setTransientRate(int hz)
 {
+    const SoundHistory::Step step(history);
     sound.transient.rate = hz;
     publishTransientSettings();
 }
 
 void QuenmoraProcessor::setTransientLoop(int start, int end, bool on)
 {
+    const SoundHistory::Step step(history);
     auto& transient = sound.transient;
     transient.loopStart = start;
     transient.loopEnd = end;
@@ -425,6 +599,7 @@ void QuenmoraProcessor::setTransientLoop(int start, int end, bool on)
 
 void QuenmoraProcessor::setTransientLoopOn(bool on)
 {
+    const SoundHistory::Step step(history);
     auto& transient = sound.transient;
     transient.loopOn = on;
     if (transient.loopStart >= transient.loopEnd)
@@ -456,6 +631,7 @@ void QuenmoraProcessor::publishTransientSettings()
 
 void QuenmoraProcessor::setUserWave(const qm::UserWave& bytes)
 {
+    const SoundHistory::Step step(history);
     sound.userWave = bytes;
     engine.setUserWave(sound.userWave.data());
     sound.hasUserWave = true;

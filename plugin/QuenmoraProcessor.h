@@ -7,6 +7,8 @@
 #include "library/SoundLibrary.h"
 #include "params/ParamDefs.h"
 #include "plugin/CurrentSound.h"
+#include "plugin/SoundHistory.h"
+#include "plugin/SoundSnapshot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -65,8 +67,13 @@ public:
     // Saves the sound into a bank (see SoundLibrary::savePresetAs) under a
     // name and category; it is then the current position.
     SoundLibrary::Placement saveSoundAs(const juce::String& name, const juce::String& category, int targetBank);
-    bool deletePreset(int bank, int index); // the position follows the presets that move down
-    bool deleteBank(int bank);              // a position in the deleted bank goes to the first preset
+    // After these the current sound is found again by its bank's and its
+    // preset's names; when it is gone from the library it sits in no bank.
+    bool deletePreset(int bank, int index);
+    bool deleteBank(int bank);
+    // Why the bank keeps its name, empty when it was renamed.
+    juce::String renameBank(int bank, const juce::String& name);
+    void rescanLibrary();
 
     // Loads a transient sample as a new part of the sound: the sample's own
     // root key, rate and loop are taken. An error text, empty on success (the
@@ -82,6 +89,15 @@ public:
 
     // A drawn user wavetable: it becomes part of the sound and plays at once.
     void setUserWave(const qm::UserWave& bytes);
+
+    // Undo and redo of the player's edits (see SoundHistory).
+    SoundHistory& getHistory() { return history; }
+
+    // A/B compare: two sounds per instance. Switching is one undo step; the
+    // other slot starts as a copy of the current sound.
+    int getActiveSlot() const { return activeSlot; } // 0 = A, 1 = B
+    void switchSlot();
+    void copySlotToOther();
 
     // How this instance plays incoming notes; a new instance starts from the
     // user's preferences. Values outside the ranges are limited to them.
@@ -107,6 +123,19 @@ public:
 
 private:
     void parameterChanged(const juce::String& parameterID, float newValue) override;
+    class SlotSwap;
+    void swapSlots();
+    void readOtherSlot(const juce::XmlElement& state);
+    SoundSnapshot takeSnapshot() const;
+    void putSnapshot(const SoundSnapshot& snapshot);
+    // Sets the parameters as a preset holds them; with onlyChanged, those
+    // that have the value already are left alone.
+    void setParameterValues(const PresetValues& values, bool onlyChanged);
+    // The sound now comes from this library position (bank -1: none).
+    void setPosition(LibraryPosition position);
+    // Finds the sound again by its names after the library changed; `hint`
+    // is where it should be, to tell presets of one name apart.
+    void findPositionAgain(LibraryPosition hint);
     void snapshotParameters();
     // Opens a sample with the sound's transient settings where they are set
     // and takes the sample's own for the others.
@@ -118,6 +147,10 @@ private:
     std::unique_ptr<juce::PropertiesFile> settings;
     std::vector<float> monoScratch; // right channel for hosts with one output
     CurrentSound sound;
+    SoundHistory history { [this] { return takeSnapshot(); }, [this](const SoundSnapshot& s) { putSnapshot(s); } };
+    SoundSnapshot otherSlot;
+    bool otherSlotHeld = false;
+    int activeSlot = 0;
     std::atomic<int> midiChannel { 0 };
     std::atomic<int> velocityCurve { 1 };
 

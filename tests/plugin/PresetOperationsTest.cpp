@@ -300,8 +300,63 @@ TEST_F(PresetOperations, DeletingPresetsAndBanksKeepsThePositionOnItsSound)
     EXPECT_EQ(processor.currentSound().position, (LibraryPosition { second - 1, 1 }));
     EXPECT_EQ(processor.library.banks[static_cast<size_t>(second - 1)].presets.at(1).name, "C");
     EXPECT_TRUE(processor.deleteBank(second - 1));
-    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { 0, 0 }));
+    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { -1, -1 })) << "in no bank, not another's place";
     EXPECT_EQ(processor.currentSound().name, "C") << "the sound plays on";
+}
+
+// Every change to the library finds the current sound again by its bank's
+// and preset's names; a sound whose preset is gone sits in no bank.
+TEST_F(PresetOperations, TheCurrentSoundIsFoundAgainByItsNames)
+{
+    auto& library = processor.library;
+    const int zeta = library.newBank("Zeta");
+    auto& presets = library.banks[static_cast<size_t>(zeta)].presets;
+    for (const char* name : { "One", "Two", "Two" })
+    {
+        presets.push_back(processor.makeCurrentPreset());
+        presets.back().name = name;
+    }
+    ASSERT_TRUE(library.saveBank(zeta));
+    processor.selectPreset(zeta, 2); // the second of two presets named "Two"
+    library.newBank("Alpha");        // listed before Zeta once the folder is read again
+
+    processor.rescanLibrary();
+    const int zetaNow = processor.currentSound().position.bank;
+    ASSERT_GE(zetaNow, 0);
+    EXPECT_EQ(library.banks[static_cast<size_t>(zetaNow)].name, "Zeta");
+    EXPECT_EQ(zetaNow, zeta + 1) << "Alpha now comes before it";
+    EXPECT_EQ(processor.currentSound().position.index, 2) << "the same one of the two";
+
+    EXPECT_EQ(processor.renameBank(zetaNow, "Omega"), "");
+    processor.rescanLibrary();
+    EXPECT_EQ(library.banks[static_cast<size_t>(processor.currentSound().position.bank)].name, "Omega");
+    EXPECT_EQ(processor.renameBank(0, "Mine"), "Factory banks cannot be renamed.");
+    EXPECT_EQ(processor.renameBank(processor.currentSound().position.bank, "Alpha"),
+              "A bank named \"Alpha\" already exists.");
+
+    // The position and the names go with the host state, so another machine
+    // that lists the banks in another order finds the same preset.
+    juce::MemoryBlock chunk;
+    processor.getStateInformation(chunk);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(chunk.getData(), static_cast<int>(chunk.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getStringAttribute("bankName"), "Omega");
+    EXPECT_EQ(xml->getStringAttribute("presetName"), "Two");
+    xml->setAttribute("bank", 1);
+    juce::MemoryBlock moved;
+    juce::AudioProcessor::copyXmlToBinary(*xml, moved);
+    processor.selectPreset(0, 0);
+    processor.setStateInformation(moved.getData(), static_cast<int>(moved.getSize()));
+    EXPECT_EQ(library.banks[static_cast<size_t>(processor.currentSound().position.bank)].name, "Omega");
+    EXPECT_EQ(processor.currentSound().position.index, 2);
+
+    // Deleting the current preset leaves its sound playing in no bank.
+    EXPECT_TRUE(processor.deletePreset(processor.currentSound().position.bank, 2));
+    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { -1, -1 }));
+    EXPECT_EQ(processor.currentSound().name, "Two");
+    EXPECT_FALSE(library.isFavourite(-1, -1));
+    processor.rescanLibrary();
+    EXPECT_EQ(processor.currentSound().position, (LibraryPosition { -1, -1 }));
 }
 
 // Hosts show the current sound's name as the single program's name; they

@@ -11,7 +11,11 @@ namespace qm::test {
 class InitialSoundProcessor : public QuenmoraProcessor
 {
 public:
-    InitialSoundProcessor() { loadPreset(Preset()); }
+    InitialSoundProcessor()
+    {
+        loadPreset(Preset());
+        getHistory().clear(); // a start, not an edit to undo
+    }
 };
 
 } // namespace qm::test

@@ -110,10 +110,25 @@ TEST_F(Browser, FavouritesListMarkedPresetsOfAllBanks)
     EXPECT_EQ(browser->getEntries(), (std::vector<PresetEntry> { { 0, 3 } }));
 }
 
+TEST_F(Browser, ABankClickShowsTheBankAndKeepsTheSound)
+{
+    set(p::cutoff, 17.0f); // an edit not saved anywhere
+    const juce::String name = processor->currentSound().name;
+    const LibraryPosition position = processor->currentSound().position;
+    browser->bankRowClicked(userBank + 2);
+    EXPECT_EQ(browser->getSelectedBank(), userBank);
+    EXPECT_EQ(browser->getEntries().size(), 4u);
+    EXPECT_EQ(processor->currentSound().name, name);
+    EXPECT_EQ(processor->currentSound().position, position);
+    EXPECT_FLOAT_EQ(value(p::cutoff), 17.0f);
+    EXPECT_EQ(browser->getPresetList().getSelectedRow(), -1) << "the current preset is in another bank";
+}
+
 TEST_F(Browser, ClickNearTheRowsLeftEdgeMarksElseLoads)
 {
     browser->bankRowClicked(userBank + 2);
-    ASSERT_EQ(processor->currentSound().position.bank, userBank) << "choosing a bank loads its first preset";
+    browser->presetRowClicked(0, 30);
+    ASSERT_EQ(processor->currentSound().position.bank, userBank);
     EXPECT_EQ(processor->currentSound().name, "soft pad");
 
     browser->presetRowClicked(2, 12);
@@ -128,7 +143,9 @@ TEST_F(Browser, ClickNearTheRowsLeftEdgeMarksElseLoads)
 TEST_F(Browser, ArrowsFromTheSearchFieldMoveThroughTheListAndReturnLoads)
 {
     editor->showBrowser();
-    browser->bankRowClicked(userBank + 2); // soft pad, Hard Lead, Quiet, Padding Bass; the first one loaded
+    browser->bankRowClicked(userBank + 2); // soft pad, Hard Lead, Quiet, Padding Bass
+    browser->getPresetList().selectRow(0);
+    browser->presetRowClicked(0, 30); // a click selects the row and loads it
     ASSERT_EQ(browser->getEntries().size(), 4u);
     qm::ui::ListKeys keys(browser->getPresetList());
     auto& field = browser->getSearchField();
@@ -169,6 +186,68 @@ TEST_F(Browser, ShowingSelectsTheCurrentBankAndPreset)
     EXPECT_EQ(browser->getSelectedBank(), userBank);
     EXPECT_EQ(browser->getBankList().getSelectedRow(), userBank + 2);
     EXPECT_EQ(browser->getPresetList().getSelectedRow(), 3);
+}
+
+TEST_F(Browser, OpensOnTheCurrentBankWithThePresetInView)
+{
+    auto& presets = processor->library.banks[static_cast<size_t>(userBank)].presets;
+    for (int i = 0; i < 100; ++i)
+        presets.push_back(named("Filler " + juce::String(i), "Pad"));
+    processor->library.saveBank(userBank);
+    processor->selectPreset(userBank, 90);
+    browser->bankRowClicked(1); // the favourites were shown last time
+    editor->setSize(editor->getWidth(), editor->getHeight());
+    editor->showBrowser();
+    EXPECT_EQ(browser->getSelectedBank(), userBank);
+    auto& list = browser->getPresetList();
+    ASSERT_EQ(list.getSelectedRow(), 90);
+    ASSERT_GT(list.getHeight(), 0);
+    EXPECT_TRUE(list.getLocalBounds().contains(list.getRowPosition(90, true))) << "scrolled into view";
+}
+
+TEST_F(Browser, DeletingAsksFirstAndSaysWhatGoes)
+{
+    browser->bankRowClicked(userBank + 2);
+    browser->getPresetList().selectRow(1);
+    auto* remove = browser->findButton("DELETE");
+    ASSERT_NE(remove, nullptr);
+    remove->onClick();
+    EXPECT_EQ(browser->getLastQuestion(), "Delete preset 'Hard Lead' from bank 'Mine'?");
+    EXPECT_EQ(bank(userBank).presets.size(), 4u) << "nothing goes before the answer";
+    browser->answerQuestion(false);
+    EXPECT_EQ(bank(userBank).presets.size(), 4u);
+    remove->onClick();
+    browser->answerQuestion(true);
+    EXPECT_EQ(bank(userBank).presets.size(), 3u);
+
+    browser->findButton("DELETE BANK")->onClick();
+    EXPECT_EQ(browser->getLastQuestion(), "Delete bank 'Mine'? Its 3 presets go with it.");
+    EXPECT_EQ(browser->getSelectedBank(), userBank);
+    browser->answerQuestion(true);
+    EXPECT_FALSE(processor->library.bankFolder().getChildFile("Mine.qmbank").exists());
+}
+
+TEST_F(Browser, TheHeaderFollowsARescanAndADeletedBank)
+{
+    processor->selectPreset(userBank, 1);
+    processor->library.toggleFavourite(userBank, 1);
+    processor->library.newBank("Aardvark"); // listed before "Mine" from the next scan on
+    editor->getOptionsOverlay().getRescanButton().onClick();
+    const int mine = processor->currentSound().position.bank;
+    ASSERT_GE(mine, 0);
+    EXPECT_EQ(bank(mine).name, "Mine");
+    EXPECT_EQ(bank(mine - 1).name, "Aardvark");
+    const auto& header = editor->getPresetNameButton();
+    EXPECT_TRUE(header.getButtonText().startsWith("Hard Lead")) << header.getButtonText();
+    EXPECT_TRUE(header.getButtonText().endsWith("[Lead  |  Mine]")) << header.getButtonText();
+    EXPECT_TRUE(editor->getFavouriteButton().getToggleState());
+
+    browser->bankRowClicked(mine + 2);
+    browser->deleteSelectedBank();
+    EXPECT_EQ(processor->currentSound().position.bank, -1);
+    EXPECT_TRUE(header.getButtonText().endsWith("[Lead]")) << "no other bank's name: " << header.getButtonText();
+    EXPECT_FALSE(editor->getFavouriteButton().getToggleState());
+    EXPECT_EQ(processor->currentSound().name, "Hard Lead");
 }
 
 TEST_F(Browser, SavingUnderATakenNameReplacesTheLastOfThatName)
@@ -262,6 +341,28 @@ TEST_F(Browser, BanksAreMadeRenamedAndDeleted)
     EXPECT_EQ(browser->getSelectedBank(), qm::ui::kAllBanks);
     EXPECT_EQ(processor->currentSound().position.bank, 0);
     EXPECT_EQ(processor->currentSound().position.index, 0);
+}
+
+TEST_F(Browser, BankButtonsActOnlyOnUserBanksAndSayWhyARenameIsRefused)
+{
+    auto* rename = browser->findButton("RENAME BANK");
+    auto* remove = browser->findButton("DELETE BANK");
+    ASSERT_NE(rename, nullptr);
+    ASSERT_NE(remove, nullptr);
+    for (int row : { 0, 1, 2, userBank + 2 })
+    {
+        browser->bankRowClicked(row);
+        const bool own = row == userBank + 2;
+        EXPECT_EQ(rename->isEnabled(), own) << row;
+        EXPECT_EQ(remove->isEnabled(), own) << row;
+    }
+    processor->library.newBank("Taken");
+    browser->bankRowClicked(userBank + 2);
+    browser->renameSelectedBank("Taken");
+    EXPECT_EQ(bank(userBank).name, "Mine");
+    EXPECT_EQ(browser->getLastMessage(), "A bank named \"Taken\" already exists.");
+    browser->renameSelectedBank(bank(0).name);
+    EXPECT_EQ(browser->getLastMessage(), "\"" + bank(0).name + "\" is the name of a factory bank.");
 }
 
 TEST_F(Browser, FactoryBanksCannotBeRenamedOrDeleted)

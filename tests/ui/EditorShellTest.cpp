@@ -245,6 +245,45 @@ TEST_F(EditorShell, HeaderStepsPresetsAndMarksFavourites)
     EXPECT_EQ(star.getButtonText(), "+");
 }
 
+TEST_F(EditorShell, UndoRedoAndCompareFromTheHeaderAndTheKeys)
+{
+    auto& shell = openEditor();
+    shell.updateFromProcessor();
+    EXPECT_FALSE(shell.getUndoButton().isEnabled());
+    const float cutoff = value(p::cutoff);
+    set(p::cutoff, cutoff > 30.0f ? 10.0f : 50.0f); // a gesture, as a knob makes
+    const float edited = value(p::cutoff);
+    shell.updateFromProcessor();
+    EXPECT_TRUE(shell.getUndoButton().isEnabled());
+    EXPECT_FALSE(shell.getRedoButton().isEnabled());
+
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    EXPECT_TRUE(shell.keyPressed(juce::KeyPress('z', ctrl, 0)));
+    EXPECT_FLOAT_EQ(value(p::cutoff), cutoff);
+    EXPECT_TRUE(shell.getRedoButton().isEnabled());
+    EXPECT_TRUE(shell.keyPressed(juce::KeyPress('z', ctrl | juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_FLOAT_EQ(value(p::cutoff), edited);
+    shell.getUndoButton().onClick();
+    EXPECT_FLOAT_EQ(value(p::cutoff), cutoff);
+    shell.getRedoButton().onClick();
+    EXPECT_FLOAT_EQ(value(p::cutoff), edited);
+
+    EXPECT_TRUE(shell.getSlotButton(0).getToggleState());
+    EXPECT_EQ(shell.getCopySlotButton().getButtonText(), "A>B");
+    shell.getSlotButton(1).onClick();
+    EXPECT_EQ(processor->getActiveSlot(), 1);
+    EXPECT_TRUE(shell.getSlotButton(1).getToggleState());
+    EXPECT_EQ(shell.getCopySlotButton().getButtonText(), "B>A");
+    shell.getNextPresetButton().onClick();
+    const juce::String b = processor->currentSound().name;
+    shell.getSlotButton(0).onClick();
+    EXPECT_FLOAT_EQ(value(p::cutoff), edited) << "A as it was left";
+    shell.getSlotButton(0).onClick();
+    EXPECT_EQ(processor->getActiveSlot(), 0) << "choosing the slot that plays does nothing";
+    shell.getSlotButton(1).onClick();
+    EXPECT_EQ(processor->currentSound().name, b);
+}
+
 TEST_F(EditorShell, HeaderFollowsAPresetChosenElsewhere)
 {
     auto& shell = openEditor();
@@ -271,7 +310,7 @@ TEST_F(EditorShell, InvalidPositionShowsNoBankAndNoMark)
     juce::AudioProcessor::copyXmlToBinary(state, chunk);
     processor->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
     shell.refreshPresetDisplay();
-    EXPECT_EQ(shell.getPresetNameButton().getButtonText(), "Lost      [Pad  |  ]");
+    EXPECT_EQ(shell.getPresetNameButton().getButtonText(), "Lost      [Pad]");
     EXPECT_EQ(shell.getFavouriteButton().getButtonText(), "+");
 }
 

@@ -89,7 +89,7 @@ BrowserOverlay::BrowserOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
         { kLoad, [this] { loadSelected(); } },
         { kFavourite, [this] { toggleSelectedFavourite(); } },
         { kSaveAs, [this] { saveAs(); } },
-        { kDelete, [this] { deleteSelected(); } },
+        { kDelete, [this] { askDeleteSelected(); } },
         { kNewBank, [this] { askNewBank(); } },
         { kRenameBank, [this] { askRenameBank(); } },
         { kDeleteBank, [this] { askDeleteBank(); } },
@@ -285,7 +285,7 @@ void BrowserOverlay::paintListBoxItem(int row, juce::Graphics& g, int width, int
 
 // --- Lists -----------------------------------------------------------------
 
-void BrowserOverlay::rebuildEntries()
+void BrowserOverlay::rebuildEntries(bool scrollToCurrent)
 {
     entries = filterPresets(processor.library, selectedBank, selectedCategory, searchField.getText());
     presetList.updateContent();
@@ -293,10 +293,19 @@ void BrowserOverlay::rebuildEntries()
     const PresetEntry current { position.bank, position.index };
     const auto at = std::find(entries.begin(), entries.end(), current);
     if (at != entries.end())
-        presetList.selectRow(static_cast<int>(at - entries.begin()), true, true);
+        presetList.selectRow(static_cast<int>(at - entries.begin()), !scrollToCurrent, true);
     else
         presetList.deselectAllRows(); // a kept row number would now name another preset
     presetList.repaint();
+    updateBankButtons();
+}
+
+void BrowserOverlay::updateBankButtons()
+{
+    const bool userBank = isUserBank(processor.library, selectedBank);
+    for (const char* text : { kRenameBank, kDeleteBank })
+        if (auto* button = findButton(text))
+            button->setEnabled(userBank);
 }
 
 void BrowserOverlay::selectBankRow(int bank)
@@ -309,13 +318,10 @@ void BrowserOverlay::selectBankRow(int bank)
 void BrowserOverlay::refreshOnShow()
 {
     const int banks = static_cast<int>(processor.library.banks.size());
-    if (selectedBank == kAllBanks || selectedBank >= banks)
-    {
-        const int current = processor.currentSound().position.bank;
-        selectedBank = current >= 0 && current < banks ? current : kAllBanks;
-    }
+    const int current = processor.currentSound().position.bank;
+    selectedBank = current >= 0 && current < banks ? current : kAllBanks;
     selectBankRow(selectedBank);
-    rebuildEntries();
+    rebuildEntries(true);
     repaint();
 }
 
@@ -330,16 +336,12 @@ void BrowserOverlay::bankRowClicked(int row)
     const int banks = static_cast<int>(processor.library.banks.size());
     if (row < 0 || row >= banks + kPseudoBankRows)
         return;
+    // Only shows the bank: loading would throw away an edited sound when the
+    // player meant to rename or export the bank.
     selectedBank = row - kPseudoBankRows;
     bankList.repaint();
-    rebuildEntries();
+    rebuildEntries(true);
     repaint();
-    if (selectedBank >= 0 && !entries.empty())
-    {
-        loadEntry(entries.front());
-        presetList.selectRow(0, false, true);
-        presetList.repaint();
-    }
 }
 
 void BrowserOverlay::presetRowClicked(int row, int x)
@@ -433,13 +435,63 @@ void BrowserOverlay::showMessage(const juce::String& boxTitle, const juce::Strin
         nullptr);
 }
 
-void BrowserOverlay::deleteSelected()
+void BrowserOverlay::ask(const juce::String& boxTitle, const juce::String& question, std::function<void()> onYes)
+{
+    lastQuestion = question;
+    pendingAnswer = std::move(onYes);
+    if (!isShowing())
+        return; // drawn offscreen: answerQuestion() stands in for the player
+    juce::Component::SafePointer<BrowserOverlay> self(this);
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
+                                     .withTitle(boxTitle)
+                                     .withMessage(question)
+                                     .withButton("Delete")
+                                     .withButton("Cancel")
+                                     .withAssociatedComponent(this),
+                                 [self](int result) {
+                                     if (self != nullptr)
+                                         self->answerQuestion(result == 1);
+                                 });
+}
+
+void BrowserOverlay::answerQuestion(bool yes)
+{
+    auto answer = std::move(pendingAnswer);
+    pendingAnswer = nullptr;
+    if (yes && answer)
+        answer();
+}
+
+void BrowserOverlay::askDeleteSelected()
 {
     PresetEntry entry;
     bool found = false;
     selectedEntry(entry, found);
     if (!found)
         return;
+    if (!isUserBank(processor.library, entry.bank))
+    {
+        showMessage("Quenmora", "Factory presets cannot be deleted.", false);
+        return;
+    }
+    const auto& bank = processor.library.banks[static_cast<size_t>(entry.bank)];
+    const juce::String name = bank.presets[static_cast<size_t>(entry.preset)].name;
+    ask("Delete Preset", "Delete preset '" + name + "' from bank '" + bank.name + "'?",
+        [this, entry] { deleteEntry(entry); });
+}
+
+void BrowserOverlay::deleteSelected()
+{
+    PresetEntry entry;
+    bool found = false;
+    selectedEntry(entry, found);
+    if (found)
+        deleteEntry(entry);
+}
+
+void BrowserOverlay::deleteEntry(const PresetEntry& entry)
+{
     if (!isUserBank(processor.library, entry.bank))
     {
         showMessage("Quenmora", "Factory presets cannot be deleted.", false);
@@ -500,7 +552,13 @@ void BrowserOverlay::renameSelectedBank(const juce::String& name)
 {
     if (!isUserBank(processor.library, selectedBank))
         return;
-    processor.library.renameBank(selectedBank, name);
+    if (SoundLibrary::legalBankName(name) == processor.library.banks[static_cast<size_t>(selectedBank)].name)
+        return; // the name as it was
+    if (const auto refusal = processor.renameBank(selectedBank, name); refusal.isNotEmpty())
+    {
+        showMessage("Rename Bank", refusal, true);
+        return;
+    }
     bankList.updateContent();
     bankList.repaint();
     presetList.repaint();
@@ -511,20 +569,16 @@ void BrowserOverlay::askDeleteBank()
 {
     if (!isUserBank(processor.library, selectedBank))
         return;
-    const juce::String name = processor.library.banks[static_cast<size_t>(selectedBank)].name;
-    juce::Component::SafePointer<BrowserOverlay> self(this);
+    const Bank& shown = processor.library.banks[static_cast<size_t>(selectedBank)];
+    const int count = static_cast<int>(shown.presets.size());
+    const juce::String what = count == 0 ? juce::String("It holds no presets.")
+        : count == 1                     ? juce::String("Its one preset goes with it.")
+                                         : "Its " + juce::String(count) + " presets go with it.";
     const int bank = selectedBank;
-    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
-                                     .withIconType(juce::MessageBoxIconType::WarningIcon)
-                                     .withTitle("Delete Bank")
-                                     .withMessage("Delete bank '" + name + "'?")
-                                     .withButton("Delete")
-                                     .withButton("Cancel")
-                                     .withAssociatedComponent(this),
-                                 [self, bank](int result) {
-                                     if (result == 1 && self != nullptr && self->selectedBank == bank)
-                                         self->deleteSelectedBank();
-                                 });
+    ask("Delete Bank", "Delete bank '" + shown.name + "'? " + what, [this, bank] {
+        if (selectedBank == bank)
+            deleteSelectedBank();
+    });
 }
 
 void BrowserOverlay::deleteSelectedBank()

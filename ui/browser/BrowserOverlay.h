@@ -7,6 +7,7 @@
 #include "ui/browser/ListKeys.h"
 #include "ui/overlays/Overlay.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,8 +53,10 @@ public:
     void takeFocus() override;
 
     // Called by the editor right before it shows the browser.
+    // Opens on the current sound's bank with its preset in view.
     void refreshOnShow();
-    void rebuildEntries();
+    // With scrollToCurrent the current preset's row is scrolled into view.
+    void rebuildEntries(bool scrollToCurrent = false);
     // The save dialog (the editor's SAVE button uses it too).
     void saveAs();
 
@@ -63,6 +66,7 @@ public:
     void categoryRowClicked(int row);
     void loadSelected();
     void toggleSelectedFavourite();
+    void askDeleteSelected(); // the DELETE button: asks first
     void deleteSelected();
     void newBankNamed(const juce::String& name);
     void renameSelectedBank(const juce::String& name);
@@ -83,6 +87,10 @@ public:
     juce::TextButton* findButton(const juce::String& text);
     juce::Rectangle<int> getCategoriesColumn() const { return categoriesColumn; }
     const juce::String& getLastMessage() const { return lastMessage; }
+    // The last question asked before something is deleted, and its answer
+    // (what the message box's buttons do).
+    const juce::String& getLastQuestion() const { return lastQuestion; }
+    void answerQuestion(bool yes);
 
     static constexpr int kRowHeight = 20;
     static constexpr int kFavouriteClickWidth = 20;
@@ -93,12 +101,17 @@ private:
     void selectBankRow(int bank);
     void selectedEntry(PresetEntry& entry, bool& found) const;
     void loadEntry(const PresetEntry& entry);
+    void deleteEntry(const PresetEntry& entry);
+    // RENAME and DELETE BANK only act on the user's own banks.
+    void updateBankButtons();
     void showMessage(const juce::String& title, const juce::String& text, bool warning);
     void startImport();
     void startExport();
     void askNewBank();
     void askRenameBank();
     void askDeleteBank();
+    // Asks before a deletion; onYes runs when the player agrees.
+    void ask(const juce::String& boxTitle, const juce::String& question, std::function<void()> onYes);
 
     QuenmoraProcessor& processor;
     QuenmoraEditor& editor;
@@ -116,6 +129,8 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
     PresetImporter importer;
     juce::String lastMessage; // the text of the last message box
+    juce::String lastQuestion;
+    std::function<void()> pendingAnswer; // what a yes to the last question does
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BrowserOverlay)
 };

@@ -156,23 +156,40 @@ void QuenmoraEditor::buildHeader()
         processor.stepPreset(-1);
         refreshPresetDisplay();
     };
-    addButton(presetNameButton, 666, 16, 296, 32);
+    addButton(presetNameButton, 666, 16, 292, 32);
     presetNameButton.onClick = [this] { showBrowser(); };
-    addButton(nextPresetButton, 966, 16, 28, 32);
+    addButton(nextPresetButton, 962, 16, 26, 32);
     nextPresetButton.onClick = [this] {
         processor.stepPreset(+1);
         refreshPresetDisplay();
     };
-    addButton(favouriteButton, 998, 16, 30, 32);
+    addButton(favouriteButton, 992, 16, 28, 32);
     favouriteButton.setTooltip("Add / remove favourite");
     favouriteButton.onClick = [this] { toggleFavourite(); };
-    addButton(saveButton, 1032, 16, 54, 32);
+
+    addButton(slotAButton, 1024, 6, 23, 25);
+    slotAButton.setTooltip("Compare: play sound A");
+    slotAButton.onClick = [this] { chooseSlot(0); };
+    addButton(slotBButton, 1049, 6, 23, 25);
+    slotBButton.setTooltip("Compare: play sound B");
+    slotBButton.onClick = [this] { chooseSlot(1); };
+    addButton(copySlotButton, 1024, 34, 48, 25);
+    copySlotButton.setTooltip("Copy this sound to the other compare slot");
+    copySlotButton.onClick = [this] { processor.copySlotToOther(); };
+    addButton(undoButton, 1076, 6, 48, 25);
+    undoButton.setTooltip("Undo (Ctrl+Z)");
+    undoButton.onClick = [this] { undo(); };
+    addButton(redoButton, 1076, 34, 48, 25);
+    redoButton.setTooltip("Redo (Ctrl+Shift+Z)");
+    redoButton.onClick = [this] { redo(); };
+
+    addButton(saveButton, 1128, 6, 60, 25);
     saveButton.onClick = [this] { browserOverlay->saveAs(); };
-    addButton(browseButton, 1090, 16, 66, 32);
+    addButton(browseButton, 1128, 34, 60, 25);
     browseButton.onClick = presetNameButton.onClick; // the very same action
-    addButton(optionsButton, 1164, 6, 108, 25);
+    addButton(optionsButton, 1192, 6, 80, 25);
     optionsButton.onClick = [this] { showOptions(); };
-    addButton(aboutButton, 1164, 34, 108, 25);
+    addButton(aboutButton, 1192, 34, 80, 25);
     aboutButton.onClick = [this] { showAbout(); };
 }
 
@@ -348,7 +365,12 @@ void QuenmoraEditor::buildTransient()
     for (auto* slider : { &rootSlider, &rateSlider })
     {
         slider->onHoverChange = [this] { updateTransientCaptions(); };
-        slider->onDragEnd = [this] { updateTransientCaptions(); };
+        // A drag is one undo step, as on the parameters' knobs.
+        slider->onDragStart = [this] { processor.getHistory().beginGesture(); };
+        slider->onDragEnd = [this] {
+            processor.getHistory().endGesture();
+            updateTransientCaptions();
+        };
     }
     addButton(rootSlider, 1134, 506, 40, 40);
     addButton(rateSlider, 1196, 506, 40, 40);

@@ -22,7 +22,9 @@ juce::String elided(const juce::String& text, const juce::Font& font, float widt
 void PresetNameButton::setPreset(const juce::String& presetName, const juce::String& category, const juce::String& bank)
 {
     name = presetName;
-    place = juce::String(kPlaceGap) + "[" + category + "  |  " + bank + "]";
+    // A sound in no bank (its preset deleted, an imported sound) shows only
+    // its category.
+    place = juce::String(kPlaceGap) + "[" + category + (bank.isEmpty() ? "" : "  |  " + bank) + "]";
     setButtonText(name + place);
     setTooltip(name + place);
 }

@@ -145,6 +145,40 @@ void QuenmoraEditor::updateFromProcessor()
 
     updateEnableGroups();
     updateTooltipDelay();
+    updateHistoryButtons();
+}
+
+void QuenmoraEditor::updateHistoryButtons()
+{
+    auto& history = processor.getHistory();
+    undoButton.setEnabled(history.canUndo());
+    redoButton.setEnabled(history.canRedo());
+    const int slot = processor.getActiveSlot();
+    slotAButton.setToggleState(slot == 0, juce::dontSendNotification);
+    slotBButton.setToggleState(slot == 1, juce::dontSendNotification);
+    copySlotButton.setButtonText(slot == 0 ? "A>B" : "B>A");
+}
+
+void QuenmoraEditor::undo()
+{
+    processor.getHistory().undo();
+    refreshPresetDisplay();
+    updateHistoryButtons();
+}
+
+void QuenmoraEditor::redo()
+{
+    processor.getHistory().redo();
+    refreshPresetDisplay();
+    updateHistoryButtons();
+}
+
+void QuenmoraEditor::chooseSlot(int slot)
+{
+    if (slot != processor.getActiveSlot())
+        processor.switchSlot();
+    refreshPresetDisplay();
+    updateHistoryButtons();
 }
 
 void QuenmoraEditor::updateDisplays()
@@ -263,6 +297,16 @@ void QuenmoraEditor::showDrawOverlay()
 
 bool QuenmoraEditor::keyPressed(const juce::KeyPress& key)
 {
+    const auto mods = key.getModifiers();
+    const int code = juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(key.getKeyCode()));
+    if (mods.isCommandDown() && !mods.isAltDown() && (code == 'z' || code == 'y'))
+    {
+        if (code == 'z' && !mods.isShiftDown())
+            undo();
+        else
+            redo();
+        return true;
+    }
     // A page's own children pass Escape to the page; this catches it when the
     // focus sits on a control of the panel below.
     if (key != juce::KeyPress::escapeKey)

@@ -71,6 +71,11 @@ public:
     void showDrawOverlay();
     void stepWavetable(int delta);
     void toggleFavourite();
+    // Undo, redo and the A/B slots, from the header buttons and the keys.
+    void undo();
+    void redo();
+    void chooseSlot(int slot);
+    void updateHistoryButtons();
     void setLoop(bool on);
     void loadTransient(); // the file dialog
     // Loads a reference as the sound's new transient; an error text, empty on success.
@@ -88,6 +93,10 @@ public:
     juce::TextButton& getPrevPresetButton() { return prevPresetButton; }
     juce::TextButton& getNextPresetButton() { return nextPresetButton; }
     juce::TextButton& getFavouriteButton() { return favouriteButton; }
+    juce::TextButton& getUndoButton() { return undoButton; }
+    juce::TextButton& getRedoButton() { return redoButton; }
+    juce::TextButton& getSlotButton(int slot) { return slot == 0 ? slotAButton : slotBButton; }
+    juce::TextButton& getCopySlotButton() { return copySlotButton; }
     juce::TextButton& getLoopButton() { return loopButton; }
     juce::Slider& getRootSlider() { return rootSlider; }
     juce::Slider& getRateSlider() { return rateSlider; }
@@ -169,6 +178,11 @@ private:
     juce::TextButton nextPresetButton { ">" };
     PresetNameButton presetNameButton;
     juce::TextButton favouriteButton { "*" };
+    juce::TextButton slotAButton { "A" };
+    juce::TextButton slotBButton { "B" };
+    juce::TextButton copySlotButton { "A>B" };
+    juce::TextButton undoButton { "UNDO" };
+    juce::TextButton redoButton { "REDO" };
     juce::TextButton saveButton { "SAVE" };
     juce::TextButton browseButton { "BROWSE" };
     juce::TextButton optionsButton { "OPTIONS" };

@@ -70,7 +70,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
         folder.startAsProcess();
     };
     rescanButton.onClick = [this] {
-        processor.library.rescan();
+        processor.rescanLibrary();
         editor.refreshPresetDisplay();
     };
     addAndMakeVisible(openFolderButton);
