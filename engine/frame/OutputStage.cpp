@@ -43,6 +43,13 @@ int32_t OutputStage::softClip(int64_t z)
     return z < 0 ? -shaped : shaped;
 }
 
+bool OutputStage::settled(int32_t mix, int32_t gain) const
+{
+    const int64_t y = (static_cast<int64_t>(gain) * mix) >> 15;
+    const int64_t next = (dcState * kDcPole + 16384) >> 15; // the blocker's step with no change of input
+    return y == previousInput && next == dcState && softClip((dcState + 32768) >> 16) == 0;
+}
+
 void OutputStage::process(const int32_t* mix, float* out, int n, int32_t gain)
 {
     int64_t s = dcState;

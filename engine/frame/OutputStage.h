@@ -17,6 +17,10 @@ public:
     // Converts n mix samples with the given gain; keeps the DC blocker state.
     void process(const int32_t* mix, float* out, int n, int32_t gain);
 
+    // Whether n samples of a mix held at `mix` would leave the DC blocker as
+    // it is and give silence: then the output is zeros and process need not run.
+    bool settled(int32_t mix, int32_t gain) const;
+
     // Passes |z| up to 0.75 of full scale, then bends into tanh; saturates at
     // 0.99999 of full scale.
     static int32_t softClip(int64_t z);

@@ -147,9 +147,7 @@ void Engine::renderVoices(int offset, int count)
     VoiceChunkSetup k;
     const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend };
     k.controls = makeChunkControls(blockParams, tables, inputs, oversampling);
-    driftClock += tables.driftClockPerChunk;
-    k.controls.driftSteps = static_cast<int>(driftClock >> kDriftClockBits);
-    driftClock &= (1u << kDriftClockBits) - 1;
+    k.controls.driftSteps = takeDriftSteps();
     const int model = intParam(param::model);
     k.weights = oscillatorWeights(model, intParam(param::submode), blockParams[param::oscmix]);
     k.filter = filterConstants(model, blockParams[param::emph], blockParams[param::drive], intParam(param::slope),

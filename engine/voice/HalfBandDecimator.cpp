@@ -11,6 +11,14 @@ const int32_t halfBandTaps[kHalfBandTaps] = { -5,    0, 26,    0, -70,   0, 154,
 
 void HalfBandDecimator::reset() { x.fill(0); }
 
+bool HalfBandDecimator::silent() const
+{
+    int32_t any = 0;
+    for (int i = 0; i < kDecimatorHistory; ++i)
+        any |= x[static_cast<size_t>(i)];
+    return any == 0;
+}
+
 void HalfBandDecimator::process(const int32_t* input, int count, int32_t* output)
 {
     const int n = 2 * count;

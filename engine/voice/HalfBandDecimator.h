@@ -25,6 +25,10 @@ public:
     // Clears the history (silence).
     void reset();
 
+    // Whether the history is all zeros: silence in then gives silence out
+    // and leaves the history as it is.
+    bool silent() const;
+
     // Decimates 2 * count input samples into count output samples.
     void process(const int32_t* input, int count, int32_t* output);
 
