@@ -173,8 +173,7 @@ void Engine::convertMix(float* left, float* right, int n, HeldMix& mix)
         return;
     }
     writeHeldMix(mix, n);
-    outputLeft.process(mixLeft.data(), left, n, gain);
-    outputRight.process(mixRight.data(), right, n, gain);
+    OutputStage::processPair(outputLeft, outputRight, mixLeft.data(), mixRight.data(), left, right, n, gain);
 }
 
 void Engine::pickUpTransient()

@@ -200,8 +200,8 @@ void Engine::renderVoices(int offset, int count)
 
     if (oversampling > 1)
     {
-        voiceBuffers.decimatorLeft.process(internalLeft, count, outLeft);
-        voiceBuffers.decimatorRight.process(internalRight, count, outRight);
+        decimateKernel(voiceKernel, voiceBuffers.decimatorLeft, internalLeft, count, outLeft);
+        decimateKernel(voiceKernel, voiceBuffers.decimatorRight, internalRight, count, outRight);
     }
     else
     {
