@@ -52,6 +52,7 @@ void Engine::prepare(double sampleRate, int maxBlock)
     for (auto& v : allocator.voices())
         v.active = false;
     voiceBuffers.reset();
+    silenceKnown = false;
 
     rebuildWaveSets();
 }
@@ -92,8 +93,9 @@ void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
     }
 
     int count = 0;
-    for (const auto& v : allocator.voices())
-        count += v.active ? 1 : 0;
+    if (!silenceKnown)
+        for (const auto& v : allocator.voices())
+            count += v.active ? 1 : 0;
     activeVoices.store(count, std::memory_order_relaxed);
 }
 
@@ -103,18 +105,12 @@ void Engine::renderSpan(float* left, float* right, int n, double hostTempo)
     // Silent chunks leave the mix unwritten as long as every chunk before
     // them was silent too; the arpeggiator and the LFO run on regardless.
     HeldMix mix;
-    int setsPlayable = -1; // asked once a span, at its first silent chunk
     forEachControlChunk(n, [&](int s, int c) {
         stepArpeggiator(c, chunkTempo);
         advanceLfo(c);
         if (skipSilence && voicesSilent())
         {
-            if (setsPlayable < 0)
-                setsPlayable = waveSetPlayable(std::atomic_load(&mainWaveSet).get())
-                        && waveSetPlayable(std::atomic_load(&upperWaveSet).get())
-                    ? 1
-                    : 0;
-            skipSilentChunk(setsPlayable == 1);
+            skipSilentChunk();
             if (!mix.held)
             {
                 std::fill_n(mixLeft.data() + s, c, 0);
@@ -138,15 +134,18 @@ void Engine::writeHeldMix(HeldMix& mix, int n)
     mix.held = false;
 }
 
-bool Engine::voicesSilent() const
+bool Engine::voicesSilent()
 {
+    if (silenceKnown)
+        return true;
     for (const auto& v : allocator.voices())
         if (v.active)
             return false;
-    return oversampling == 1 || (voiceBuffers.decimatorLeft.silent() && voiceBuffers.decimatorRight.silent());
+    silenceKnown = oversampling == 1 || (voiceBuffers.decimatorLeft.silent() && voiceBuffers.decimatorRight.silent());
+    return silenceKnown;
 }
 
-void Engine::skipSilentChunk(bool setsPlayable)
+void Engine::skipSilentChunk()
 {
     // Without voices the render only counts the drift clock on (and not at
     // all while the wave sets cannot play); the decimators stay silent.
@@ -193,6 +192,9 @@ void Engine::checkWaveSet()
     // replaced set stays in retiredWaveSets until this render is over.
     const auto main = std::atomic_load(&mainWaveSet);
     const auto upper = std::atomic_load(&upperWaveSet);
+    // Silent chunks go by this (a set published during the block counts
+    // from the next one, as if it had come a moment later).
+    setsPlayable = waveSetPlayable(main.get()) && waveSetPlayable(upper.get());
     if (waveSetMatchesParameters(main.get()) && upperWaveSetMatchesParameters(upper.get()))
         return;
     if (staleThrottle.shouldRequest())

@@ -122,10 +122,11 @@ private:
     void convertMix(float* left, float* right, int n, HeldMix& mix);
 
     // No voice active and the decimators' history silent: the voices' mix
-    // of the next chunk is exact silence.
-    bool voicesSilent() const;
+    // of the next chunk is exact silence. Once found, known until a keyboard
+    // input or a voice render (silenceKnown).
+    bool voicesSilent();
     // What renderVoices does to the engine for a chunk with no voice active.
-    void skipSilentChunk(bool setsPlayable);
+    void skipSilentChunk();
     // The drift steps that fall due over one chunk.
     int takeDriftSteps();
 
@@ -213,6 +214,8 @@ private:
     std::atomic<int> activeVoices { 0 };
 
     bool skipSilence = true;
+    bool silenceKnown = false; // voicesSilent() holds; cleared by whatever may start a voice
+    bool setsPlayable = false; // the published wave sets can play, as checkWaveSet last saw them
     uint64_t skippedSpans = 0; // spans whose output was written as zeros without rendering
 
     // Last member: its thread starts once everything above exists and is

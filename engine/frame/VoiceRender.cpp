@@ -133,6 +133,7 @@ bool waveSetPlayable(const WaveSet* set) { return set != nullptr && set->level(0
 
 void Engine::renderVoices(int offset, int count)
 {
+    silenceKnown = false; // the render may start the decimators' history
     int32_t* outLeft = mixLeft.data() + offset;
     int32_t* outRight = mixRight.data() + offset;
     std::fill_n(outLeft, count, 0);

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                    { { param::chon, 1 }, { param::dlon, 1 }, { param::rvon, 1 } },
                    { { param::dlsync, 1 } },
                    false },
-        SkipCase { "Arpeggiator", 44100.0, { { param::arpon, 1 }, { param::dlon, 1 } }, {} }),
+        SkipCase { "Arpeggiator", 44100.0, { { param::arpon, 1 }, { param::dlon, 1 } }, {} },
+        SkipCase { "MonoGlide", 44100.0, { { param::keymode, 3 }, { param::glide, 40 } }, {} }),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 } // namespace
