@@ -64,7 +64,12 @@ bench "synthv1, default sound" --lv2 http://synthv1.sourceforge.net/lv2
 bench "amsynth, default sound" --vst2 /usr/lib/vst/amsynth_vst.so
 # Small voice counts, where fixed costs weigh most; 0 is an idle instance.
 for count in 0 1 4 16; do
-    bench "Quenmora, start-up sound in Poly mode, $count notes" "${quenmora[@]}" "${poly[@]}" --set "Polyphony=1" \
+    case $count in
+        0) held="idle" ;;
+        1) held="1 voice" ;;
+        *) held="$count voices" ;;
+    esac
+    bench "Quenmora, start-up sound in Poly mode, $held" "${quenmora[@]}" "${poly[@]}" --set "Polyphony=1" \
         --notes "$count"
-    bench "ZynAddSubFX, default sound, $count notes" --lv2 http://zynaddsubfx.sourceforge.net --notes "$count"
+    bench "ZynAddSubFX, default sound, $held" --lv2 http://zynaddsubfx.sourceforge.net --notes "$count"
 done
