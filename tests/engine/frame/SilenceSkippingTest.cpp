@@ -25,9 +25,10 @@ struct SkipCase
     double rate;
     std::vector<std::pair<int, float>> settings;
     std::vector<std::pair<int, float>> changesInThePause; // set halfway through the silence
-    // The delay's tone filters round down and come to rest on a constant of
-    // -1 in its lines; the reverb after it turns that constant into a
-    // never-ending cycle of tiny values, so that pair never settles.
+    // The delay's tone filters round down and can come to rest on a constant
+    // of -1 in its lines; the reverb after it turns that constant into a
+    // never-ending cycle of tiny values, so that pair may never settle (in
+    // this performance it does not).
     bool settles = true;
 };
 
