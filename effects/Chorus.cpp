@@ -50,6 +50,24 @@ void Chorus::prepare(double hostRate)
     writeIndex = 0;
     phase1 = 0;
     phase2 = 0;
+    steady.fill(0, kLineSize);
+}
+
+Chorus::Coefficients Chorus::coefficients(const ChorusSettings& settings) const
+{
+    const int mode = std::clamp(static_cast<int>(settings.mode), 0, 3);
+    const double rateFactor = std::pow(2.0, (settings.rate - 40.0) / 30.0);
+    const double depth = settings.depth / 50.0;
+
+    Coefficients c;
+    c.mode = mode;
+    c.inc1 = phaseIncrement(kLfo1Hz[mode] * rateFactor, rate);
+    c.inc2 = phaseIncrement((mode == 2 ? 9.75 : 6.3) * rateFactor, rate);
+    c.centre = static_cast<int64_t>(kCentreMs[mode] * 0.001 * rate * 256.0);
+    c.depth1 = static_cast<int64_t>(kDepth1Ms[mode] * depth * 0.001 * rate * 256.0);
+    c.depth2 = static_cast<int64_t>(kDepth2Ms[mode] * depth * 0.001 * rate * 256.0);
+    c.mix = percentToQ15(settings.mix);
+    return c;
 }
 
 void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSettings& settings)
@@ -57,16 +75,14 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
     if (count <= 0 || lineLeft.empty())
         return;
 
-    const int mode = std::clamp(static_cast<int>(settings.mode), 0, 3);
-    const double rateFactor = std::pow(2.0, (settings.rate - 40.0) / 30.0);
-    const double depth = settings.depth / 50.0;
-
-    const uint32_t inc1 = phaseIncrement(kLfo1Hz[mode] * rateFactor, rate);
-    const uint32_t inc2 = phaseIncrement((mode == 2 ? 9.75 : 6.3) * rateFactor, rate);
-    const int64_t centre = static_cast<int64_t>(kCentreMs[mode] * 0.001 * rate * 256.0);
-    const int64_t depth1 = static_cast<int64_t>(kDepth1Ms[mode] * depth * 0.001 * rate * 256.0);
-    const int64_t depth2 = static_cast<int64_t>(kDepth2Ms[mode] * depth * 0.001 * rate * 256.0);
-    const int64_t mix = percentToQ15(settings.mix);
+    const Coefficients co = coefficients(settings);
+    const int mode = co.mode;
+    const uint32_t inc1 = co.inc1;
+    const uint32_t inc2 = co.inc2;
+    const int64_t centre = co.centre;
+    const int64_t depth1 = co.depth1;
+    const int64_t depth2 = co.depth2;
+    const int64_t mix = co.mix;
 
     int32_t* const lineL = lineLeft.data();
     int32_t* const lineR = lineRight.data();
@@ -116,6 +132,35 @@ void Chorus::process(int32_t* left, int32_t* right, int count, const ChorusSetti
     writeIndex = index;
     phase1 = p1;
     phase2 = p2;
+    steady.observe(lineL, kLineSize, index, count);
+}
+
+bool Chorus::skipSteady(int32_t& left, int32_t& right, int count, const ChorusSettings& settings)
+{
+    const int32_t x = (left >> 1) + (right >> 1);
+    if (count <= 0 || lineLeft.empty() || !steady.covers(x, kLineSize))
+        return false;
+
+    // Every tap of a line that holds x everywhere reads x.
+    const Coefficients co = coefficients(settings);
+    int64_t wetL = x;
+    int64_t wetR = x;
+    if (co.mode == 3)
+    {
+        const int64_t shared = x >> 1;
+        wetL = static_cast<int64_t>(x) + shared - (x >> 2);
+        wetR = wetL;
+    }
+    const int64_t l = left;
+    const int64_t r = right;
+    left = static_cast<int32_t>(l - ((co.mix * l) >> 17) + ((co.mix * wetL) >> 15));
+    right = static_cast<int32_t>(r - ((co.mix * r) >> 17) + ((co.mix * wetR) >> 15));
+
+    const uint32_t steps = static_cast<uint32_t>(count);
+    writeIndex = (writeIndex + count) & kLineMask;
+    phase1 += steps * co.inc1;
+    phase2 += steps * co.inc2;
+    return true;
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/SampleRate.h"
+#include "effects/SteadyRun.h"
 
 #include <cstdint>
 #include <vector>
@@ -37,13 +38,28 @@ public:
     // Processes count samples in place (Q20).
     void process(int32_t* left, int32_t* right, int count, const ChorusSettings& settings);
 
+    // For count samples held at (left, right): when the line already holds
+    // what they would write, moves the write index and LFO phases as process
+    // would, replaces left and right with the output every sample would get
+    // and returns true. Otherwise changes nothing and returns false.
+    bool skipSteady(int32_t& left, int32_t& right, int count, const ChorusSettings& settings);
+
 private:
+    struct Coefficients
+    {
+        int mode;
+        uint32_t inc1, inc2;
+        int64_t centre, depth1, depth2, mix;
+    };
+    Coefficients coefficients(const ChorusSettings& settings) const;
+
     double rate = kFallbackRate;
     std::vector<int32_t> lineLeft;
     std::vector<int32_t> lineRight;
     int writeIndex = 0;
     uint32_t phase1 = 0;
     uint32_t phase2 = 0;
+    SteadyRun steady; // both lines get the same writes
 };
 
 } // namespace qm

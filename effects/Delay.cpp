@@ -29,13 +29,12 @@ void Delay::prepare(double hostRate)
     smoothed = 0;
     toneLeft = 0;
     toneRight = 0;
+    steadyLeft.fill(0, length);
+    steadyRight.fill(0, length);
 }
 
-void Delay::process(int32_t* left, int32_t* right, int count, const DelaySettings& settings, double tempo)
+Delay::Coefficients Delay::coefficients(const DelaySettings& settings, double tempo) const
 {
-    if (count <= 0 || length == 0)
-        return;
-
     double seconds;
     if (settings.sync)
     {
@@ -47,11 +46,26 @@ void Delay::process(int32_t* left, int32_t* right, int count, const DelaySetting
         seconds = settings.time / 1000.0;
     }
     const double maxDelay = (length - 5) * 256.0;
-    const int64_t target = static_cast<int64_t>(std::clamp(seconds * rate * 256.0, 256.0, maxDelay));
-    const int64_t feedback = percentToQ15(settings.feedback);
-    const int64_t tone = static_cast<int64_t>(settings.tone * 290.0 + 3000.0);
-    const int64_t mix = percentToQ15(settings.mix);
-    const bool pingPong = settings.pingPong;
+    Coefficients c;
+    c.target = static_cast<int64_t>(std::clamp(seconds * rate * 256.0, 256.0, maxDelay));
+    c.feedback = percentToQ15(settings.feedback);
+    c.tone = static_cast<int64_t>(settings.tone * 290.0 + 3000.0);
+    c.mix = percentToQ15(settings.mix);
+    c.pingPong = settings.pingPong;
+    return c;
+}
+
+void Delay::process(int32_t* left, int32_t* right, int count, const DelaySettings& settings, double tempo)
+{
+    if (count <= 0 || length == 0)
+        return;
+
+    const Coefficients co = coefficients(settings, tempo);
+    const int64_t target = co.target;
+    const int64_t feedback = co.feedback;
+    const int64_t tone = co.tone;
+    const int64_t mix = co.mix;
+    const bool pingPong = co.pingPong;
 
     if (smoothed <= 0)
         smoothed = target;
@@ -96,6 +110,56 @@ void Delay::process(int32_t* left, int32_t* right, int count, const DelaySetting
     smoothed = ds;
     toneLeft = static_cast<int32_t>(yL);
     toneRight = static_cast<int32_t>(yR);
+    steadyLeft.observe(lineL, length, index, count);
+    steadyRight.observe(lineR, length, index, count);
+}
+
+bool Delay::skipSteady(int32_t& left, int32_t& right, int count, const DelaySettings& settings, double tempo)
+{
+    if (count <= 0 || length == 0)
+        return false;
+    const Coefficients co = coefficients(settings, tempo);
+
+    // Lines that hold one value everywhere read it back at any delay time;
+    // the tone filters must rest on it and the writes must repeat it.
+    const int64_t yL = toneLeft;
+    const int64_t yR = toneRight;
+    const int32_t l = left;
+    const int32_t r = right;
+    int32_t writeL;
+    int32_t writeR;
+    if (co.pingPong)
+    {
+        writeL = limitFeed(static_cast<int64_t>(l >> 1) + (r >> 1) + ((yR * co.feedback) >> 15));
+        writeR = limitFeed((yL * co.feedback) >> 15);
+    }
+    else
+    {
+        writeL = limitFeed(l + ((yL * co.feedback) >> 15));
+        writeR = limitFeed(r + ((yR * co.feedback) >> 15));
+    }
+    if (!steadyLeft.covers(writeL, length) || !steadyRight.covers(writeR, length)
+        || (((writeL - yL) * co.tone) >> 15) != 0 || (((writeR - yR) * co.tone) >> 15) != 0)
+        return false;
+
+    // The delay time glides on as it would; it stops moving within a few
+    // seconds of its last change, and the loop with it.
+    if (smoothed <= 0)
+        smoothed = co.target;
+    int64_t ds = smoothed;
+    for (int n = 0; n < count; ++n)
+    {
+        const int64_t step = (co.target - ds) >> 12;
+        if (step == 0)
+            break;
+        ds += step;
+    }
+    smoothed = ds;
+    writeIndex = (writeIndex + count) & (length - 1);
+
+    left = static_cast<int32_t>(l + ((yL * co.mix) >> 15));
+    right = static_cast<int32_t>(r + ((yR * co.mix) >> 15));
+    return true;
 }
 
 } // namespace qm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/SampleRate.h"
+#include "effects/SteadyRun.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,13 @@ public:
     // Processes count samples in place (Q20). tempo: host tempo in bpm.
     void process(int32_t* left, int32_t* right, int count, const DelaySettings& settings, double tempo);
 
+    // For count samples held at (left, right): when both lines and tone
+    // filters already hold what those samples would leave in them, glides the
+    // delay time and moves the write index as process would, replaces left
+    // and right with the output every sample would get and returns true.
+    // Otherwise changes nothing and returns false.
+    bool skipSteady(int32_t& left, int32_t& right, int count, const DelaySettings& settings, double tempo);
+
     // Length of each delay line in samples.
     int lineLength() const { return length; }
 
@@ -38,6 +46,13 @@ public:
     int64_t smoothedDelay() const { return smoothed; }
 
 private:
+    struct Coefficients
+    {
+        int64_t target, feedback, tone, mix;
+        bool pingPong;
+    };
+    Coefficients coefficients(const DelaySettings& settings, double tempo) const;
+
     double rate = kFallbackRate;
     std::vector<int32_t> lineLeft;
     std::vector<int32_t> lineRight;
@@ -46,6 +61,8 @@ private:
     int64_t smoothed = 0;
     int32_t toneLeft = 0;
     int32_t toneRight = 0;
+    SteadyRun steadyLeft;
+    SteadyRun steadyRight;
 };
 
 } // namespace qm

@@ -36,6 +36,7 @@ void Reverb::prepare(double hostRate)
 
     preDelay.assign(static_cast<size_t>(delayline::nextPowerOfTwo(static_cast<int>(0.25 * rate))), 0);
     preDelayIndex = 0;
+    preDelaySteady.fill(0, static_cast<int>(preDelay.size()));
 
     for (int ch = 0; ch < 2; ++ch)
     {
@@ -47,6 +48,7 @@ void Reverb::prepare(double hostRate)
             c.buffer.assign(static_cast<size_t>(c.length), 0);
             c.index = 0;
             c.store = 0;
+            c.steady.fill(0, c.length);
         }
         for (int k = 0; k < kNumAllpasses; ++k)
         {
@@ -54,8 +56,23 @@ void Reverb::prepare(double hostRate)
             a.length = scaledLength(kAllpassTuning[k] + spread, rate);
             a.buffer.assign(static_cast<size_t>(a.length), 0);
             a.index = 0;
+            a.steady.fill(0, a.length);
         }
     }
+}
+
+Reverb::Coefficients Reverb::coefficients(const ReverbSettings& settings) const
+{
+    const int preLength = static_cast<int>(preDelay.size());
+    const double width = settings.width / 100.0;
+    Coefficients c;
+    c.preSamples = std::clamp(static_cast<int>(0.001 * settings.preDelay * rate), 0, preLength - 2);
+    c.damping = static_cast<int64_t>(0.004 * settings.damp * 32768.0);
+    c.feedback = static_cast<int64_t>((0.0028 * settings.size + 0.7) * 32768.0);
+    c.wet1 = static_cast<int64_t>((0.5 * width + 0.5) * 32768.0 * 3.0);
+    c.wet2 = static_cast<int64_t>((1.0 - width) * 0.5 * 32768.0 * 3.0);
+    c.mix = percentToQ15(settings.mix);
+    return c;
 }
 
 void Reverb::process(int32_t* left, int32_t* right, int count, const ReverbSettings& settings)
@@ -65,13 +82,13 @@ void Reverb::process(int32_t* left, int32_t* right, int count, const ReverbSetti
 
     const int preLength = static_cast<int>(preDelay.size());
     const int preMask = preLength - 1;
-    const int preSamples = std::clamp(static_cast<int>(0.001 * settings.preDelay * rate), 0, preLength - 2);
-    const int64_t damping = static_cast<int64_t>(0.004 * settings.damp * 32768.0);
-    const int64_t feedback = static_cast<int64_t>((0.0028 * settings.size + 0.7) * 32768.0);
-    const double width = settings.width / 100.0;
-    const int64_t wet1 = static_cast<int64_t>((0.5 * width + 0.5) * 32768.0 * 3.0);
-    const int64_t wet2 = static_cast<int64_t>((1.0 - width) * 0.5 * 32768.0 * 3.0);
-    const int64_t mix = percentToQ15(settings.mix);
+    const Coefficients co = coefficients(settings);
+    const int preSamples = co.preSamples;
+    const int64_t damping = co.damping;
+    const int64_t feedback = co.feedback;
+    const int64_t wet1 = co.wet1;
+    const int64_t wet2 = co.wet2;
+    const int64_t mix = co.mix;
 
     int32_t* const pre = preDelay.data();
     int k = preDelayIndex;
@@ -121,6 +138,68 @@ void Reverb::process(int32_t* left, int32_t* right, int count, const ReverbSetti
     }
 
     preDelayIndex = k;
+    preDelaySteady.observe(pre, preLength, k, count);
+    for (auto& channel : combs)
+        for (Comb& c : channel)
+            c.steady.observe(c.buffer.data(), c.length, c.index, count);
+    for (auto& channel : allpasses)
+        for (Allpass& a : channel)
+            a.steady.observe(a.buffer.data(), a.length, a.index, count);
+}
+
+bool Reverb::skipSteady(int32_t& left, int32_t& right, int count, const ReverbSettings& settings)
+{
+    if (count <= 0 || preDelay.empty())
+        return false;
+    const int preLength = static_cast<int>(preDelay.size());
+    const Coefficients co = coefficients(settings);
+
+    // A buffer that holds one value everywhere reads it at every position.
+    const int64_t m = static_cast<int64_t>(right >> 1) + (left >> 1);
+    const int32_t feed = static_cast<int32_t>((m * 492) >> 15);
+    if (!preDelaySteady.covers(feed, preLength))
+        return false;
+    const int64_t u = feed;
+
+    int32_t z[2];
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        int64_t sum = 0;
+        for (const Comb& c : combs[ch])
+        {
+            const int64_t o = c.steady.value;
+            const int64_t s = o + shiftTowardZero((c.store - o) * co.damping, 15);
+            if (s != c.store
+                || !c.steady.covers(static_cast<int32_t>(shiftTowardZero(s * co.feedback, 15) + u), c.length))
+                return false;
+            sum += o;
+        }
+        int64_t v = std::clamp(sum, -kCombSumLimit, kCombSumLimit);
+        for (const Allpass& a : allpasses[ch])
+        {
+            const int64_t o = a.steady.value;
+            if (!a.steady.covers(static_cast<int32_t>(v + shiftTowardZero(o, 1)), a.length))
+                return false;
+            v = static_cast<int32_t>(o - v);
+        }
+        z[ch] = static_cast<int32_t>(v);
+    }
+
+    preDelayIndex = (preDelayIndex + count) & (preLength - 1);
+    for (auto& channel : combs)
+        for (Comb& c : channel)
+            c.index = static_cast<int>((c.index + static_cast<int64_t>(count)) % c.length);
+    for (auto& channel : allpasses)
+        for (Allpass& a : channel)
+            a.index = static_cast<int>((a.index + static_cast<int64_t>(count)) % a.length);
+
+    const int64_t wetL = (co.wet1 * z[0] + co.wet2 * z[1]) >> 15;
+    const int64_t wetR = (co.wet1 * z[1] + co.wet2 * z[0]) >> 15;
+    const int64_t l = left;
+    const int64_t r = right;
+    left = static_cast<int32_t>(l + ((wetL * co.mix) >> 15) - ((l * co.mix) >> 16));
+    right = static_cast<int32_t>(r + ((wetR * co.mix) >> 15) - ((r * co.mix) >> 16));
+    return true;
 }
 
 } // namespace qm

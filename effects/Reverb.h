@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/SampleRate.h"
+#include "effects/SteadyRun.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     // Processes count samples in place (Q20).
     void process(int32_t* left, int32_t* right, int count, const ReverbSettings& settings);
 
+    // For count samples held at (left, right): when the pre-delay, every comb
+    // (buffer and damping store) and every all-pass already hold what those
+    // samples would leave in them, moves every position as process would,
+    // replaces left and right with the output every sample would get and
+    // returns true. Otherwise changes nothing and returns false.
+    bool skipSteady(int32_t& left, int32_t& right, int count, const ReverbSettings& settings);
+
     int preDelayLength() const { return static_cast<int>(preDelay.size()); }
     int combLength(int channel, int k) const { return combs[channel][k].length; }
     int allpassLength(int channel, int k) const { return allpasses[channel][k].length; }
@@ -44,6 +52,7 @@ private:
         int length = 0;
         int index = 0;
         int32_t store = 0;
+        SteadyRun steady;
     };
 
     struct Allpass
@@ -51,11 +60,20 @@ private:
         std::vector<int32_t> buffer;
         int length = 0;
         int index = 0;
+        SteadyRun steady;
     };
+
+    struct Coefficients
+    {
+        int preSamples;
+        int64_t damping, feedback, wet1, wet2, mix;
+    };
+    Coefficients coefficients(const ReverbSettings& settings) const;
 
     double rate = kFallbackRate;
     std::vector<int32_t> preDelay;
     int preDelayIndex = 0;
+    SteadyRun preDelaySteady;
     Comb combs[2][kNumCombs];
     Allpass allpasses[2][kNumAllpasses];
 };

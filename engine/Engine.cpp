@@ -52,6 +52,7 @@ void Engine::prepare(double sampleRate, int maxBlock)
     for (auto& v : allocator.voices())
         v.active = false;
     voiceBuffers.reset();
+    silenceKnown = false;
 
     rebuildWaveSets();
 }
@@ -92,28 +93,86 @@ void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
     }
 
     int count = 0;
-    for (const auto& v : allocator.voices())
-        count += v.active ? 1 : 0;
+    if (!silenceKnown)
+        for (const auto& v : allocator.voices())
+            count += v.active ? 1 : 0;
     activeVoices.store(count, std::memory_order_relaxed);
 }
 
 void Engine::renderSpan(float* left, float* right, int n, double hostTempo)
 {
     const double chunkTempo = hostTempo > 0.0 ? hostTempo : 120.0;
+    // Silent chunks leave the mix unwritten as long as every chunk before
+    // them was silent too; the arpeggiator and the LFO run on regardless.
+    HeldMix mix;
     forEachControlChunk(n, [&](int s, int c) {
         stepArpeggiator(c, chunkTempo);
         advanceLfo(c);
+        if (skipSilence && voicesSilent())
+        {
+            skipSilentChunk();
+            if (!mix.held)
+            {
+                std::fill_n(mixLeft.data() + s, c, 0);
+                std::fill_n(mixRight.data() + s, c, 0);
+            }
+            return;
+        }
+        writeHeldMix(mix, s);
         renderVoices(s, c);
     });
-    applyEffects(n, tempo);
-    convertMix(left, right, n);
+    applyEffects(n, tempo, mix);
+    convertMix(left, right, n, mix);
 }
 
-void Engine::convertMix(float* left, float* right, int n)
+void Engine::writeHeldMix(HeldMix& mix, int n)
+{
+    if (!mix.held)
+        return;
+    std::fill_n(mixLeft.data(), n, mix.left);
+    std::fill_n(mixRight.data(), n, mix.right);
+    mix.held = false;
+}
+
+bool Engine::voicesSilent()
+{
+    if (silenceKnown)
+        return true;
+    for (const auto& v : allocator.voices())
+        if (v.active)
+            return false;
+    silenceKnown = oversampling == 1 || (voiceBuffers.decimatorLeft.silent() && voiceBuffers.decimatorRight.silent());
+    return silenceKnown;
+}
+
+void Engine::skipSilentChunk()
+{
+    // Without voices the render only counts the drift clock on (and not at
+    // all while the wave sets cannot play); the decimators stay silent.
+    if (setsPlayable)
+        takeDriftSteps();
+}
+
+int Engine::takeDriftSteps()
+{
+    driftClock += tables.driftClockPerChunk;
+    const int steps = static_cast<int>(driftClock >> kDriftClockBits);
+    driftClock &= (1u << kDriftClockBits) - 1;
+    return steps;
+}
+
+void Engine::convertMix(float* left, float* right, int n, HeldMix& mix)
 {
     const int32_t gain = OutputStage::volumeGain(blockParams[param::volume]);
-    outputLeft.process(mixLeft.data(), left, n, gain);
-    outputRight.process(mixRight.data(), right, n, gain);
+    if (mix.held && outputLeft.settled(mix.left, gain) && outputRight.settled(mix.right, gain))
+    {
+        std::fill_n(left, n, 0.0f);
+        std::fill_n(right, n, 0.0f);
+        ++skippedSpans;
+        return;
+    }
+    writeHeldMix(mix, n);
+    OutputStage::processPair(outputLeft, outputRight, mixLeft.data(), mixRight.data(), left, right, n, gain);
 }
 
 void Engine::pickUpTransient()
@@ -133,6 +192,9 @@ void Engine::checkWaveSet()
     // replaced set stays in retiredWaveSets until this render is over.
     const auto main = std::atomic_load(&mainWaveSet);
     const auto upper = std::atomic_load(&upperWaveSet);
+    // Silent chunks go by this (a set published during the block counts
+    // from the next one, as if it had come a moment later).
+    setsPlayable = waveSetPlayable(main.get()) && waveSetPlayable(upper.get());
     if (waveSetMatchesParameters(main.get()) && upperWaveSetMatchesParameters(upper.get()))
         return;
     if (staleThrottle.shouldRequest())
@@ -168,16 +230,39 @@ void Engine::advanceLfo(int count)
     lfoValue = lfoValueFromPhase(lfoPhase, static_cast<LfoShape>(intParam(param::lfoshp)), isOn(param::vintage));
 }
 
-void Engine::applyEffects(int n, double effectTempo)
+// Each effect either passes a held mix on (settled: its output is held too)
+// or processes the mix written out.
+void Engine::applyEffects(int n, double effectTempo, HeldMix& mix)
 {
     int32_t* left = mixLeft.data();
     int32_t* right = mixRight.data();
     if (isOn(param::chon))
-        chorus.process(left, right, n, chorusSettings(blockParams));
+    {
+        const ChorusSettings settings = chorusSettings(blockParams);
+        if (!mix.held || !chorus.skipSteady(mix.left, mix.right, n, settings))
+        {
+            writeHeldMix(mix, n);
+            chorus.process(left, right, n, settings);
+        }
+    }
     if (isOn(param::dlon))
-        delay.process(left, right, n, delaySettings(blockParams), effectTempo);
+    {
+        const DelaySettings settings = delaySettings(blockParams);
+        if (!mix.held || !delay.skipSteady(mix.left, mix.right, n, settings, effectTempo))
+        {
+            writeHeldMix(mix, n);
+            delay.process(left, right, n, settings, effectTempo);
+        }
+    }
     if (isOn(param::rvon))
-        reverb.process(left, right, n, reverbSettings(blockParams));
+    {
+        const ReverbSettings settings = reverbSettings(blockParams);
+        if (!mix.held || !reverb.skipSteady(mix.left, mix.right, n, settings))
+        {
+            writeHeldMix(mix, n);
+            reverb.process(left, right, n, settings);
+        }
+    }
 }
 
 void Engine::rebuildWaveSets()

@@ -88,6 +88,13 @@ public:
     bool setVoiceKernel(VoiceKernel kernel);
     VoiceKernel getVoiceKernel() const { return voiceKernel; }
 
+    // Whether spans with no voice sounding and every effect settled are
+    // skipped: zeros out, positions and phases moved on, no per-sample work.
+    // The output is the same either way; tests turn it off to compare, or to
+    // read the inner mix, which a skipped span leaves unwritten. Not while
+    // rendering.
+    void setSilenceSkipping(bool on) { skipSilence = on; }
+
     // Values the audio thread publishes for the editor.
     DisplayValues display;
     int getActiveVoices() const { return activeVoices.load(std::memory_order_relaxed); }
@@ -101,8 +108,27 @@ private:
     void stepArpeggiator(int count, double tempo);
     void advanceLfo(int count);
     void renderVoices(int offset, int count);
-    void applyEffects(int n, double tempo);
-    void convertMix(float* left, float* right, int n);
+
+    // A span's mix that may be left unwritten: while `held`, every sample of
+    // it is (left, right) and mixLeft and mixRight hold nothing of it.
+    struct HeldMix
+    {
+        bool held = true;
+        int32_t left = 0;
+        int32_t right = 0;
+    };
+    void writeHeldMix(HeldMix& mix, int n);
+    void applyEffects(int n, double tempo, HeldMix& mix);
+    void convertMix(float* left, float* right, int n, HeldMix& mix);
+
+    // No voice active and the decimators' history silent: the voices' mix
+    // of the next chunk is exact silence. Once found, known until a keyboard
+    // input or a voice render (silenceKnown).
+    bool voicesSilent();
+    // What renderVoices does to the engine for a chunk with no voice active.
+    void skipSilentChunk();
+    // The drift steps that fall due over one chunk.
+    int takeDriftSteps();
 
     // Whether a published set is the one the parameters ask for.
     bool waveSetMatchesParameters(const WaveSet* set) const;
@@ -186,6 +212,11 @@ private:
 
     double tempo = 120.0;
     std::atomic<int> activeVoices { 0 };
+
+    bool skipSilence = true;
+    bool silenceKnown = false; // voicesSilent() holds; cleared by whatever may start a voice
+    bool setsPlayable = false; // the published wave sets can play, as checkWaveSet last saw them
+    uint64_t skippedSpans = 0; // spans whose output was written as zeros without rendering
 
     // Last member: its thread starts once everything above exists and is
     // joined before anything above is destroyed.

@@ -15,12 +15,17 @@ struct Engine::ArpVoices final : ArpVoiceSink
 
 void Engine::startNote(int key, int velocity)
 {
+    silenceKnown = false;
     const bool fromSilence = allocator.startNote(key, velocity);
     if (fromSilence && isOn(param::lfosync))
         lfoPhase = 0;
 }
 
-void Engine::releaseNote(int key) { allocator.releaseNote(key); }
+void Engine::releaseNote(int key)
+{
+    silenceKnown = false;
+    allocator.releaseNote(key);
+}
 
 void Engine::noteOn(int key, int velocity)
 {
@@ -30,6 +35,7 @@ void Engine::noteOn(int key, int velocity)
         noteOff(key);
         return;
     }
+    silenceKnown = false;
     allocator.pressKey(key);
     if (isOn(param::arpon))
         arpKeyOn(key, velocity);
@@ -40,6 +46,7 @@ void Engine::noteOn(int key, int velocity)
 void Engine::noteOff(int key)
 {
     takeParams();
+    silenceKnown = false;
     allocator.releaseKey(key);
     arpKeyOff(key); // the arpeggiator's list forgets the key in either case
     if (!isOn(param::arpon))
@@ -49,6 +56,7 @@ void Engine::noteOff(int key)
 void Engine::setSustain(bool down)
 {
     takeParams();
+    silenceKnown = false;
     allocator.setSustain(down);
 }
 
@@ -56,6 +64,7 @@ void Engine::allNotesOff(bool hard)
 {
     takeParams();
     arpeggiator.clear();
+    silenceKnown = false;
     allocator.allNotesOff(hard);
 }
 

@@ -2,7 +2,8 @@
 # Measures Quenmora against general-purpose instrument plug-ins from Debian,
 # all loaded through the same JUCE hosting by build/bin/quenmora_host_bench:
 # Quenmora's default sound and heavier settings (unison, every effect), then
-# the other instruments' default sounds. Prints one Markdown table
+# the other instruments' default sounds, and both at 0 (an idle instance), 1,
+# 4 and 16 voices in one voice a note. Prints one Markdown table
 # (bench/README.md keeps the last one). Installs the other instruments when
 # run as root. NOTES, SECONDS_HELD, RATE and BLOCK change the run.
 set -euo pipefail
@@ -32,8 +33,9 @@ trap 'rm -rf "$bench_home"' EXIT
 bench() { # label, then the plug-in and its settings; one table row
     local label=$1 row
     shift
-    if row=$(HOME="$bench_home" build/bin/quenmora_host_bench "$@" --label "$label" --markdown \
-                 --notes "$notes" --seconds "$seconds" --rate "$rate" --block "$block" 2>>"$log" | grep '^|'); then
+    # A row's own --notes comes after the common one and wins.
+    if row=$(HOME="$bench_home" build/bin/quenmora_host_bench --notes "$notes" "$@" --label "$label" --markdown \
+                 --seconds "$seconds" --rate "$rate" --block "$block" 2>>"$log" | grep '^|'); then
         echo "$row"
     else
         echo "| $label | failed to run (see $log) | | | | | | | | | | |"
@@ -60,3 +62,14 @@ bench "Quenmora, unison of 8, analog osc, all effects" "${quenmora[@]}" "${uniso
 bench "ZynAddSubFX, default sound" --lv2 http://zynaddsubfx.sourceforge.net
 bench "synthv1, default sound" --lv2 http://synthv1.sourceforge.net/lv2
 bench "amsynth, default sound" --vst2 /usr/lib/vst/amsynth_vst.so
+# Small voice counts, where fixed costs weigh most; 0 is an idle instance.
+for count in 0 1 4 16; do
+    case $count in
+        0) held="idle" ;;
+        1) held="1 voice" ;;
+        *) held="$count voices" ;;
+    esac
+    bench "Quenmora, start-up sound in Poly mode, $held" "${quenmora[@]}" "${poly[@]}" --set "Polyphony=1" \
+        --notes "$count"
+    bench "ZynAddSubFX, default sound, $held" --lv2 http://zynaddsubfx.sourceforge.net --notes "$count"
+done

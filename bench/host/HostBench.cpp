@@ -4,13 +4,15 @@
 // block size on an audio thread of its own, and reports the CPU time of that
 // thread per host sample and per held note, and the share of one core that
 // real time would need. The CPU time of the whole process is reported too,
-// for plug-ins that hand work to threads of their own.
+// for plug-ins that hand work to threads of their own. With no notes it
+// measures an idle instance.
 #include "tools/hosting/PluginHost.h"
 
 #include <juce_events/juce_events.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -37,8 +39,9 @@ const char* const kUsage =
     "usage: quenmora_host_bench (--vst3 PATH | --vst2 PATH | --lv2 URI [--lv2-path DIR])\n"
     "                           [--notes N] [--seconds S] [--rate HZ] [--block N] [--velocity V]\n"
     "                           [--voices-per-note K] [--set NAME=NORMALISED]... [--label TEXT] [--markdown]\n"
-    "Holds N notes (default 8) for S seconds (10) at HZ (48000) in blocks of N (256) and prints\n"
-    "the audio thread's CPU time per host sample, per note and per voice (K voices a note, 1).\n"
+    "Holds N notes (default 8; 0 for an idle instance) for S seconds (10) at HZ (48000) in blocks\n"
+    "of N (256) and prints the audio thread's CPU time per host sample, per note and per voice\n"
+    "(K voices a note, 1); an idle instance counts as one note of one voice.\n"
     "--set takes a parameter's name or identifier and a value from 0 to 1. --markdown prints\n"
     "one row of a Markdown table.\n";
 
@@ -97,9 +100,9 @@ bool parse(const std::vector<std::string>& args, Options& o, std::string& proble
     }
     if (o.location.fileOrIdentifier.isEmpty())
         problem = "no plug-in given";
-    else if (o.notes < 1 || o.notes > 64 || o.voicesPerNote < 1 || o.voicesPerNote > 64 || o.seconds <= 0.0
+    else if (o.notes < 0 || o.notes > 64 || o.voicesPerNote < 1 || o.voicesPerNote > 64 || o.seconds <= 0.0
              || o.rate < 8000.0 || o.block < 1 || o.velocity < 1 || o.velocity > 127)
-        problem = "notes 1..64, voices per note 1..64, seconds above 0, rate from 8000, block from 1, velocity 1..127";
+        problem = "notes 0..64, voices per note 1..64, seconds above 0, rate from 8000, block from 1, velocity 1..127";
     return problem.empty();
 }
 
@@ -210,9 +213,11 @@ int main(int argc, char* argv[])
 
     const double samples = o.seconds * o.rate;
     const double nsPerSample = 1.0e9 * m.threadCpu / samples;
-    const double nsPerNoteSample = nsPerSample / o.notes;
+    // An idle instance counts as one note of one voice: the per-note and
+    // per-voice figures are then its cost per sample.
+    const double nsPerNoteSample = nsPerSample / std::max(o.notes, 1);
     const int voices = o.notes * o.voicesPerNote;
-    const double nsPerVoiceSample = nsPerSample / voices;
+    const double nsPerVoiceSample = nsPerSample / std::max(voices, 1);
     const double load = 100.0 * m.threadCpu / o.seconds;
     const double processLoad = 100.0 * m.processCpu / o.seconds;
     const auto& d = type.description();
@@ -231,7 +236,7 @@ int main(int argc, char* argv[])
             "  output peak %.2f\n",
             label.toRawUTF8(), format.toRawUTF8(), o.notes, voices, o.seconds, o.rate, o.block, m.threadCpu, m.wall,
             nsPerSample, nsPerNoteSample, nsPerVoiceSample, load, processLoad, m.peak);
-    if (m.peak <= 0.0f)
+    if (m.peak <= 0.0f && o.notes > 0)
     {
         std::cerr << "quenmora_host_bench: the plug-in made no sound\n";
         return 1;

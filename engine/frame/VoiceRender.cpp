@@ -133,6 +133,7 @@ bool waveSetPlayable(const WaveSet* set) { return set != nullptr && set->level(0
 
 void Engine::renderVoices(int offset, int count)
 {
+    silenceKnown = false; // the render may start the decimators' history
     int32_t* outLeft = mixLeft.data() + offset;
     int32_t* outRight = mixRight.data() + offset;
     std::fill_n(outLeft, count, 0);
@@ -147,9 +148,7 @@ void Engine::renderVoices(int offset, int count)
     VoiceChunkSetup k;
     const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend };
     k.controls = makeChunkControls(blockParams, tables, inputs, oversampling);
-    driftClock += tables.driftClockPerChunk;
-    k.controls.driftSteps = static_cast<int>(driftClock >> kDriftClockBits);
-    driftClock &= (1u << kDriftClockBits) - 1;
+    k.controls.driftSteps = takeDriftSteps();
     const int model = intParam(param::model);
     k.weights = oscillatorWeights(model, intParam(param::submode), blockParams[param::oscmix]);
     k.filter = filterConstants(model, blockParams[param::emph], blockParams[param::drive], intParam(param::slope),
@@ -202,8 +201,8 @@ void Engine::renderVoices(int offset, int count)
 
     if (oversampling > 1)
     {
-        voiceBuffers.decimatorLeft.process(internalLeft, count, outLeft);
-        voiceBuffers.decimatorRight.process(internalRight, count, outRight);
+        decimateKernel(voiceKernel, voiceBuffers.decimatorLeft, internalLeft, count, outLeft);
+        decimateKernel(voiceKernel, voiceBuffers.decimatorRight, internalRight, count, outRight);
     }
     else
     {

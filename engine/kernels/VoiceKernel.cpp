@@ -127,4 +127,18 @@ void runOscillatorKernel(VoiceKernel kernel, const OscillatorTaps& taps, uint32_
     }
 }
 
+void decimateKernel(VoiceKernel kernel, HalfBandDecimator& decimator, const int32_t* input, int count, int32_t* output)
+{
+    const int32_t* x = decimator.load(input, count);
+    int done = 0;
+#if QUENMORA_X86_KERNELS
+    if (kernel == VoiceKernel::avx2)
+        done = avx2::decimate(x, count, output);
+#else
+    (void)kernel;
+#endif
+    HalfBandDecimator::filter(x, done, count, output);
+    decimator.keepHistory(count);
+}
+
 } // namespace qm

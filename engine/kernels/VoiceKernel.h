@@ -8,6 +8,7 @@
 // instructions.
 #pragma once
 
+#include "engine/voice/HalfBandDecimator.h"
 #include "engine/voice/Oscillator.h"
 #include "engine/voice/VoiceOutput.h"
 
@@ -60,5 +61,9 @@ void runOscillatorKernel(VoiceKernel kernel, const OscillatorTaps& taps, uint32_
                          int32_t weight, int32_t* mix, int n, OscillatorMix mode);
 
 bool oscillatorFitsKernels(const OscillatorTaps& taps);
+
+// HalfBandDecimator::process with the kernel's instructions (AVX2 has a
+// version of its own; the others take the scalar loop).
+void decimateKernel(VoiceKernel kernel, HalfBandDecimator& decimator, const int32_t* input, int count, int32_t* output);
 
 } // namespace qm

@@ -22,6 +22,9 @@ void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
 // oscillatorFitsKernels(taps) holds.
 void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increment, int32_t weight, int32_t* mix, int n,
                    OscillatorMix mode);
+// The half-band filter of HalfBandDecimator over x for the first multiple of
+// four of count outputs; returns how many it wrote.
+int decimate(const int32_t* x, int count, int32_t* output);
 } // namespace avx2
 
 } // namespace qm

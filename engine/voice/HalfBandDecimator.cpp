@@ -11,20 +11,43 @@ const int32_t halfBandTaps[kHalfBandTaps] = { -5,    0, 26,    0, -70,   0, 154,
 
 void HalfBandDecimator::reset() { x.fill(0); }
 
+bool HalfBandDecimator::silent() const
+{
+    int32_t any = 0;
+    for (int i = 0; i < kDecimatorHistory; ++i)
+        any |= x[static_cast<size_t>(i)];
+    return any == 0;
+}
+
 void HalfBandDecimator::process(const int32_t* input, int count, int32_t* output)
 {
-    const int n = 2 * count;
-    std::copy(input, input + n, x.begin() + kDecimatorHistory);
-    for (int k = 0; k < count; ++k)
+    filter(load(input, count), 0, count, output);
+    keepHistory(count);
+}
+
+const int32_t* HalfBandDecimator::load(const int32_t* input, int count)
+{
+    std::copy(input, input + 2 * count, x.begin() + kDecimatorHistory);
+    return x.data();
+}
+
+void HalfBandDecimator::filter(const int32_t* x, int first, int count, int32_t* output)
+{
+    for (int k = first; k < count; ++k)
     {
         const int c = kHalfBandCentre + 1 + 2 * k;
-        int64_t sum = static_cast<int64_t>(halfBandTaps[kHalfBandCentre]) * x[static_cast<size_t>(c)];
+        int64_t sum = static_cast<int64_t>(halfBandTaps[kHalfBandCentre]) * x[c];
         for (int m = 1; m <= kHalfBandCentre; m += 2)
-            sum += static_cast<int64_t>(halfBandTaps[kHalfBandCentre - m])
-                * (static_cast<int64_t>(x[static_cast<size_t>(c - m)]) + x[static_cast<size_t>(c + m)]);
+            sum +=
+                static_cast<int64_t>(halfBandTaps[kHalfBandCentre - m]) * (static_cast<int64_t>(x[c - m]) + x[c + m]);
         output[k] = static_cast<int32_t>(sum >> 16);
     }
+}
+
+void HalfBandDecimator::keepHistory(int count)
+{
     // The last 46 samples become the history of the next chunk.
+    const int n = 2 * count;
     std::copy(x.begin() + n, x.begin() + n + kDecimatorHistory, x.begin());
 }
 

@@ -25,8 +25,21 @@ public:
     // Clears the history (silence).
     void reset();
 
+    // Whether the history is all zeros: silence in then gives silence out
+    // and leaves the history as it is.
+    bool silent() const;
+
     // Decimates 2 * count input samples into count output samples.
     void process(const int32_t* input, int count, int32_t* output);
+
+    // process in three steps, for kernels that do the middle one their own
+    // way: load puts the input after the history and returns the start of
+    // the history; filter reads that (2 * count + 46 samples, and the buffer
+    // is readable 8 samples past them); keepHistory moves the last 46 input
+    // samples to the front for the next chunk.
+    const int32_t* load(const int32_t* input, int count);
+    static void filter(const int32_t* x, int first, int count, int32_t* output); // outputs first..count-1
+    void keepHistory(int count);
 
 private:
     std::array<int32_t, kDecimatorBuffer> x {};

@@ -8,27 +8,21 @@ namespace qm {
 
 namespace {
 
-// The filter sample of Filter.h with the saturator read from its pairs (no
-// branches), and without the feedback path when the pass has none: with a
-// feedback amount of 0 it adds exactly 0, and the stage chain is all that is
-// left from one sample to the next.
-template <bool Analog, bool Slope24, bool Feedback>
-inline int64_t filterStep(FilterStages& st, int32_t x, int32_t coef, int32_t feedback, int32_t inputGain, int32_t drive,
-                          const SaturatorPair* pairs)
+// The filter's input stage of Filter.h: gain, feedback, drive and the
+// saturator (read from its pairs, without branches) or the clamp.
+template <bool Analog> inline int64_t driveInput(int64_t d, int32_t drive, const SaturatorPair* pairs)
 {
     constexpr int64_t kInputLimit = 16777216; // +-16.0
+    const int64_t y = (d * drive) >> 8;
+    return Analog ? saturateBranchFree(y, pairs) : std::clamp(y, -kInputLimit, kInputLimit);
+}
+
+inline int64_t gainInput(int32_t x, int32_t inputGain) { return (static_cast<int64_t>(x) * 32 * inputGain) >> 16; }
+
+// The filter's stages of Filter.h, fed the driven input y.
+template <bool Analog, bool Slope24> inline int64_t runStages(FilterStages& st, int64_t y, int32_t coef)
+{
     constexpr int64_t kStageLimit = 33554432; // +-32.0
-    int64_t d = (static_cast<int64_t>(x) * 32 * inputGain) >> 16;
-    if (Feedback)
-    {
-        const int64_t f = Slope24 ? st.s4 : st.s2;
-        d -= ((Analog ? static_cast<int64_t>(saturateBranchFree(f, pairs)) : f) * feedback) >> 16;
-    }
-    int64_t y = (d * drive) >> 8;
-    if (Analog)
-        y = saturateBranchFree(y, pairs);
-    else
-        y = std::clamp(y, -kInputLimit, kInputLimit);
     st.s1 += ((y - st.s1) * coef) >> 24;
     st.s2 += ((st.s1 - st.s2) * coef) >> 24;
     if (Slope24)
@@ -44,6 +38,54 @@ inline int64_t filterStep(FilterStages& st, int32_t x, int32_t coef, int32_t fee
         st.s4 = std::clamp(st.s4, -kStageLimit, kStageLimit);
     }
     return Slope24 ? st.s4 : st.s2;
+}
+
+// The filter sample of Filter.h with the saturator read from its pairs (no
+// branches), and without the feedback path when the pass has none: with a
+// feedback amount of 0 it adds exactly 0, and the stage chain is all that is
+// left from one sample to the next.
+template <bool Analog, bool Slope24, bool Feedback>
+inline int64_t filterStep(FilterStages& st, int32_t x, int32_t coef, int32_t feedback, int32_t inputGain, int32_t drive,
+                          const SaturatorPair* pairs)
+{
+    int64_t d = gainInput(x, inputGain);
+    if (Feedback)
+    {
+        const int64_t f = Slope24 ? st.s4 : st.s2;
+        d -= ((Analog ? static_cast<int64_t>(saturateBranchFree(f, pairs)) : f) * feedback) >> 16;
+    }
+    return runStages<Analog, Slope24>(st, driveInput<Analog>(d, drive, pairs), coef);
+}
+
+// Without feedback the input stage and the ramps do not depend on the
+// filter's state: they run first, a loop with no chain from one sample to
+// the next, and the stages' chain runs alone after them, so that the
+// processor can keep several samples of it in flight.
+template <bool Analog, bool Slope24, int Count>
+void filterLanesAhead(const VoiceLane* lanes, const OutputPass& pass, FilterStages* st, const int64_t* coefSlope,
+                      const int64_t* gainSlope, int32_t (*out)[kMaxInternalChunk])
+{
+    const SaturatorPair* pairs = saturatorPairs();
+    const int32_t inputGain = pass.filter.inputGain;
+    const int32_t drive = pass.filter.drive;
+    const int shift = pass.rampShift;
+    int64_t driven[Count][kMaxInternalChunk];
+    int32_t coefs[Count][kMaxInternalChunk];
+    for (int k = 0; k < Count; ++k)
+        for (int i = 0; i < pass.n; ++i)
+        {
+            driven[k][i] = driveInput<Analog>(gainInput(lanes[k].input[i], inputGain), drive, pairs);
+            coefs[k][i] = lanes[k].coef0 + static_cast<int32_t>((i * coefSlope[k]) >> shift);
+        }
+    for (int i = 0; i < pass.n; ++i)
+        for (int k = 0; k < Count; ++k)
+            driven[k][i] = runStages<Analog, Slope24>(st[k], driven[k][i], coefs[k][i]);
+    for (int k = 0; k < Count; ++k)
+        for (int i = 0; i < pass.n; ++i)
+        {
+            const int32_t gain = lanes[k].gain0 + static_cast<int32_t>((i * gainSlope[k]) >> shift);
+            out[k][i] = static_cast<int32_t>((driven[k][i] * gain) >> 15);
+        }
 }
 
 // Filters and amplifies Count lanes side by side into out.
@@ -63,16 +105,19 @@ void filterLanes(const VoiceLane* lanes, const OutputPass& pass, int32_t (*out)[
         coefSlope[k] = static_cast<int64_t>(lanes[k].coef1) - lanes[k].coef0;
         gainSlope[k] = static_cast<int64_t>(lanes[k].gain1) - lanes[k].gain0;
     }
-    for (int i = 0; i < pass.n; ++i)
-        for (int k = 0; k < Count; ++k)
-        {
-            const VoiceLane& lane = lanes[k];
-            const int32_t coef = lane.coef0 + static_cast<int32_t>((i * coefSlope[k]) >> shift);
-            const int32_t gain = lane.gain0 + static_cast<int32_t>((i * gainSlope[k]) >> shift);
-            const int64_t y = filterStep<Analog, Slope24, Feedback>(st[k], lane.input[i], coef, lane.feedback,
-                                                                    inputGain, drive, pairs);
-            out[k][i] = static_cast<int32_t>((y * gain) >> 15);
-        }
+    if (!Feedback && Count <= 2)
+        filterLanesAhead<Analog, Slope24, Count>(lanes, pass, st, coefSlope, gainSlope, out);
+    else
+        for (int i = 0; i < pass.n; ++i)
+            for (int k = 0; k < Count; ++k)
+            {
+                const VoiceLane& lane = lanes[k];
+                const int32_t coef = lane.coef0 + static_cast<int32_t>((i * coefSlope[k]) >> shift);
+                const int32_t gain = lane.gain0 + static_cast<int32_t>((i * gainSlope[k]) >> shift);
+                const int64_t y = filterStep<Analog, Slope24, Feedback>(st[k], lane.input[i], coef, lane.feedback,
+                                                                        inputGain, drive, pairs);
+                out[k][i] = static_cast<int32_t>((y * gain) >> 15);
+            }
     for (int k = 0; k < Count; ++k)
     {
         FilterState& f = *lanes[k].filter;

@@ -2,7 +2,7 @@
 // of tests/support/RealtimeWatch: no heap allocation and no blocking wait in
 // busy blocks (notes, wheels, pedal, automation of every parameter), and no
 // more mutex acquisitions for a full unison sound with every effect than for
-// silence.
+// one plain note (silence, which skips the render, takes fewer still).
 #include "tests/host/HostStorm.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/support/RealtimeWatch.h"
@@ -79,8 +79,9 @@ TEST_P(RealtimeSafety, BusyBlocksNeitherAllocateNorWait)
     EXPECT_EQ(measured.blockingWaits, 0);
 }
 
-// Locks that a wrapper takes on every call are the same for any sound; a
-// lock taken per voice, per effect or per sample would show up here.
+// Locks that a wrapper or the render takes on every call are the same for
+// any sound; a lock taken per voice, per effect or per sample would show up
+// here.
 TEST_P(RealtimeSafety, FullSoundTakesNoMoreLocksThanSilence)
 {
     auto plugin = load(kRate, kBlock);
@@ -111,6 +112,10 @@ TEST_P(RealtimeSafety, FullSoundTakesNoMoreLocksThanSilence)
     };
 
     const auto silence = measureBlocks({});
+    setByName(*plugin, "Env2 Sustain", 1.0f); // the note holds through the measurement
+    juce::MidiBuffer oneNote;
+    oneNote.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(110)), 0);
+    const auto plain = measureBlocks(oneNote);
     makeHeavy(*plugin);
     juce::MidiBuffer chord;
     for (const int key : { 36, 48, 55, 60, 64, 67, 71, 74 })
@@ -118,8 +123,10 @@ TEST_P(RealtimeSafety, FullSoundTakesNoMoreLocksThanSilence)
     const auto full = measureBlocks(chord);
 
     std::cout << "[ AUDIO    ] " << kMeasuredBlocks << " silent blocks: " << silence << "\n[ AUDIO    ] "
-              << kMeasuredBlocks << " full blocks:   " << full << '\n';
-    EXPECT_EQ(full.mutexLocks, silence.mutexLocks);
+              << kMeasuredBlocks << " one note:      " << plain << "\n[ AUDIO    ] " << kMeasuredBlocks
+              << " full blocks:   " << full << '\n';
+    EXPECT_EQ(full.mutexLocks, plain.mutexLocks);
+    EXPECT_LE(silence.mutexLocks, plain.mutexLocks);
     EXPECT_EQ(full.allocations, 0);
     EXPECT_EQ(full.blockingWaits, 0);
 }

@@ -21,6 +21,8 @@ struct EngineProbe
     int32_t aftertouch() const { return engine.aftertouch; }
     uint32_t lfoPhase() const { return engine.lfoPhase; }
     uint32_t rebuildRequestCount() const { return engine.worker.requestCount(); }
+    uint64_t skippedSpans() const { return engine.skippedSpans; }
+    uint32_t driftClock() const { return engine.driftClock; }
     double tempo() const { return engine.tempo; }
     const Voice& voice(int index) const { return engine.allocator.voices()[static_cast<size_t>(index)]; }
     int heldKeyCount() const { return engine.allocator.heldKeyCount(); }

@@ -29,6 +29,7 @@ void renderMix(qm::Engine& e, int blocks, Mix& mix)
 {
     std::vector<float> l(kBlock), r(kBlock);
     const qm::EngineProbe probe(e);
+    e.setSilenceSkipping(false); // a skipped span leaves the mix unwritten
     for (int b = 0; b < blocks; ++b)
     {
         e.renderBlock(l.data(), r.data(), kBlock, 120.0);

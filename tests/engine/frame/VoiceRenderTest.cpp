@@ -127,6 +127,7 @@ class VoiceRender : public ::testing::Test
 protected:
     void prepare(double rate = 44100.0)
     {
+        e.setSilenceSkipping(false); // the tests read the mix, which a skipped span leaves unwritten
         e.prepare(rate, 512);
         ASSERT_TRUE(qm::waveSetPlayable(e.getWaveSet().get()));
     }

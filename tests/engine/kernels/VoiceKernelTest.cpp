@@ -326,6 +326,41 @@ TEST_P(OscillatorKernel, MatchesTheScalarLoopOnRandomTapsPhasesAndLengths)
 INSTANTIATE_TEST_SUITE_P(Kernels, OscillatorKernel,
                          ::testing::Values(VoiceKernel::scalar, VoiceKernel::sse2, VoiceKernel::avx2), kernelTestName);
 
+// --- The decimator --------------------------------------------------------------
+
+class DecimatorKernel : public ::testing::TestWithParam<VoiceKernel>
+{};
+
+// Chunks of every length, with inputs up to the full 32-bit range (where a
+// pair of equal taps would overflow 32 bits if summed first), against the
+// scalar decimator carrying its own history.
+TEST_P(DecimatorKernel, MatchesTheScalarDecimatorOnRandomChunks)
+{
+    SKIP_UNLESS_AVAILABLE(GetParam());
+    std::mt19937 random(5);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    qm::HalfBandDecimator reference, actual;
+    std::vector<int32_t> input(2 * qm::kMaxInternalChunk);
+    std::vector<int32_t> expected(qm::kMaxInternalChunk), output(qm::kMaxInternalChunk);
+    for (int t = 0; t < 3000; ++t)
+    {
+        const int count = pick(0, 1) == 0 ? qm::kMaxInternalChunk / 2 : pick(1, qm::kMaxInternalChunk / 2);
+        const int range = pick(0, 3);
+        for (int i = 0; i < 2 * count; ++i)
+            input[static_cast<size_t>(i)] = range == 0 ? static_cast<int32_t>(random())
+                : range == 1                           ? (pick(0, 1) == 0 ? INT32_MIN : INT32_MAX)
+                                                       : pick(-(1 << 24), 1 << 24);
+        reference.process(input.data(), count, expected.data());
+        qm::decimateKernel(GetParam(), actual, input.data(), count, output.data());
+        for (int k = 0; k < count; ++k)
+            ASSERT_EQ(output[static_cast<size_t>(k)], expected[static_cast<size_t>(k)])
+                << "case " << t << ", output " << k << " of " << count;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, DecimatorKernel,
+                         ::testing::Values(VoiceKernel::scalar, VoiceKernel::sse2, VoiceKernel::avx2), kernelTestName);
+
 // --- Whole renders -------------------------------------------------------------
 
 struct Sound

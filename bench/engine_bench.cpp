@@ -1,0 +1,76 @@
+// Cost of a whole engine block at small and full voice counts: 44.1 kHz,
+// blocks of 256, the default sound in Poly mode with the fastest kernel.
+// Arguments: voices held (0 is an idle instance whose effect tails have
+// died out) and effects (0 all off, 1 chorus, delay and reverb on). The
+// counters are the time per host sample ("sample") and per voice and host
+// sample ("voice_sample", voices counted as at least one).
+#include "engine/Engine.h"
+#include "params/ParamDefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kBlock = 256;
+constexpr double kRate = 44100.0;
+constexpr int kSettleSeconds = 12; // longer than the tail of any effect at its defaults
+
+namespace param = qm::param;
+
+void engineRender(benchmark::State& state)
+{
+    const int voices = static_cast<int>(state.range(0));
+    const bool effects = state.range(1) != 0;
+    qm::Engine engine;
+    auto& p = engine.params;
+    p[param::poly] = 16;
+    p[param::keymode] = 0;
+    p[param::chon] = effects ? 1.0f : 0.0f;
+    p[param::dlon] = effects ? 1.0f : 0.0f;
+    p[param::rvon] = effects ? 1.0f : 0.0f;
+    engine.prepare(kRate, kBlock);
+
+    std::vector<float> left(kBlock), right(kBlock);
+    auto renderSeconds = [&](int seconds) {
+        for (int i = 0; i < seconds * static_cast<int>(kRate) / kBlock; ++i)
+            engine.renderBlock(left.data(), right.data(), kBlock, 120.0);
+    };
+    // An idle instance has played before: a note and its tails, then silence.
+    engine.noteOn(60, 100);
+    renderSeconds(1);
+    engine.noteOff(60);
+    renderSeconds(kSettleSeconds);
+
+    for (int k = 0; k < voices; ++k)
+        engine.noteOn(36 + (k * 37) % 60, 100); // spread over five octaves
+    for (int i = 0; i < 20; ++i)                // past the attacks
+        engine.renderBlock(left.data(), right.data(), kBlock, 120.0);
+    if (engine.getActiveVoices() != voices)
+        state.SkipWithError("voices did not start");
+
+    for (auto _ : state)
+    {
+        engine.renderBlock(left.data(), right.data(), kBlock, 120.0);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::ClobberMemory();
+    }
+    const double samples = static_cast<double>(state.iterations()) * kBlock;
+    state.counters["sample"] = benchmark::Counter(samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["voice_sample"] =
+        benchmark::Counter(samples * std::max(voices, 1), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void engineCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({ "voices", "effects" });
+    for (int effects : { 0, 1 })
+        for (int voices : { 0, 1, 2, 4, 8, 16 })
+            b->Args({ voices, effects });
+}
+
+BENCHMARK(engineRender)->Apply(engineCases)->Unit(benchmark::kMicrosecond);
+
+} // namespace
