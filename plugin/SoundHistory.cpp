@@ -8,9 +8,10 @@ class SoundHistory::Change : public juce::UndoableAction
 {
 public:
     Change(SoundHistory& owner, SoundSnapshot from, SoundSnapshot to)
-        : history(owner), before(std::move(from)), after(std::move(to))
-    {
-    }
+        : history(owner)
+        , before(std::move(from))
+        , after(std::move(to))
+    {}
 
     bool perform() override
     {

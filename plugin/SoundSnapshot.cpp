@@ -7,7 +7,7 @@ namespace qm {
 bool sameSound(const SoundSnapshot& a, const SoundSnapshot& b)
 {
     return a.position == b.position && a.bankName == b.bankName && a.presetName == b.presetName
-           && writePresetText(a.preset) == writePresetText(b.preset);
+        && writePresetText(a.preset) == writePresetText(b.preset);
 }
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 bool sameTransient(const Preset& a, const Preset& b)
 {
     return a.transientRef == b.transientRef && a.transientRoot == b.transientRoot && a.transientRate == b.transientRate
-           && a.loopStart == b.loopStart && a.loopEnd == b.loopEnd && a.loopOn == b.loopOn;
+        && a.loopStart == b.loopStart && a.loopEnd == b.loopEnd && a.loopOn == b.loopOn;
 }
 
 } // namespace
