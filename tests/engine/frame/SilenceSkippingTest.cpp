@@ -56,7 +56,7 @@ Performance perform(const SkipCase& c, bool skip)
 
     Performance p;
     auto play = [&](double seconds) {
-        const auto r = qmtest::render(e, static_cast<int>(seconds * c.rate), 200);
+        const auto r = qm::test::render(e, static_cast<int>(seconds * c.rate), 200);
         p.left.insert(p.left.end(), r.left.begin(), r.left.end());
         p.right.insert(p.right.end(), r.right.begin(), r.right.end());
     };
