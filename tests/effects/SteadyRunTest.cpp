@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 // A ring written one value at a time, observed after each batch of writes.
@@ -67,3 +69,5 @@ TEST(SteadyRun, ABatchLongerThanTheRingCountsItsLastWritesOnly)
 }
 
 } // namespace
+
+} // namespace qm::test

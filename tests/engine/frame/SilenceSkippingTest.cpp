@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace qm::test {
+
 namespace {
 
 namespace param = qm::param;
@@ -134,3 +136,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace qm::test
