@@ -72,6 +72,7 @@ target_compile_definitions(quenmora_juce_headers INTERFACE ${QUENMORA_JUCE_DEFIN
 target_link_libraries(quenmora_juce_headers INTERFACE ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
 
 # --- The plug-in ------------------------------------------------------------
+set(QUENMORA_LV2_URI "urn:tallowin:quenmora")
 juce_add_plugin(Quenmora
     PRODUCT_NAME "Quenmora"
     COMPANY_NAME "Tallowin"
@@ -89,7 +90,7 @@ juce_add_plugin(Quenmora
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     VST3_CATEGORIES Instrument Synth
     VST2_CATEGORY kPlugCategSynth
-    LV2URI "urn:tallowin:quenmora"
+    LV2URI "${QUENMORA_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB_RECURSE QUENMORA_SHARED_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp ui/*.cpp)
@@ -137,7 +138,7 @@ target_link_libraries(quenmora_shared INTERFACE Quenmora)
 
 # Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
 # sees the URI as a definition of its own.
-target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"urn:tallowin:quenmora\"")
+target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"${QUENMORA_LV2_URI}\"")
 
 # Release version and plain scale-point values in the LV2 description (see
 # the script); runs after JUCE's helper has written the description.
@@ -150,6 +151,13 @@ add_custom_command(TARGET Quenmora_LV2 POST_BUILD
 if(QUENMORA_FUZZ)
     return() # the fuzzing tree builds only the fuzz programs
 endif()
+
+# The factory library as the bundle's presets, in place of the one preset
+# JUCE's helper writes for the single program (tools/lv2presets).
+add_dependencies(Quenmora_LV2 quenmora_lv2_presets)
+add_custom_command(TARGET Quenmora_LV2 POST_BUILD
+    COMMAND quenmora_lv2_presets "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_LV2_URI}"
+    VERBATIM)
 
 # Stable paths for the deliverables: build/plugins and build/bin.
 add_custom_target(quenmora_stage ALL

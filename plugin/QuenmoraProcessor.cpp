@@ -4,6 +4,7 @@
 #include "library/PresetText.h"
 #include "library/SettingsFileCap.h"
 #include "library/Transients.h"
+#include "plugin/HostStateChunk.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
 #include "plugin/StateChunkXml.h"
@@ -19,8 +20,6 @@ constexpr int kMinPrepareBlock = 32;
 constexpr int kWheelChannel = 1;
 constexpr int kLastMidiChannel = 16;
 
-constexpr int kStateVersion = 1;
-const char* const kStateTag = "Quenmora";
 constexpr int kSettingsSaveDelayMs = 3000;
 } // namespace
 
@@ -136,16 +135,9 @@ void QuenmoraProcessor::setCurrentProgram(int) {}
 const juce::String QuenmoraProcessor::getProgramName(int) { return sound.name; }
 void QuenmoraProcessor::changeProgramName(int, const juce::String&) {}
 
-// The host keeps the whole sound as one preset in the bank text format, with
-// the library position it came from.
 void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    juce::XmlElement state(kStateTag);
-    state.setAttribute("version", kStateVersion);
-    state.setAttribute("preset", writePresetText(makeCurrentPreset()));
-    state.setAttribute("bank", sound.position.bank);
-    state.setAttribute("index", sound.position.index);
-    copyXmlToBinary(state, destData);
+    writeHostStateChunk(makeCurrentPreset(), sound.position, destData);
 }
 
 // Anything but a complete state of ours leaves the sound as it is.
@@ -154,7 +146,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
     const auto xml = readStateChunkXml(data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName(kStateTag) || !xml->hasAttribute("preset"))
+    if (xml == nullptr || !xml->hasTagName(kHostStateTag) || !xml->hasAttribute("preset"))
         return;
     std::vector<Preset> presets;
     if (!readBankText(xml->getStringAttribute("preset"), presets) || presets.empty())
