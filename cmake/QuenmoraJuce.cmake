@@ -73,6 +73,8 @@ target_link_libraries(quenmora_juce_headers INTERFACE ${QUENMORA_SYSTEM_LIBRARIE
 
 # --- The plug-in ------------------------------------------------------------
 set(QUENMORA_LV2_URI "urn:tallowin:quenmora")
+set(QUENMORA_MANUFACTURER_CODE Tlwn)
+set(QUENMORA_PLUGIN_CODE Qnmr)
 juce_add_plugin(Quenmora
     PRODUCT_NAME "Quenmora"
     COMPANY_NAME "Tallowin"
@@ -80,8 +82,8 @@ juce_add_plugin(Quenmora
     COMPANY_EMAIL "mailto:support@tallowin.example"
     DESCRIPTION "Wavetable synthesizer with 8- and 12-bit character"
     VERSION ${PROJECT_VERSION}
-    PLUGIN_MANUFACTURER_CODE Tlwn
-    PLUGIN_CODE Qnmr
+    PLUGIN_MANUFACTURER_CODE ${QUENMORA_MANUFACTURER_CODE}
+    PLUGIN_CODE ${QUENMORA_PLUGIN_CODE}
     FORMATS VST3 VST LV2 Standalone
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
@@ -152,11 +154,23 @@ if(QUENMORA_FUZZ)
     return() # the fuzzing tree builds only the fuzz programs
 endif()
 
-# The factory library as the bundle's presets, in place of the one preset
-# JUCE's helper writes for the single program (tools/lv2presets).
-add_dependencies(Quenmora_LV2 quenmora_lv2_presets)
+# The factory library as presets (tools/factorypresets): in the LV2 bundle,
+# in place of the one preset JUCE's helper writes for the single program, and
+# as VST3 preset files for the folder VST3 hosts list under vendor and name
+# (the package installs it to /usr/share/vst3/presets). The preset files
+# name the component's class ID, which JUCE makes of fixed digits and the
+# manufacturer and plug-in codes.
+string(HEX "${QUENMORA_MANUFACTURER_CODE}" QUENMORA_MANUFACTURER_HEX)
+string(HEX "${QUENMORA_PLUGIN_CODE}" QUENMORA_PLUGIN_CODE_HEX)
+string(TOUPPER "ABCDEF019182FAEB${QUENMORA_MANUFACTURER_HEX}${QUENMORA_PLUGIN_CODE_HEX}" QUENMORA_VST3_CLASS_ID)
+set(QUENMORA_VST3_PRESET_DIR "${CMAKE_BINARY_DIR}/presets/vst3/Tallowin/Quenmora")
+add_dependencies(Quenmora_LV2 quenmora_factory_presets)
 add_custom_command(TARGET Quenmora_LV2 POST_BUILD
-    COMMAND quenmora_lv2_presets "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_LV2_URI}"
+    COMMAND quenmora_factory_presets lv2 "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_LV2_URI}"
+    VERBATIM)
+add_dependencies(Quenmora_VST3 quenmora_factory_presets)
+add_custom_command(TARGET Quenmora_VST3 POST_BUILD
+    COMMAND quenmora_factory_presets vst3 "${QUENMORA_VST3_PRESET_DIR}" "${QUENMORA_VST3_CLASS_ID}"
     VERBATIM)
 
 # Stable paths for the deliverables: build/plugins and build/bin.

@@ -1,4 +1,4 @@
-#include "tools/lv2presets/Lv2FactoryPresets.h"
+#include "tools/factorypresets/Lv2FactoryPresets.h"
 
 #include "plugin/HostStateChunk.h"
 
