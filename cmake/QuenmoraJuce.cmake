@@ -157,18 +157,21 @@ endif()
 # The factory library as presets (tools/factorypresets): in the LV2 bundle,
 # in place of the one preset JUCE's helper writes for the single program, and
 # as VST3 preset files for the folder VST3 hosts list under vendor and name
-# (the package installs it to /usr/share/vst3/presets). The preset files
+# (not installed: README, "Playing it in a DAW"). The preset files
 # name the component's class ID, which JUCE makes of fixed digits and the
 # manufacturer and plug-in codes.
 string(HEX "${QUENMORA_MANUFACTURER_CODE}" QUENMORA_MANUFACTURER_HEX)
 string(HEX "${QUENMORA_PLUGIN_CODE}" QUENMORA_PLUGIN_CODE_HEX)
 string(TOUPPER "ABCDEF019182FAEB${QUENMORA_MANUFACTURER_HEX}${QUENMORA_PLUGIN_CODE_HEX}" QUENMORA_VST3_CLASS_ID)
 set(QUENMORA_VST3_PRESET_DIR "${CMAKE_BINARY_DIR}/presets/vst3/Tallowin/Quenmora")
-add_dependencies(Quenmora_LV2 quenmora_factory_presets)
+# A new preset tool relinks the plug-ins, so their presets are written anew.
+foreach(format IN ITEMS LV2 VST3)
+    add_dependencies(Quenmora_${format} quenmora_factory_presets)
+    set_property(TARGET Quenmora_${format} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:quenmora_factory_presets>)
+endforeach()
 add_custom_command(TARGET Quenmora_LV2 POST_BUILD
     COMMAND quenmora_factory_presets lv2 "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_LV2_URI}"
     VERBATIM)
-add_dependencies(Quenmora_VST3 quenmora_factory_presets)
 add_custom_command(TARGET Quenmora_VST3 POST_BUILD
     COMMAND quenmora_factory_presets vst3 "${QUENMORA_VST3_PRESET_DIR}" "${QUENMORA_VST3_CLASS_ID}"
     VERBATIM)
