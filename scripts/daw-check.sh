@@ -74,9 +74,15 @@ run_ardour() {
     done
 }
 
-# Ardour's scanners write the plug-in caches the headless tools read.
-LD_LIBRARY_PATH=$ardour_libs "$ardour_libs/ardour-vst3-scanner" -f -q "$HOME/.vst3/Quenmora.vst3" > /dev/null 2>&1
-LD_LIBRARY_PATH=$ardour_libs "$ardour_libs/ardour-vst-scanner" -f -q "$HOME/.lxvst/Quenmora.so" > /dev/null 2>&1
+# Ardour's scanners write the plug-in caches the headless tools read; they
+# crash now and then too.
+note "Ardour's scanners:"
+LD_LIBRARY_PATH=$ardour_libs run_ardour "$work/scan-vst3.txt" : "$ardour_libs/ardour-vst3-scanner" -f -v "$HOME/.vst3/Quenmora.vst3"
+grep -q "Found Plugin" "$work/scan-vst3.txt"
+check "VST3 found by ardour-vst3-scanner" $?
+LD_LIBRARY_PATH=$ardour_libs run_ardour "$work/scan-vst2.txt" : "$ardour_libs/ardour-vst-scanner" -f -v "$HOME/.lxvst/Quenmora.so"
+grep -q "Found Plugin" "$work/scan-vst2.txt"
+check "VST2 found by ardour-vst-scanner" $?
 
 # The largest sample of a float WAV file (the exports), 0 when unreadable.
 peak() { python3 -c "
@@ -87,16 +93,23 @@ size = struct.unpack_from('<I', data, at + 4)[0] if at > 0 else 0
 values = struct.unpack_from('<%df' % (size // 4), data, at + 8) if size >= 4 else [0]
 print(max(abs(v) for v in values))" "$1" 2> /dev/null || echo 0; }
 
-# Whether two float WAV files hold the same samples (their headers carry
-# the time of the export).
+# Whether two float WAV files hold the same samples from the first sound on
+# (their headers carry the time of the export). Ardour's exports of one
+# session can start the chord a few samples apart, so the sounds are
+# compared from their first sample on; the offset is printed.
 same_samples() { python3 -c "
 import struct, sys
 def samples(path):
     data = open(path, 'rb').read()
     at = data.find(b'data', 12)
-    return data[at + 8:at + 8 + struct.unpack_from('<I', data, at + 4)[0]] if at > 0 else None
-first, second = samples(sys.argv[1]), samples(sys.argv[2])
-sys.exit(0 if first and first == second else 1)" "$1" "$2"; }
+    size = struct.unpack_from('<I', data, at + 4)[0] if at > 0 else 0
+    values = struct.unpack_from('<%df' % (size // 4), data, at + 8)
+    first = next((i for i, v in enumerate(values) if v != 0.0), len(values))
+    return values[first:], first
+(a, first_a), (b, first_b) = samples(sys.argv[1]), samples(sys.argv[2])
+n = min(len(a), len(b))
+print(first_b - first_a)
+sys.exit(0 if n > 0 and a[:n] == b[:n] and len(a) - n < 4096 and len(b) - n < 4096 else 1)" "$1" "$2"; }
 
 # check_session FORMAT RATE INSTANCES PRESET EDIT_VALUE
 check_session() {
@@ -132,8 +145,9 @@ check_session() {
     level=$(peak "$work/$name-1.wav")
     python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.001 else 1)" "$level"
     check "the export sounds (peak $level)" $?
-    same_samples "$work/$name-1.wav" "$work/$name-2.wav"
-    check "exports before and after reopening equal sample for sample" $?
+    local offset
+    offset=$(same_samples "$work/$name-1.wav" "$work/$name-2.wav")
+    check "exports before and after reopening equal sample for sample (sound starts ${offset:-?} samples apart)" $?
     [ "$(wc -l < "$work/$name-states-1.txt")" -eq "$instances" ] && cmp -s "$work/$name-states-1.txt" "$work/$name-states-2.txt"
     check "every instance's state the same after reopening ($(wc -l < "$work/$name-states-1.txt") saved)" $?
     while IFS= read -r line; do note "        state after reopening: $line"; done < "$work/$name-states-2.txt"

@@ -1,6 +1,6 @@
 -- A Lua DSP script for the host check (daw-check.sh installs it into the
 -- check's own Ardour settings): MIDI notes of a fixed chord at fixed
--- samples from the session start, so every export plays the same notes.
+-- cycles from the session start, so every export plays the same notes.
 ardour { ["type"] = "dsp", name = "QM Chord", category = "Utility", license = "MIT", author = "Quenmora checks",
 	description = [[Plays a fixed chord from the start of the session, for the host checks.]] }
 
@@ -17,9 +17,12 @@ function dsp_run (_, _, n_samples)
 	local m = 1
 	for _, ev in ipairs ({ { on_at, 0x90 }, { off_at, 0x80 } }) do
 		local t = ev[1]
+		-- At the start of the cycle that holds the event: the position Ardour
+		-- reports while exporting can be off by part of a cycle, which would
+		-- move a sample-accurate note from one export to the next.
 		if t >= pos and t < pos + n_samples then
 			for _, k in ipairs (keys) do
-				midiout[m] = { time = t - pos + 1, data = { ev[2], k, 100 } }
+				midiout[m] = { time = 1, data = { ev[2], k, 100 } }
 				m = m + 1
 			end
 		end
