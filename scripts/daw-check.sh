@@ -13,7 +13,8 @@
 # most twice, and retries are counted.
 #
 # Runs in a temporary HOME of its own (Ardour's settings and plug-in caches);
-# nothing of the user's is touched. Takes about two minutes.
+# nothing of the user's is touched. Takes about two minutes, two more for
+# each hang of Ardour's tools.
 # Usage: bash scripts/daw-check.sh [--keep]   (--keep leaves the sessions)
 set -uo pipefail
 cd "$(dirname "$0")/.."
