@@ -72,6 +72,9 @@ target_compile_definitions(quenmora_juce_headers INTERFACE ${QUENMORA_JUCE_DEFIN
 target_link_libraries(quenmora_juce_headers INTERFACE ${QUENMORA_SYSTEM_LIBRARIES} juce::juce_recommended_config_flags)
 
 # --- The plug-in ------------------------------------------------------------
+set(QUENMORA_LV2_URI "urn:tallowin:quenmora")
+set(QUENMORA_MANUFACTURER_CODE Tlwn)
+set(QUENMORA_PLUGIN_CODE Qnmr)
 juce_add_plugin(Quenmora
     PRODUCT_NAME "Quenmora"
     COMPANY_NAME "Tallowin"
@@ -79,8 +82,8 @@ juce_add_plugin(Quenmora
     COMPANY_EMAIL "mailto:support@tallowin.example"
     DESCRIPTION "Wavetable synthesizer with 8- and 12-bit character"
     VERSION ${PROJECT_VERSION}
-    PLUGIN_MANUFACTURER_CODE Tlwn
-    PLUGIN_CODE Qnmr
+    PLUGIN_MANUFACTURER_CODE ${QUENMORA_MANUFACTURER_CODE}
+    PLUGIN_CODE ${QUENMORA_PLUGIN_CODE}
     FORMATS VST3 VST LV2 Standalone
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
@@ -89,7 +92,7 @@ juce_add_plugin(Quenmora
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     VST3_CATEGORIES Instrument Synth
     VST2_CATEGORY kPlugCategSynth
-    LV2URI "urn:tallowin:quenmora"
+    LV2URI "${QUENMORA_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB_RECURSE QUENMORA_SHARED_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp ui/*.cpp)
@@ -137,7 +140,7 @@ target_link_libraries(quenmora_shared INTERFACE Quenmora)
 
 # Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
 # sees the URI as a definition of its own.
-target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"urn:tallowin:quenmora\"")
+target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"${QUENMORA_LV2_URI}\"")
 
 # Release version and plain scale-point values in the LV2 description (see
 # the script); runs after JUCE's helper has written the description.
@@ -150,6 +153,28 @@ add_custom_command(TARGET Quenmora_LV2 POST_BUILD
 if(QUENMORA_FUZZ)
     return() # the fuzzing tree builds only the fuzz programs
 endif()
+
+# The factory library as presets (tools/factorypresets): in the LV2 bundle,
+# in place of the one preset JUCE's helper writes for the single program, and
+# as VST3 preset files for the folder VST3 hosts list under vendor and name
+# (not installed: README, "Playing it in a DAW"). The preset files
+# name the component's class ID, which JUCE makes of fixed digits and the
+# manufacturer and plug-in codes.
+string(HEX "${QUENMORA_MANUFACTURER_CODE}" QUENMORA_MANUFACTURER_HEX)
+string(HEX "${QUENMORA_PLUGIN_CODE}" QUENMORA_PLUGIN_CODE_HEX)
+string(TOUPPER "ABCDEF019182FAEB${QUENMORA_MANUFACTURER_HEX}${QUENMORA_PLUGIN_CODE_HEX}" QUENMORA_VST3_CLASS_ID)
+set(QUENMORA_VST3_PRESET_DIR "${CMAKE_BINARY_DIR}/presets/vst3/Tallowin/Quenmora")
+# A new preset tool relinks the plug-ins, so their presets are written anew.
+foreach(format IN ITEMS LV2 VST3)
+    add_dependencies(Quenmora_${format} quenmora_factory_presets)
+    set_property(TARGET Quenmora_${format} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:quenmora_factory_presets>)
+endforeach()
+add_custom_command(TARGET Quenmora_LV2 POST_BUILD
+    COMMAND quenmora_factory_presets lv2 "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_LV2_URI}"
+    VERBATIM)
+add_custom_command(TARGET Quenmora_VST3 POST_BUILD
+    COMMAND quenmora_factory_presets vst3 "${QUENMORA_VST3_PRESET_DIR}" "${QUENMORA_VST3_CLASS_ID}"
+    VERBATIM)
 
 # Stable paths for the deliverables: build/plugins and build/bin.
 add_custom_target(quenmora_stage ALL

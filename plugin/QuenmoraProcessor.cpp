@@ -4,6 +4,7 @@
 #include "library/PresetText.h"
 #include "library/SettingsFileCap.h"
 #include "library/Transients.h"
+#include "plugin/HostStateChunk.h"
 #include "plugin/MidiDispatch.h"
 #include "plugin/ParameterLayout.h"
 #include "plugin/StateChunkXml.h"
@@ -21,8 +22,6 @@ constexpr int kMinPrepareBlock = 32;
 constexpr int kWheelChannel = 1;
 constexpr int kLastMidiChannel = 16;
 
-constexpr int kStateVersion = 1;
-const char* const kStateTag = "Quenmora";
 constexpr int kSettingsSaveDelayMs = 3000;
 } // namespace
 
@@ -142,21 +141,13 @@ void QuenmoraProcessor::setCurrentProgram(int) {}
 const juce::String QuenmoraProcessor::getProgramName(int) { return sound.name; }
 void QuenmoraProcessor::changeProgramName(int, const juce::String&) {}
 
-// The host keeps the whole sound as one preset in the bank text format, with
-// the library position it came from.
 void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    juce::XmlElement state(kStateTag);
-    state.setAttribute("version", kStateVersion);
-    state.setAttribute("preset", writePresetText(makeCurrentPreset()));
-    state.setAttribute("bank", sound.position.bank);
-    state.setAttribute("index", sound.position.index);
-    if (sound.position.bank >= 0)
-    {
-        state.setAttribute("bankName", sound.bankName);
-        state.setAttribute("presetName", sound.presetName);
-    }
-    state.setAttribute("slot", activeSlot == 0 ? "A" : "B");
+    auto state = hostStateElement(makeCurrentPreset(), { sound.position, sound.bankName, sound.presetName });
+    // The A/B slots belong to the instance, not to the sound; an instance
+    // that never compared stores what it always did.
+    if (activeSlot != 0)
+        state.setAttribute("slot", "B");
     if (otherSlotHeld)
     {
         state.setAttribute("otherPreset", writePresetText(otherSlot.preset));
@@ -174,7 +165,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
     const auto xml = readStateChunkXml(data, sizeInBytes);
-    if (xml == nullptr || !xml->hasTagName(kStateTag) || !xml->hasAttribute("preset"))
+    if (xml == nullptr || !xml->hasTagName(kHostStateTag) || !xml->hasAttribute("preset"))
         return;
     std::vector<Preset> presets;
     if (!readBankText(xml->getStringAttribute("preset"), presets) || presets.empty())

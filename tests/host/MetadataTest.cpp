@@ -60,7 +60,7 @@ TEST_P(Metadata, InstanceHasNoInputsAndNoLatency)
     {
         EXPECT_DOUBLE_EQ(plugin->getTailLengthSeconds(), 4.0);
     }
-    if (GetParam().format == qm::host::Format::vst2) // VST3 and LV2 list no program for a single one
+    if (GetParam().format == qm::host::Format::vst2) // VST3 lists no program for a single one; LV2 lists its presets
     {
         // The one program is named after the sound a new instance plays.
         QuenmoraProcessor reference;
