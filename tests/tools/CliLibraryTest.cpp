@@ -172,38 +172,41 @@ TEST_F(CliLibrary, QaAppliesEveryRuleToABank)
     bankFolder()
         .getChildFile("Checks.qmbank")
         .replaceWithText("QUENMORA 1\n[bank]\nname=Checks\n"
-                         "[preset]\nname=Plain\ncat=Synth\n"
-                         "[preset]\nname=Held Organ\ncat=Organ\nwavosc=45\ncutoff=55\ne2r=10\n"
+                         "[preset]\nname=Plain\ncat=Synth\nvolume=-6\n"
+                         "[preset]\nname=Held Organ\ncat=Organ\nwavosc=45\ncutoff=55\ne2r=10\nvolume=-9\n"
                          "[preset]\nname=Mute\ncat=Synth\ne2vca=0\n"
                          "[preset]\nname=Too Hot\ncat=Lead\nvolume=18\nkeymode=3\ncutoff=63\ncutoff=63\nbits=2\n"
                          "[preset]\nname=Whisper\ncat=Keys\nvolume=-30\nwavosc=9\n"
-                         "[preset]\nname=No Steps\ncat=Arp\nwavosc=20\ne2s=40\n"
-                         "[preset]\nname=Quick Pad\ncat=Pad\ne2s=40\ne2r=4\nwavosc=30\n"
-                         "[preset]\nname=Still Pluck\ncat=Pluck\ne2s=63\nwavosc=40\ncutoff=45\n"
-                         "[preset]\nname=Plain Again\ncat=Synth\ncutoff=40.5\n");
+                         "[preset]\nname=No Steps\ncat=Arp\nwavosc=20\ne2s=40\nvolume=-6\n"
+                         "[preset]\nname=Quick Pad\ncat=Pad\ne2s=40\ne2r=4\nwavosc=30\nvolume=-6\n"
+                         "[preset]\nname=Still Pluck\ncat=Pluck\ne2s=63\nwavosc=40\ncutoff=45\nvolume=-6\n"
+                         "[preset]\nname=Plain Again\ncat=Synth\ncutoff=40.5\nvolume=-6\n"
+                         "[preset]\nname=Endless\ncat=Pad\ne2a=30\ne2s=63\ne2r=63\nvolume=-6\n");
     const auto result = run({ "qa", "--bank", "12" });
     EXPECT_EQ(result.exitCode, 1) << result.output;
     juce::StringArray list;
     for (const auto& line : lines(result.output))
         if (!line.startsWith("#"))
             list.add(line);
-    ASSERT_EQ(list.size(), 9) << result.output;
+    ASSERT_EQ(list.size(), 10) << result.output;
     const auto verdict = [&](int index) { return list[index].fromLastOccurrenceOf("\t", false, false); };
     const auto fields = juce::StringArray::fromTokens(list[0], "\t", "");
-    ASSERT_EQ(fields.size(), 10);
+    ASSERT_EQ(fields.size(), 14);
     EXPECT_EQ(fields[0], "12");
     EXPECT_EQ(fields[3], "Plain");
     EXPECT_EQ(verdict(0), "ok");
     EXPECT_EQ(verdict(1), "ok");
     EXPECT_TRUE(verdict(2).contains("silent")) << verdict(2);
-    EXPECT_TRUE(verdict(3).contains("peaks above 0.99")) << verdict(3);
-    EXPECT_TRUE(verdict(4).contains("from the bank's median loudness")) << verdict(4);
+    EXPECT_TRUE(verdict(3).contains("peaks above 0.99") && verdict(3).contains("chord peaks at")) << verdict(3);
+    EXPECT_TRUE(verdict(4).contains("LU from the median")) << verdict(4);
     EXPECT_TRUE(verdict(5).contains("Arp without the arpeggiator")) << verdict(5);
     EXPECT_TRUE(verdict(6).contains("neither slow to rise nor long to fade")) << verdict(6);
     EXPECT_TRUE(verdict(7).contains("Pluck not decaying")) << verdict(7);
     EXPECT_TRUE(verdict(8).startsWith("FAIL: parameters nearly equal") && verdict(8).endsWith("to 0 Plain"))
         << verdict(8);
-    EXPECT_TRUE(result.output.contains("# bank 12 Checks: 9 checked, 7 failed"));
+    EXPECT_TRUE(verdict(9).contains("tail at") && verdict(9).contains("after the chord's release")) << verdict(9);
+    EXPECT_TRUE(result.output.contains("# bank 12 Checks: 10 checked, 8 failed")) << result.output;
+    EXPECT_TRUE(result.output.contains("# chord loudness: median")) << result.output;
 
     EXPECT_EQ(run({ "qa", "--bank", "99" }).exitCode, 2);
     EXPECT_EQ(run({ "qa", "--sample", "0" }).exitCode, 2);

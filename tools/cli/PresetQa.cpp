@@ -22,6 +22,12 @@ constexpr double kSameParameters = 0.25;
 constexpr double kSameSpectrumDb = 1.5;
 constexpr double kSameLoudnessDb = 1.5;
 constexpr double kQuietBandDb = -60.0;
+constexpr float kChordPeakLimit = 0.8913f; // -1 dBFS
+constexpr float kQuietPeak = 1.0e-5f;      // -100 dBFS
+constexpr double kQuietStopSeconds = 2.0;
+constexpr double kLoudnessWindowLu = 6.0;
+constexpr double kLoudnessCoreLu = 4.0;
+constexpr double kLoudnessCoreShare = 0.95;
 
 bool isCategory(const Preset& p, std::initializer_list<const char*> names)
 {
@@ -31,34 +37,56 @@ bool isCategory(const Preset& p, std::initializer_list<const char*> names)
     return false;
 }
 
-// One note through a fresh processor, so no state carries over from the
-// previous note or preset and every line of the report stands on its own.
-void renderNote(const Preset& preset, int key, std::vector<float>& left, std::vector<float>& right)
+// Keys struck together through a fresh processor, so no state carries over
+// from the previous render or preset and every line of the report stands on
+// its own. With stopWhenQuiet the render ends once the released sound has
+// stayed below kQuietPeak for kQuietStopSeconds, longer than the longest
+// delay line and reverb pre-delay: nothing can come back after that.
+template <size_t N>
+void renderKeys(const Preset& preset, const std::array<int, N>& keys, double holdSeconds, double seconds,
+                bool stopWhenQuiet, std::vector<float>& left, std::vector<float>& right)
 {
     QuenmoraProcessor processor;
     processor.setPlayConfigDetails(0, 2, kQaRate, kBlock);
     processor.prepareToPlay(kQaRate, kBlock);
     processor.loadPreset(preset);
 
-    const int total = static_cast<int>(kQaSeconds * kQaRate);
-    const int release = static_cast<int>(kQaHoldSeconds * kQaRate);
+    const int total = static_cast<int>(seconds * kQaRate);
+    const int release = static_cast<int>(holdSeconds * kQaRate);
+    const int quietStop = static_cast<int>(kQuietStopSeconds * kQaRate);
     left.assign(static_cast<size_t>(total), 0.0f);
     right.assign(static_cast<size_t>(total), 0.0f);
     juce::AudioBuffer<float> block(2, kBlock);
     juce::MidiBuffer midi;
+    int quietSince = release;
     for (int start = 0; start < total; start += kBlock)
     {
         const int n = std::min(kBlock, total - start);
         midi.clear();
-        if (start == 0)
-            midi.addEvent(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(kQaVelocity)), 0);
-        if (release >= start && release < start + n)
-            midi.addEvent(juce::MidiMessage::noteOff(1, key), release - start);
+        for (const int key : keys)
+        {
+            if (start == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, key, static_cast<juce::uint8>(kQaVelocity)), 0);
+            if (release >= start && release < start + n)
+                midi.addEvent(juce::MidiMessage::noteOff(1, key), release - start);
+        }
         block.setSize(2, n, false, false, true);
         block.clear();
         processor.processBlock(block, midi);
         std::copy_n(block.getReadPointer(0), n, left.begin() + start);
         std::copy_n(block.getReadPointer(1), n, right.begin() + start);
+        if (!stopWhenQuiet)
+            continue;
+        for (int i = std::max(0, release - start); i < n; ++i)
+            if (std::fabs(left[static_cast<size_t>(start + i)]) >= kQuietPeak
+                || std::fabs(right[static_cast<size_t>(start + i)]) >= kQuietPeak)
+                quietSince = start + i + 1;
+        if (start + n - quietSince >= quietStop)
+        {
+            left.resize(static_cast<size_t>(start + n));
+            right.resize(static_cast<size_t>(start + n));
+            return;
+        }
     }
 }
 
@@ -130,7 +158,7 @@ void measurePreset(PresetCheck& check)
     check.peak = 0.0f;
     for (size_t k = 0; k < kQaKeys.size(); ++k)
     {
-        renderNote(*check.preset, kQaKeys[k], left, right);
+        renderKeys(*check.preset, std::array<int, 1> { kQaKeys[k] }, kQaHoldSeconds, kQaSeconds, false, left, right);
         check.notes[k] = measureNote(left, right, kQaRate, kQaHoldSeconds);
         check.peak = std::max(check.peak, check.notes[k].peak);
         if (!check.notes[k].silent)
@@ -140,6 +168,8 @@ void measurePreset(PresetCheck& check)
         }
     }
     check.loudnessDb = sounding > 0 ? 10.0 * std::log10(power / sounding) : -200.0;
+    renderKeys(*check.preset, kChordKeys, kChordHoldSeconds, kChordHoldSeconds + kChordTailSeconds, true, left, right);
+    check.chord = measureChord(left, right, kQaRate, kChordHoldSeconds, kTailLimitSeconds);
 }
 
 void checkPreset(PresetCheck& check)
@@ -154,6 +184,19 @@ void checkPreset(PresetCheck& check)
     }
     if (check.peak > kClipPeak)
         check.problems.push_back("peaks above 0.99");
+    char text[120];
+    if (check.chord.peak > kChordPeakLimit)
+    {
+        std::snprintf(text, sizeof(text), "chord peaks at %.3f (%.1f dBFS), above -1 dBFS",
+                      static_cast<double>(check.chord.peak), 20.0 * std::log10(check.chord.peak));
+        check.problems.push_back(text);
+    }
+    if (check.chord.tailDbfs > kTailFloorDbfs)
+    {
+        std::snprintf(text, sizeof(text), "tail at %.1f dBFS %.0f s after the chord's release, above %.0f dBFS",
+                      check.chord.tailDbfs, kTailLimitSeconds, kTailFloorDbfs);
+        check.problems.push_back(text);
+    }
     if (isCategory(p, { "Bass" }) && (low.silent || low.centroidHz >= kBassCentroidHz))
         check.problems.push_back("Bass not low (C2 centroid " + std::to_string(static_cast<int>(low.centroidHz))
                                  + " Hz)");
@@ -172,28 +215,45 @@ void checkPreset(PresetCheck& check)
         check.problems.push_back("Arp without the arpeggiator");
 }
 
-void checkBank(std::vector<PresetCheck>& checks, double& medianLoudnessDb)
+double median(std::vector<double> values)
 {
-    std::vector<double> levels;
-    for (const auto& c : checks)
-        if (c.loudnessDb > -200.0)
-            levels.push_back(c.loudnessDb);
-    medianLoudnessDb = -200.0;
-    if (!levels.empty())
-    {
-        std::sort(levels.begin(), levels.end());
-        const size_t mid = levels.size() / 2;
-        medianLoudnessDb = levels.size() % 2 == 1 ? levels[mid] : 0.5 * (levels[mid - 1] + levels[mid]);
-    }
-    for (auto& c : checks)
-        if (c.loudnessDb > -200.0 && std::fabs(c.loudnessDb - medianLoudnessDb) > kLevelSpreadDb)
-        {
-            char text[96];
-            std::snprintf(text, sizeof(text), "%+.1f dB from the bank's median loudness",
-                          c.loudnessDb - medianLoudnessDb);
-            c.problems.push_back(text);
-        }
+    if (values.empty())
+        return -200.0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : 0.5 * (values[mid - 1] + values[mid]);
+}
 
+LoudnessSpread checkLoudness(const std::vector<PresetCheck*>& checks)
+{
+    LoudnessSpread spread;
+    std::vector<double> levels;
+    for (const auto* c : checks)
+        if (c->chord.loudnessLufs > -200.0)
+            levels.push_back(c->chord.loudnessLufs);
+    spread.medianLufs = median(levels);
+    spread.measured = static_cast<int>(levels.size());
+    for (auto* c : checks)
+    {
+        if (c->chord.loudnessLufs <= -200.0)
+            continue;
+        const double off = c->chord.loudnessLufs - spread.medianLufs;
+        if (std::fabs(off) <= kLoudnessCoreLu)
+            ++spread.withinCore;
+        if (std::fabs(off) > kLoudnessWindowLu)
+        {
+            char text[120];
+            std::snprintf(text, sizeof(text), "chord loudness %.1f LUFS, %+.1f LU from the median (limit +-%.0f)",
+                          c->chord.loudnessLufs, off, kLoudnessWindowLu);
+            c->problems.push_back(text);
+        }
+    }
+    spread.coreHolds = spread.measured == 0 || spread.withinCore >= kLoudnessCoreShare * spread.measured;
+    return spread;
+}
+
+void checkBank(std::vector<PresetCheck>& checks)
+{
     for (size_t j = 1; j < checks.size(); ++j)
         for (size_t i = 0; i < j; ++i)
         {

@@ -6,6 +6,7 @@
 #include "tools/cli/PresetLoading.h"
 #include "tools/cli/PresetQa.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -43,9 +44,11 @@ std::string detail(const PresetCheck& c)
 std::string line(const PresetCheck& c)
 {
     const auto& mid = c.notes[1];
-    char numbers[160];
-    std::snprintf(numbers, sizeof(numbers), "%.3f\t%.1f\t%.0f\t%.0f\t%s%.2f", static_cast<double>(c.peak), c.loudnessDb,
-                  mid.centroidHz, 1000.0 * mid.attackSeconds, mid.reachesSilence ? "" : ">", mid.silenceSeconds);
+    char numbers[240];
+    std::snprintf(numbers, sizeof(numbers), "%.3f\t%.1f\t%.0f\t%.0f\t%s%.2f\t%.3f\t%.1f\t%s%.2f\t%.1f",
+                  static_cast<double>(c.peak), c.loudnessDb, mid.centroidHz, 1000.0 * mid.attackSeconds,
+                  mid.reachesSilence ? "" : ">", mid.silenceSeconds, static_cast<double>(c.chord.peak),
+                  c.chord.loudnessLufs, c.chord.tailEnds ? "" : ">", c.chord.tailSeconds, c.chord.tailDbfs);
     std::string verdict = "ok";
     if (!c.problems.empty())
     {
@@ -55,6 +58,36 @@ std::string line(const PresetCheck& c)
     }
     return std::to_string(c.bank) + "\t" + std::to_string(c.index) + "\t" + c.preset->category.toStdString() + "\t"
         + c.preset->name.toStdString() + "\t" + numbers + "\t" + verdict;
+}
+
+// A bank's closing line: how many failed, its single-note median level, its
+// chords' loudness (median and range), worst chord peak and longest tail.
+std::string bankSummary(size_t bank, const std::string& name, const std::vector<PresetCheck>& checks, int failed)
+{
+    std::vector<double> single, chord;
+    float worstPeak = 0.0f;
+    double longestTail = 0.0;
+    bool tailEnds = true;
+    for (const auto& c : checks)
+    {
+        if (c.loudnessDb > -200.0)
+            single.push_back(c.loudnessDb);
+        if (c.chord.loudnessLufs > -200.0)
+            chord.push_back(c.chord.loudnessLufs);
+        worstPeak = std::max(worstPeak, c.chord.peak);
+        if (c.chord.tailSeconds >= longestTail)
+            tailEnds = c.chord.tailSeconds > longestTail ? c.chord.tailEnds : tailEnds && c.chord.tailEnds;
+        longestTail = std::max(longestTail, c.chord.tailSeconds);
+    }
+    const double low = chord.empty() ? -200.0 : *std::min_element(chord.begin(), chord.end());
+    const double high = chord.empty() ? -200.0 : *std::max_element(chord.begin(), chord.end());
+    char text[400];
+    std::snprintf(text, sizeof(text),
+                  "# bank %zu %s: %zu checked, %d failed, median rms %.1f dB, chord loudness median %.1f LUFS "
+                  "(%.1f to %.1f, spread %.1f LU), worst chord peak %.3f, longest tail %s%.2f s\n",
+                  bank, name.c_str(), checks.size(), failed, median(single), median(chord), low, high, high - low,
+                  static_cast<double>(worstPeak), tailEnds ? "" : ">", longestTail);
+    return text;
 }
 
 // Measures and checks the presets in parallel: every note has its own
@@ -103,8 +136,10 @@ int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         }
     }
 
-    out << "# bank\tindex\tcategory\tname\tpeak\trms_db\tcentroid_hz\tattack_ms\tsilence_s\tverdict\n";
-    int failed = 0, checked = 0;
+    out << "# bank\tindex\tcategory\tname\tpeak\trms_db\tcentroid_hz\tattack_ms\tsilence_s\tchord_peak\tchord_lufs"
+           "\ttail_s\ttail_dbfs\tverdict\n";
+    std::vector<size_t> bankIndices;
+    std::vector<std::vector<PresetCheck>> banks;
     for (size_t b = 0; b < library.banks.size(); ++b)
     {
         if (only >= 0 ? static_cast<int>(b) != only : !library.banks[b].isFactory)
@@ -119,22 +154,37 @@ int runQa(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             checks[k].preset = &presets[static_cast<size_t>(checks[k].index)];
         }
         measureAll(checks, jobs);
-        double median = 0.0;
-        checkBank(checks, median);
+        checkBank(checks);
+        bankIndices.push_back(b);
+        banks.push_back(std::move(checks));
+    }
+    std::vector<PresetCheck*> all;
+    for (auto& checks : banks)
+        for (auto& c : checks)
+            all.push_back(&c);
+    const LoudnessSpread spread = checkLoudness(all);
+
+    int failed = 0, checked = 0;
+    for (size_t k = 0; k < banks.size(); ++k)
+    {
+        const auto& checks = banks[k];
         int bankFailed = 0;
         for (const auto& c : checks)
         {
             out << line(c) << (details ? detail(c) : std::string()) << '\n';
             bankFailed += c.problems.empty() ? 0 : 1;
         }
-        char summary[200];
-        std::snprintf(summary, sizeof(summary), "# bank %zu %s: %zu checked, %d failed, median rms %.1f dB\n", b,
-                      library.banks[b].name.toRawUTF8(), checks.size(), bankFailed, median);
-        out << summary << std::flush;
+        out << bankSummary(bankIndices[k], library.banks[bankIndices[k]].name.toStdString(), checks, bankFailed);
         failed += bankFailed;
         checked += static_cast<int>(checks.size());
     }
-    out << "# " << checked << " presets checked, " << failed << " failed\n";
+    char summary[200];
+    std::snprintf(summary, sizeof(summary), "# chord loudness: median %.1f LUFS, %d of %d within +-4 LU%s\n",
+                  spread.medianLufs, spread.withinCore, spread.measured,
+                  spread.coreHolds ? "" : ": FAIL, fewer than 95 %");
+    out << summary << "# " << checked << " presets checked, " << failed << " failed\n";
+    if (!spread.coreHolds)
+        ++failed;
     return failed > 0 ? kExitFailure : kExitOk;
 }
 

@@ -6,6 +6,7 @@ import names
 import recipes
 import showcase
 import transients
+import voicing
 from banks_common import Bank, Preset
 from patch import Rand
 from styles import Style, check_vintage
@@ -93,7 +94,8 @@ def recipe_bank(params, name, count, style):
     return Bank(name, presets)
 
 
-def build(params):
+def build(params, trims=None):
+    """The banks; trims replaces the volume trims of levels.tsv when given."""
     banks = []
     for name, count, style in BANK_PLAN:
         if name == "WTB Transients":
@@ -103,5 +105,6 @@ def build(params):
         else:
             banks.append(recipe_bank(params, name, count, style))
         assert len(banks[-1].presets) == count, (name, len(banks[-1].presets))
-    levels.apply(banks)
+    voicing.apply(banks, params)
+    levels.apply(banks, trims)
     return banks

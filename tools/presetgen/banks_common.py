@@ -8,6 +8,7 @@ class Preset:
         self.values = values          # {parameter id: plain value}, defaults left out
         self.transient = transient    # (ref, rate, root, loop start, loop end, loop on) or None
         self.variant = variant        # the recipe it was made with
+        self.designed = None          # fingerprint before voicing.apply corrected it
 
 
 class Bank:

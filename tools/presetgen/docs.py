@@ -7,6 +7,7 @@ import levels
 import recipes
 import showcase
 import transients
+import voicing
 
 BANK_NOTES = {
     "Factory 1984": "The instrument as it left the factory: model 2.0, mostly 8-bit, vintage control steps, "
@@ -52,11 +53,14 @@ def markdown(built):
             doc = " ".join(inspect.cleandoc(recipe.__doc__).split())
             out.append("- `{}` ({} presets): {}".format(recipe.__name__, used[recipe.__name__], doc))
         out.append("")
-    out += ["## Levels", "", " ".join(inspect.cleandoc(levels.__doc__).split()), "",
+    out += ["## Levels and voicing", "", " ".join(inspect.cleandoc(levels.__doc__).split()), "",
+            " ".join(inspect.cleandoc(voicing.__doc__).split()), "",
             "The check that every factory preset must pass is `quenmora qa` (see its help text): it renders "
-            "C2, C4 and C6 through the processor and fails a preset that is silent, peaks above 0.99, sits more "
-            "than 12 dB from its bank's median loudness, contradicts its category or nearly duplicates another "
-            "preset of its bank.", ""]
+            "C2, C4 and C6 and the chord C3 G3 C4 E4 through the processor and fails a preset that is silent, "
+            "peaks above 0.99, whose chord peaks above -1 dBFS, lies more than 6 LU from the library's median "
+            "loudness or still sounds at -80 dBFS 4 s after its release, that contradicts its category or "
+            "nearly duplicates another preset of its bank; and the library fails when fewer than 95 % of its "
+            "chords lie within 4 LU of the median.", ""]
     out += ["## WTB Transients", "", " ".join(inspect.cleandoc(transients.__doc__).split()), "",
             "| Sample | Category | Root | Loop |", "|---|---|---|---|"]
     for file_name, category, root, loop in transients.SAMPLES:

@@ -1,9 +1,13 @@
 """Levels: the volume of every factory preset, set by measurement the way a
-sound designer balances a bank by ear and meter. levels.tsv holds one trim in
-dB per preset: bank name, preset name, a fingerprint of the sound and the
-trim; calibrate.py writes it from the output of `quenmora qa`. A trim only
-applies while the sound is the one that was measured (same fingerprint); a
-preset without a valid trim keeps volume 0 dB."""
+sound designer balances a library by meter. The measure is the chord C3 G3
+C4 E4 at velocity 100, held, in the preset's own voice mode: its loudness
+(K-weighted and gated as ITU-R BS.1770 meters it) is brought to one target
+for the whole library unless its peak would then pass -1 dBFS, so sounds
+with sharp attacks sit somewhat lower. levels.tsv holds one trim in dB per
+preset: bank name, preset name, a fingerprint of the sound and the trim;
+calibrate.py writes it from the output of `quenmora qa`. A trim only applies
+while the sound is the one that was measured (same fingerprint); a preset
+without a valid trim keeps volume 0 dB."""
 import os
 import zlib
 
