@@ -19,7 +19,7 @@ int writeLv2(const juce::File& bundle, const juce::String& pluginUri)
         std::cerr << "quenmora_factory_presets: no manifest.ttl in " << bundle.getFullPathName() << "\n";
         return 1;
     }
-    const auto presets = qm::lv2::writeFactoryPresets(factoryBanks(), pluginUri);
+    const auto presets = qm::lv2::writeFactoryPresets(qm::factoryBanks(), pluginUri);
     const auto manifest = qm::lv2::manifestWithoutPresets(manifestFile.loadFileAsString()) + presets.manifestEntries;
     if (!manifestFile.replaceWithText(manifest, false, false, "\n")
         || !bundle.getChildFile(qm::lv2::kPresetFileName).replaceWithText(presets.presetFile, false, false, "\n"))
@@ -33,7 +33,7 @@ int writeLv2(const juce::File& bundle, const juce::String& pluginUri)
 
 int writeVst3(const juce::File& folder, const juce::String& classId)
 {
-    const int written = qm::vst3::writeFactoryPresetFiles(factoryBanks(), classId, folder);
+    const int written = qm::vst3::writeFactoryPresetFiles(qm::factoryBanks(), classId, folder);
     if (written < 0)
     {
         std::cerr << "quenmora_factory_presets: cannot write into " << folder.getFullPathName() << "\n";
@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
                      "       quenmora_factory_presets vst3 PRESET_FOLDER CLASS_ID\n";
         return 2;
     }
-    if (factoryBanks().empty())
+    if (qm::factoryBanks().empty())
     {
         std::cerr << "quenmora_factory_presets: the factory library is empty\n";
         return 1;
