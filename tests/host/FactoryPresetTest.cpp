@@ -101,7 +101,9 @@ protected:
         auto instance = type.create(kRate, kBlock, error);
         EXPECT_NE(instance, nullptr) << error;
         if (instance != nullptr)
+        {
             EXPECT_TRUE(qm::host::prepareForOutput(*instance, kRate, kBlock, 2));
+        }
         return instance;
     }
 
@@ -121,8 +123,17 @@ protected:
             return false;
         }
         juce::MemoryBlock file;
-        return vst3PresetFile(bank, preset).loadFileAsData(file)
-            && juce::VST3PluginFormat::setStateFromVSTPresetFile(&plugin, file);
+        if (!vst3PresetFile(bank, preset).loadFileAsData(file))
+            return false;
+        struct PresetLoader : juce::ExtensionsVisitor
+        {
+            explicit PresetLoader(const juce::MemoryBlock& bytes) : data(bytes) {}
+            void visitVST3Client(const VST3Client& client) override { loaded = client.setPreset(data); }
+            const juce::MemoryBlock& data;
+            bool loaded = false;
+        } loader(file);
+        plugin.getExtensions(loader);
+        return loader.loaded;
     }
 
     qm::host::PluginType type;

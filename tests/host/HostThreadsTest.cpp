@@ -157,8 +157,12 @@ TEST_P(HostThreads, MessageThreadEditsSavesAndRestoresWhileAudioRuns)
         // The first and the last program: the LV2 build lists the whole
         // factory library, and JUCE's LV2 hosting reads each name from disk.
         if (const int programs = plugin->getNumPrograms(); programs > 0)
+        {
             for (const int p : { 0, programs - 1 })
+            {
                 EXPECT_FALSE(plugin->getProgramName(p).isEmpty());
+            }
+        }
         pumpMessages(2);
         ++rounds;
     }
