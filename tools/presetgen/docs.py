@@ -39,7 +39,8 @@ def markdown(built):
            "Every preset is made by a recipe of its category (below) with settings drawn from the recipe's",
            "ranges by a random source seeded with the bank's name, so each run gives the same banks. A bank's",
            "style decides the model, converter resolution, which extras are allowed and the category mix.",
-           "Names join a word that colours the sound with a word that says what it is, unique within a bank.", "",
+           "Names join a word that colours the sound with a word that says what it is, unique across the library: "
+           "a name that an earlier bank already has is drawn again for the later preset.", "",
            "| Bank | Presets | Character | Categories |", "|---|---|---|---|"]
     for bank in built:
         counts = Counter(p.category for p in bank.presets)

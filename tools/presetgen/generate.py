@@ -35,8 +35,8 @@ EXPECTED = [("Factory 1984", 128), ("Classic 1985", 127), ("Classic 1984", 128),
 def validate(params, built):
     assert [(b.name, len(b.presets)) for b in built] == EXPECTED
     ids = {p.id: p for p in params}
+    seen = set()  # a name finds one sound in the whole library
     for bank in built:
-        seen = set()
         for preset in bank.presets:
             where = "{} / {}".format(bank.name, preset.name)
             assert preset.name.lower() not in seen, "duplicate name " + where

@@ -1,5 +1,5 @@
 """Preset names: a word that colours the sound and a word that says what it
-is, drawn per category, unique within a bank. The word lists are our own;
+is, drawn per category, unique within a bank and then across the library. The word lists are our own;
 generate.py refuses any name that holds a word of the DENIED list (makers,
 products, people)."""
 
@@ -160,3 +160,23 @@ def make_name(r, category, taken, extra_colours=()):
             taken.add(name.lower())
             return name
     raise RuntimeError("out of names for " + category)
+
+
+def unique_across(banks, seed_of, rand):
+    """Renames every preset whose name an earlier bank already has, in library
+    order, so that a name finds one sound. The new name is drawn for the
+    preset's category from a generator seeded by its bank and old name, so
+    it does not depend on other renames. Returns {(bank, old): new}."""
+    seen = set()
+    renamed = {}
+    for bank in banks:
+        in_bank = {p.name.lower() for p in bank.presets}
+        for preset in bank.presets:
+            if preset.name.lower() in seen and preset.category in NOUNS:
+                taken = seen | in_bank
+                new = make_name(rand(seed_of(bank.name + "/" + preset.name)), preset.category, taken)
+                renamed[(bank.name, preset.name)] = new
+                in_bank.add(new.lower())
+                preset.name = new
+        seen |= {p.name.lower() for p in bank.presets}
+    return renamed
