@@ -2,6 +2,8 @@
 // in that bank, and where it sits after the library lost a preset or a bank.
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace qm {
 
 struct LibraryPosition
@@ -11,6 +13,22 @@ struct LibraryPosition
 
     bool operator==(const LibraryPosition& other) const { return bank == other.bank && index == other.index; }
     bool operator!=(const LibraryPosition& other) const { return !(*this == other); }
+};
+
+// A position with the bank's and the preset's names, by which the sound is
+// found again after the library changed (position -1 and no names: a sound
+// in no bank).
+struct LibraryPlace
+{
+    LibraryPosition position { -1, -1 };
+    juce::String bankName;
+    juce::String presetName;
+
+    bool operator==(const LibraryPlace& other) const
+    {
+        return position == other.position && bankName == other.bankName && presetName == other.presetName;
+    }
+    bool operator!=(const LibraryPlace& other) const { return !(*this == other); }
 };
 
 // After the preset at `removed` was taken out of its bank: the presets behind

@@ -15,15 +15,6 @@ namespace qm {
 // The tag of the chunk's one XML element.
 constexpr const char* kHostStateTag = "Quenmora";
 
-// Where a sound sits in the library: position and the bank's and the
-// preset's names (empty, and position -1, for a sound in no bank).
-struct LibraryPlace
-{
-    LibraryPosition position { -1, -1 };
-    juce::String bankName;
-    juce::String presetName;
-};
-
 // The chunk's element; the processor adds what else an instance keeps.
 juce::XmlElement hostStateElement(const Preset& sound, const LibraryPlace& place);
 

@@ -151,10 +151,10 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
     if (otherSlotHeld)
     {
         state.setAttribute("otherPreset", writePresetText(otherSlot.preset));
-        state.setAttribute("otherBank", otherSlot.position.bank);
-        state.setAttribute("otherIndex", otherSlot.position.index);
-        state.setAttribute("otherBankName", otherSlot.bankName);
-        state.setAttribute("otherPresetName", otherSlot.presetName);
+        state.setAttribute("otherBank", otherSlot.place.position.bank);
+        state.setAttribute("otherIndex", otherSlot.place.position.index);
+        state.setAttribute("otherBankName", otherSlot.place.bankName);
+        state.setAttribute("otherPresetName", otherSlot.place.presetName);
     }
     copyXmlToBinary(state, destData);
 }
@@ -451,15 +451,15 @@ void QuenmoraProcessor::readOtherSlot(const juce::XmlElement& state)
     if (!readBankText(state.getStringAttribute("otherPreset"), presets) || presets.empty())
         return;
     otherSlot.preset = presets.front();
-    otherSlot.position = { state.getIntAttribute("otherBank", -1), state.getIntAttribute("otherIndex", -1) };
-    otherSlot.bankName = state.getStringAttribute("otherBankName");
-    otherSlot.presetName = state.getStringAttribute("otherPresetName");
+    otherSlot.place = { { state.getIntAttribute("otherBank", -1), state.getIntAttribute("otherIndex", -1) },
+                        state.getStringAttribute("otherBankName"),
+                        state.getStringAttribute("otherPresetName") };
     otherSlotHeld = true;
 }
 
 SoundSnapshot QuenmoraProcessor::takeSnapshot() const
 {
-    return { makeCurrentPreset(), sound.position, sound.bankName, sound.presetName };
+    return { makeCurrentPreset(), { sound.position, sound.bankName, sound.presetName } };
 }
 
 void QuenmoraProcessor::putSnapshot(const SoundSnapshot& snapshot)
@@ -472,9 +472,9 @@ void QuenmoraProcessor::putSnapshot(const SoundSnapshot& snapshot)
         setParameterValues(snapshot.preset.values, true);
     else
         loadPreset(snapshot.preset);
-    sound.bankName = snapshot.bankName;
-    sound.presetName = snapshot.presetName;
-    findPositionAgain(snapshot.position); // the library may have changed since
+    sound.bankName = snapshot.place.bankName;
+    sound.presetName = snapshot.place.presetName;
+    findPositionAgain(snapshot.place.position); // the library may have changed since
 }
 
 void QuenmoraProcessor::setPosition(LibraryPosition position)

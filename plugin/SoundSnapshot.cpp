@@ -6,8 +6,7 @@ namespace qm {
 
 bool sameSound(const SoundSnapshot& a, const SoundSnapshot& b)
 {
-    return a.position == b.position && a.bankName == b.bankName && a.presetName == b.presetName
-        && writePresetText(a.preset) == writePresetText(b.preset);
+    return a.place == b.place && writePresetText(a.preset) == writePresetText(b.preset);
 }
 
 namespace {
@@ -46,12 +45,8 @@ void applyChange(SoundSnapshot& target, const SoundSnapshot& from, const SoundSn
         t.loopEnd = b.loopEnd;
         t.loopOn = b.loopOn;
     }
-    if (from.position != to.position || from.bankName != to.bankName || from.presetName != to.presetName)
-    {
-        target.position = to.position;
-        target.bankName = to.bankName;
-        target.presetName = to.presetName;
-    }
+    if (from.place != to.place)
+        target.place = to.place;
 }
 
 } // namespace qm

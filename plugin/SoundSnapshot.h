@@ -12,9 +12,7 @@ namespace qm {
 struct SoundSnapshot
 {
     Preset preset;
-    LibraryPosition position { -1, -1 };
-    juce::String bankName;
-    juce::String presetName;
+    LibraryPlace place;
 };
 
 // Whether two snapshots sound and read the same (values compared as the
