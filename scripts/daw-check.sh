@@ -30,9 +30,9 @@ session_end=564480000
 for needed in "$plugins/Quenmora.lv2" "$plugins/Quenmora.vst3" "$plugins/Quenmora.so"; do
     [ -e "$needed" ] || { echo "Missing $needed: build first (bash scripts/build.sh)" >&2; exit 1; }
 done
-for tool in ardour7-lua ardour7-export python3 cmp; do
-    command -v "$tool" > /dev/null || { echo "Missing $tool (apt-get install ardour)" >&2; exit 1; }
-done
+# Ardour's headless tools come with Debian's ardour package.
+. scripts/packages.sh
+require_packages ardour python3 diffutils
 
 work=$(mktemp -d)
 [ "${1:-}" = "--keep" ] || trap 'rm -rf "$work"' EXIT
