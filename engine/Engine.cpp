@@ -330,4 +330,9 @@ void Engine::setPitchBend(int value) { pitchBend = std::clamp((value - 8192) * 3
 void Engine::setModWheel(int value) { modWheel = scale7BitToQ15(value); }
 void Engine::setAftertouch(int value) { aftertouch = scale7BitToQ15(value); }
 
+void Engine::setChannelPitch(int channel, int32_t pitch) { expression.setPitch(channel, pitch); }
+void Engine::setChannelPressure(int channel, int value) { expression.setPressure(channel, scale7BitToQ15(value)); }
+void Engine::setChannelSlide(int channel, int value) { expression.setSlide(channel, scale7BitToQ15(value)); }
+void Engine::resetExpression() { expression.reset(); }
+
 } // namespace qm

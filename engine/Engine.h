@@ -7,12 +7,14 @@
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
 #include "engine/frame/Arpeggiator.h"
+#include "engine/frame/NoteExpression.h"
 #include "engine/frame/OutputStage.h"
 #include "engine/frame/RebuildWorker.h"
 #include "engine/frame/VoiceAllocator.h"
 #include "engine/frame/VoiceRender.h"
 #include "engine/frame/WaveSetRetirement.h"
 #include "engine/voice/ChunkWalk.h"
+#include "engine/voice/ControlUpdate.h"
 #include "engine/voice/RateTables.h"
 #include "engine/voice/Transient.h"
 #include "engine/voice/Voice.h"
@@ -75,6 +77,15 @@ public:
     void noteOff(int key);
     void setSustain(bool down);
     void allNotesOff(bool hard);
+
+    // Per-note expression inputs (audio thread; see NoteExpression). A note
+    // from noteOnFromChannel follows its channel (1..16); a note from noteOn
+    // follows none.
+    void noteOnFromChannel(int key, int velocity, int channel);
+    void setChannelPitch(int channel, int32_t pitch); // 1/256 semitone
+    void setChannelPressure(int channel, int value);  // 0..127
+    void setChannelSlide(int channel, int value);     // 0..127
+    void resetExpression();
 
     // Parameter slots, written by the processor without a lock from any
     // thread; threads other than the writer use loadSlot/storeSlot
@@ -170,9 +181,11 @@ private:
     Arpeggiator arpeggiator;
 
     // Controllers
-    int32_t modWheel = 0;   // Q15
-    int32_t aftertouch = 0; // Q15
-    int32_t pitchBend = 0;  // signed Q15
+    NoteExpression expression;
+    ChunkControls voiceControls; // a copy of the chunk's controls with one note's expression
+    int32_t modWheel = 0;        // Q15
+    int32_t aftertouch = 0;      // Q15
+    int32_t pitchBend = 0;       // signed Q15
 
     // Drift steps due, with kDriftClockBits fraction bits (see RateTables)
     uint32_t driftClock = 0;

@@ -29,6 +29,8 @@ void Engine::releaseNote(int key)
 
 void Engine::noteOn(int key, int velocity)
 {
+    if (velocity >= 1)
+        expression.assignKey(key, 0);
     takeParams();
     if (velocity < 1)
     {
@@ -41,6 +43,13 @@ void Engine::noteOn(int key, int velocity)
         arpKeyOn(key, velocity);
     else
         startNote(key, velocity);
+}
+
+void Engine::noteOnFromChannel(int key, int velocity, int channel)
+{
+    noteOn(key, velocity);
+    if (velocity >= 1)
+        expression.assignKey(key, channel);
 }
 
 void Engine::noteOff(int key)

@@ -113,13 +113,19 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
 
     const int channel = midiChannel.load(std::memory_order_relaxed);
     const auto curve = static_cast<qm::VelocityCurve>(velocityCurve.load(std::memory_order_relaxed));
+    mpe.sync(engine);
     qm::splitBlockAtEvents(
         midi, n,
         [&](int start, int length) {
             if (left != nullptr)
                 engine.renderBlock(left + start, right + start, length, tempo);
         },
-        [&](const juce::MidiMessage& m) { qm::dispatchMidiEvent(m, channel, curve, engine); });
+        [&](const juce::MidiMessage& m) {
+            if (mpe.handle(m, curve, engine))
+                return;
+            // The zone's master channel is channel 1, whatever the instance listens to otherwise.
+            qm::dispatchMidiEvent(m, mpe.zoneActive() ? MpeInput::kMasterChannel : channel, curve, engine);
+        });
 
     for (int ch = 2; ch < channels; ++ch)
         buffer.clear(ch, 0, n);
@@ -148,6 +154,8 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
     // that never compared stores what it always did.
     if (activeSlot != 0)
         state.setAttribute("slot", "B");
+    if (mpe.isOn())
+        state.setAttribute("mpe", 1);
     if (otherSlotHeld)
     {
         state.setAttribute("otherPreset", writePresetText(otherSlot.preset));
@@ -188,6 +196,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     }
     loadPreset(presets.front());
     readOtherSlot(*xml);
+    mpe.setOn(xml->getBoolAttribute("mpe", false));
     history.clear(); // a restored project starts a new history
 }
 

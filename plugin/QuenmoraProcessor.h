@@ -7,6 +7,7 @@
 #include "library/SoundLibrary.h"
 #include "params/ParamDefs.h"
 #include "plugin/CurrentSound.h"
+#include "plugin/MpeInput.h"
 #include "plugin/SoundHistory.h"
 #include "plugin/SoundSnapshot.h"
 
@@ -105,6 +106,10 @@ public:
     void setMidiChannel(int channel); // 0 = all channels, else 1..16
     int getVelocityCurve() const { return velocityCurve.load(std::memory_order_relaxed); }
     void setVelocityCurve(int curve); // 0 soft, 1 linear, 2 hard
+    // MPE, lower zone (see MpeInput): an option of the instance, kept in its
+    // state; a controller's zone configuration message switches it too.
+    bool isMpeOn() const { return mpe.isOn(); }
+    void setMpe(bool on) { mpe.setOn(on); }
 
     // The user's preferences, shared by every instance on the machine;
     // created on first use, saved 3 s after a change and when deleted.
@@ -153,6 +158,7 @@ private:
     int activeSlot = 0;
     std::atomic<int> midiChannel { 0 };
     std::atomic<int> velocityCurve { 1 };
+    MpeInput mpe;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)
 };

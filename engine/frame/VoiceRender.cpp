@@ -8,6 +8,8 @@ namespace qm {
 
 namespace {
 
+constexpr int32_t kMaxController = 32767; // Q15 wheel and touch
+
 void publishDisplay(DisplayValues& display, const Voice& v)
 {
     display.oscPos.store(v.oscPos, std::memory_order_relaxed);
@@ -68,12 +70,12 @@ void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, c
 // Control update and oscillators of one voice into `input`; fills its lane
 // of the output pass. False when the voice ended in its update: it
 // contributes nothing to the chunk.
-bool prepareVoice(Voice& v, const VoiceChunkSetup& k, VoiceKernel kernel, VoiceRenderBuffers& buffers, int32_t* input,
-                  DisplayValues& display, VoiceLane& lane)
+bool prepareVoice(Voice& v, const VoiceChunkSetup& k, const ChunkControls& controls, VoiceKernel kernel,
+                  VoiceRenderBuffers& buffers, int32_t* input, DisplayValues& display, VoiceLane& lane)
 {
     const int32_t a0 = v.ampLevel;
     int32_t c0 = v.filter.cutoffCoef;
-    if (!controlUpdate(v, k.controls))
+    if (!controlUpdate(v, controls))
         return false;
     if (c0 < 0)
         c0 = v.filter.cutoffCoef;
@@ -186,12 +188,29 @@ void Engine::renderVoices(int offset, int count)
     VoiceGroup& group = voiceBuffers.group;
     group.count = 0;
     const int groupSize = groupVoices(voiceKernel);
+    const bool expressive = expression.inUse();
     for (auto& v : allocator.voices())
     {
         if (!v.active)
             continue;
+        const ChunkControls* controls = &k.controls;
+        v.expressionPitch = 0;
+        if (expressive)
+        {
+            const NoteExpression::Values e = expression.forKey(v.note);
+            v.expressionPitch = e.pitch;
+            if (e.pressure != 0 || e.slide != 0)
+            {
+                // The note's pressure adds to the touch and its slide to the wheel, for this voice only.
+                voiceControls = k.controls;
+                applyWheelAndTouch(voiceControls, blockParams, std::min(modWheel + e.slide, kMaxController),
+                                   std::min(aftertouch + e.pressure, kMaxController));
+                controls = &voiceControls;
+            }
+        }
         const int slot = group.count;
-        if (!prepareVoice(v, k, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display, group.lanes[slot]))
+        if (!prepareVoice(v, k, *controls, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display,
+                          group.lanes[slot]))
             continue;
         if (++group.count == groupSize)
             finishGroup(voiceKernel, group, pass);

@@ -107,7 +107,6 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
 
     k.drift = whole(p, drift);
     k.cutoffDriftDepth = k.drift + (on(p, anafilt) ? 25 : 0);
-    k.modAmount = std::min(whole(p, atmod) * in.aftertouch / 100 + in.modWheel, 32767);
 
     // Pitch
     k.env3Amount = static_cast<int32_t>((static_cast<double>(p[e3amt]) - 32.0) * 1024.0 / 31.0);
@@ -131,9 +130,7 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.oversampled = oversampling > 1;
 
     // Wave positions: the routes that are the same for every voice first.
-    k.wavePosBase = static_cast<int32_t>(p[wavosc] * static_cast<float>(kPositionUnitsPerWave))
-        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlwav])) * in.modWheel * 63) >> 22)
-        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atwav])) * in.aftertouch * 63) >> 22)
+    k.wavePosShared = static_cast<int32_t>(p[wavosc] * static_cast<float>(kPositionUnitsPerWave))
         + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbwav])) * in.pitchBend) >> 17);
     k.env1Wav = static_cast<int32_t>(p[e1wav] * static_cast<float>(kPositionUnitsPerWave));
     k.modWav = routeAmount(p[modwav]);
@@ -147,9 +144,7 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
         on(p, upper) && whole(p, model) != static_cast<int>(Model::v20) && whole(p, wt) <= kLastTableWithUpperWaves;
 
     // Cutoff
-    k.cutoffBase = static_cast<int32_t>(p[cutoff] * 256.0f)
-        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlvcf])) * in.modWheel * 5) >> 19)
-        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvcf])) * in.aftertouch * 5) >> 19)
+    k.cutoffShared = static_cast<int32_t>(p[cutoff] * 256.0f)
         + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[pbvcf])) * in.pitchBend * 3) >> 19);
     k.env1Vcf = static_cast<int32_t>(333.0 * p[e1vcf]);
     k.keyVcf = static_cast<int32_t>(std::lround(90.112 * p[keyvcf]));
@@ -163,7 +158,6 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.velVca = routeAmount(p[velvca]);
     k.modVca = routeAmount(p[modvca]);
     k.lfoVca = routeAmount(p[lfovca]);
-    k.touchFactor = static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvca])) * in.aftertouch) >> 16) + 32768;
     const int keyLoudness = whole(p, keyvca);
     k.keyVcaSign = keyLoudness < 0 ? -1 : (keyLoudness > 0 ? 1 : 0);
     k.keyVcaSlope = keyLoudness != 0 ? keyLoudnessSlope(keyLoudness) : 0;
@@ -172,7 +166,21 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.pulseWidth = routeAmount(p[aopw]);
     k.pwmAmount = routeAmount(p[aopwm]);
     k.pwmSource = static_cast<PwmSource>(whole(p, aopwms));
+    applyWheelAndTouch(k, p, in.modWheel, in.aftertouch);
     return k;
+}
+
+void applyWheelAndTouch(ChunkControls& k, const float* p, int32_t modWheel, int32_t aftertouch)
+{
+    using namespace param;
+    k.modAmount = std::min(whole(p, atmod) * aftertouch / 100 + modWheel, 32767);
+    k.wavePosBase = k.wavePosShared
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlwav])) * modWheel * 63) >> 22)
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atwav])) * aftertouch * 63) >> 22);
+    k.cutoffBase = k.cutoffShared
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[whlvcf])) * modWheel * 5) >> 19)
+        + static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvcf])) * aftertouch * 5) >> 19);
+    k.touchFactor = static_cast<int32_t>((static_cast<int64_t>(routeAmount(p[atvca])) * aftertouch) >> 16) + 32768;
 }
 
 namespace {
@@ -263,7 +271,7 @@ inline ChunkSources readSources(const Voice& v, const ChunkControls& k, int32_t 
 // and the band-limited levels those increments choose.
 inline void setPitches(Voice& v, const ChunkControls& k, const ChunkSources& s)
 {
-    const int32_t pitch = v.currentPitch + v.pitchDrift;
+    const int32_t pitch = v.currentPitch + v.pitchDrift + v.expressionPitch;
     const int32_t oscPitch = pitch + k.oscPitchOffset
         + sumShifted(static_cast<int64_t>(k.modOsc) * s.mod, static_cast<int64_t>(k.lfoOsc) * s.lfo, 21)
         + (k.env3ToOsc ? s.env3Pitch : 0);

@@ -52,7 +52,8 @@ struct ChunkControls
     bool oversampled = true;
 
     // Wave positions (1/256 wave)
-    int32_t wavePosBase = 0; // the control plus wheel, aftertouch and bend routes
+    int32_t wavePosShared = 0; // the control plus the bend route
+    int32_t wavePosBase = 0;   // the same plus the wheel and aftertouch routes
     int32_t env1Wav = 0, modWav = 0, lfoWav = 0, velWav = 0, keyWav = 0;
     int subMode = 0;
     int32_t subPosBase = 0;
@@ -61,7 +62,8 @@ struct ChunkControls
     bool vintage = false;
 
     // Cutoff (1/256 step)
-    int32_t cutoffBase = 0; // the control plus wheel, aftertouch and bend routes
+    int32_t cutoffShared = 0; // the control plus the bend route
+    int32_t cutoffBase = 0;   // the same plus the wheel and aftertouch routes
     int32_t env1Vcf = 0, keyVcf = 0, velVcf = 0, modVcf = 0, lfoVcf = 0;
     const int32_t* filterCoefTable = nullptr;
 
@@ -80,6 +82,10 @@ struct ChunkControls
 
 ChunkControls makeChunkControls(const float* params, const RateTables& tables, const ModulationInputs& inputs,
                                 int oversampling);
+
+// Sets what the wheel and aftertouch move; a note with its own expression
+// gets its own copy of the controls with its values added to the shared ones.
+void applyWheelAndTouch(ChunkControls& k, const float* params, int32_t modWheel, int32_t aftertouch);
 
 // Runs the update; returns false when the voice ended (its amplitude envelope
 // finished after release) and is now inactive.

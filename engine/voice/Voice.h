@@ -49,7 +49,8 @@ struct Voice
     int32_t pitchOffset = 0;  // 1/256 semitone from the key
     int32_t currentPitch = 0; // 1/256 semitone, moves toward targetPitch
     int32_t targetPitch = 0;
-    int32_t glideStep = 0; // per chunk; 0 jumps
+    int32_t glideStep = 0;       // per chunk; 0 jumps
+    int32_t expressionPitch = 0; // the note's own bend (1/256 semitone), past the glide
     int32_t panLeft = kCentrePan;
     int32_t panRight = kCentrePan;
     uint32_t rng = 0; // drift and noise generator, seeded per voice

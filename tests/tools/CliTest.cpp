@@ -205,6 +205,51 @@ TEST_F(Cli, ChannelPicksOnePartOfAMidiFile)
     EXPECT_LT(onsetAfter(two, 0, 0.01f), secondPart + 441);
 }
 
+// The lag in [minLag, maxLag] at which x (from `from`, over `length`)
+// best matches itself: the period in samples of a steady tone.
+int periodOf(const std::vector<float>& x, size_t from, size_t length, int minLag, int maxLag)
+{
+    int best = minLag;
+    double bestScore = -1.0;
+    for (int lag = minLag; lag <= maxLag; ++lag)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < from + length; ++i)
+            sum += static_cast<double>(x[i]) * x[i + static_cast<size_t>(lag)];
+        if (sum > bestScore)
+            bestScore = sum, best = lag;
+    }
+    return best;
+}
+
+// A note on member channel 2 bent by +12 semitones (a quarter of the
+// members' 48): with --mpe it sounds an octave up, without it the bend is the
+// sound's own half semitone.
+TEST_F(Cli, MpeRendersEachNoteWithItsChannelsBend)
+{
+    juce::MidiMessageSequence track;
+    track.addEvent(juce::MidiMessage::pitchWheel(2, 8192 + 2048), 0.0);
+    track.addEvent(juce::MidiMessage::noteOn(2, 57, static_cast<juce::uint8>(100)), 0.0);
+    track.addEvent(juce::MidiMessage::noteOff(2, 57), 960.0);
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote(480);
+    midiFile.addTrack(track);
+    const auto midiPath = file("mpe.mid");
+    {
+        juce::FileOutputStream stream(midiPath);
+        ASSERT_TRUE(midiFile.writeTo(stream));
+    }
+    const juce::StringArray common { "--seconds", "0.6", "--midi", midiPath.getFullPathName() };
+    auto zone = common;
+    zone.add("--mpe");
+    const auto bent = renderLeft(zone);
+    const auto plain = renderLeft(common);
+    ASSERT_EQ(bent.size(), 26460u);
+    // A3 is 220 Hz: 200.5 samples a period; A4 100.2.
+    EXPECT_NEAR(periodOf(bent, 8192, 4096, 60, 150), 100, 2);
+    EXPECT_NEAR(periodOf(plain, 8192, 4096, 150, 260), 195, 2); // half a semitone up
+}
+
 } // namespace
 
 namespace {

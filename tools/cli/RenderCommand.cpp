@@ -117,6 +117,7 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
 
     QuenmoraProcessor processor;
     processor.setMidiChannel(options.channel);
+    processor.setMpe(options.mpe);
     FixedTempoPlayHead playHead(options.tempo);
     processor.setPlayHead(&playHead);
     processor.setPlayConfigDetails(0, 2, options.rate, options.block);

@@ -95,6 +95,11 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
     for (size_t i = 0; i < args.size(); ++i)
     {
         const std::string& option = args[i];
+        if (option == "--mpe")
+        {
+            options.mpe = true;
+            continue;
+        }
         if (i + 1 >= args.size())
         {
             problem = option.rfind("--", 0) == 0 ? option + " needs a value" : "unexpected argument '" + option + "'";

@@ -35,6 +35,7 @@ struct RenderOptions
     std::string presetFile;                 // a bank or preset file whose first preset is loaded, or empty
     std::string transient;                  // a transient reference loaded after the preset, or empty
     int channel = 0;                        // MIDI channel the instrument listens to; 0 = all
+    bool mpe = false;                       // MIDI arrives as an MPE lower zone
     std::vector<ParameterSetting> settings; // applied after the preset
 };
 

@@ -10,12 +10,12 @@ namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 460;
-constexpr int kPanelHeight = 300;
+constexpr int kPanelHeight = 334;
 constexpr int kInnerMargin = 24;
 constexpr int kRowsTop = 50;
 constexpr int kRowHeight = 34;
 constexpr int kRowsReserve = 100;
-constexpr int kRows = 4;
+constexpr int kRows = 5;
 constexpr int kBoxWidth = 240;
 constexpr int kBoxTop = 4;
 constexpr int kBoxShrink = 8;
@@ -31,7 +31,7 @@ constexpr float kNoteFont = 11.0f;
 constexpr int kChannels = 16;
 constexpr float kPercent = 100.0f;
 
-const char* const kRowNames[kRows] = { "Interface size", "MIDI channel", "Velocity curve", "Tooltips" };
+const char* const kRowNames[kRows] = { "Interface size", "MIDI channel", "Velocity curve", "Tooltips", "MPE" };
 } // namespace
 
 const std::array<int, 12>& OptionsOverlay::sizePercents()
@@ -55,7 +55,9 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     velocityBox.addItem("Hard", 3);
     tooltipsBox.addItem("Tooltips on", 1);
     tooltipsBox.addItem("Tooltips off", 2);
-    for (auto* box : { &sizeBox, &channelBox, &velocityBox, &tooltipsBox })
+    mpeBox.addItem("Off", 1);
+    mpeBox.addItem("Lower zone: master 1, notes 2-16", 2);
+    for (auto* box : { &sizeBox, &channelBox, &velocityBox, &tooltipsBox, &mpeBox })
         addAndMakeVisible(*box);
     showCurrentValues();
 
@@ -63,6 +65,10 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     channelBox.onChange = [this] { channelChosen(); };
     velocityBox.onChange = [this] { velocityChosen(); };
     tooltipsBox.onChange = [this] { tooltipsChosen(); };
+    mpeBox.onChange = [this] {
+        if (mpeBox.getSelectedId() > 0)
+            processor.setMpe(mpeBox.getSelectedId() == 2);
+    };
 
     openFolderButton.onClick = [] {
         const juce::File folder = SoundLibrary::userFolder();
@@ -91,6 +97,7 @@ void OptionsOverlay::showCurrentValues()
     velocityBox.setSelectedId(processor.getVelocityCurve() + 1, juce::dontSendNotification);
     tooltipsBox.setSelectedId(processor.getSettings().getBoolValue("tooltips", true) ? 1 : 2,
                               juce::dontSendNotification);
+    mpeBox.setSelectedId(processor.isMpeOn() ? 2 : 1, juce::dontSendNotification);
 }
 
 void OptionsOverlay::visibilityChanged()
@@ -152,7 +159,7 @@ void OptionsOverlay::rowBounds(int row, juce::Rectangle<int>& label) const
 void OptionsOverlay::layoutPanel()
 {
     const auto p = centrePanel(kPanelWidth, kPanelHeight);
-    juce::ComboBox* boxes[kRows] = { &sizeBox, &channelBox, &velocityBox, &tooltipsBox };
+    juce::ComboBox* boxes[kRows] = { &sizeBox, &channelBox, &velocityBox, &tooltipsBox, &mpeBox };
     juce::Rectangle<int> row;
     for (int r = 0; r < kRows; ++r)
     {

@@ -1,6 +1,6 @@
 // The options page: interface size, MIDI channel, velocity curve, tooltips,
-// and the user folder and bank rescan buttons. Choices are stored in the
-// settings file at once.
+// MPE, and the user folder and bank rescan buttons. Choices are stored in
+// the settings file at once, but for MPE, which belongs to the instance.
 #pragma once
 
 #include "ui/overlays/Overlay.h"
@@ -22,13 +22,14 @@ public:
     void paint(juce::Graphics& g) override;
     void visibilityChanged() override;
 
-    // Selects the current values in the four boxes, without notifications.
+    // Selects the current values in the boxes, without notifications.
     void showCurrentValues();
 
     juce::ComboBox& getSizeBox() { return sizeBox; }
     juce::ComboBox& getChannelBox() { return channelBox; }
     juce::ComboBox& getVelocityBox() { return velocityBox; }
     juce::ComboBox& getTooltipsBox() { return tooltipsBox; }
+    juce::ComboBox& getMpeBox() { return mpeBox; }
     juce::TextButton& getRescanButton() { return rescanButton; }
 
     // The interface sizes offered, in percent.
@@ -47,6 +48,7 @@ private:
     juce::ComboBox channelBox;
     juce::ComboBox velocityBox;
     juce::ComboBox tooltipsBox;
+    juce::ComboBox mpeBox;
     juce::TextButton openFolderButton { "OPEN USER FOLDER" };
     juce::TextButton rescanButton { "RESCAN BANKS" };
 
