@@ -156,6 +156,7 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
         state.setAttribute("otherBankName", otherSlot.place.bankName);
         state.setAttribute("otherPresetName", otherSlot.place.presetName);
     }
+    tuning.writeState(state);
     copyXmlToBinary(state, destData);
 }
 
@@ -188,6 +189,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     }
     loadPreset(presets.front());
     readOtherSlot(*xml);
+    tuning.readState(*xml);
     history.clear(); // a restored project starts a new history
 }
 
