@@ -4,12 +4,15 @@
 // died out) and effects (0 all off, 1 chorus, delay and reverb on). The
 // counters are the time per host sample ("sample") and per voice and host
 // sample ("voice_sample", voices counted as at least one).
+// engineRenderTuned is the same with every key retuned by a per-key table
+// (nineteen equal steps), to compare with engineRender at the same voices.
 #include "engine/Engine.h"
 #include "params/ParamDefs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,11 +23,19 @@ constexpr int kSettleSeconds = 12; // longer than the tail of any effect at its 
 
 namespace param = qm::param;
 
-void engineRender(benchmark::State& state)
+void renderEngine(benchmark::State& state, bool tuned)
 {
     const int voices = static_cast<int>(state.range(0));
     const bool effects = state.range(1) != 0;
     qm::Engine engine;
+    if (tuned)
+    {
+        auto table = std::make_shared<qm::KeyTuning>();
+        table->sounds.fill(true);
+        for (int key = 0; key < qm::KeyTuning::kKeys; ++key) // 19 steps per octave from key 60
+            table->offsets[static_cast<size_t>(key)] = (key - 60) * 12 * 256 / 19 - (key - 60) * 256;
+        engine.setKeyTuning(table);
+    }
     auto& p = engine.params;
     p[param::poly] = 16;
     p[param::keymode] = 0;
@@ -63,6 +74,9 @@ void engineRender(benchmark::State& state)
         benchmark::Counter(samples * std::max(voices, 1), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void engineRender(benchmark::State& state) { renderEngine(state, false); }
+void engineRenderTuned(benchmark::State& state) { renderEngine(state, true); }
+
 void engineCases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({ "voices", "effects" });
@@ -72,5 +86,6 @@ void engineCases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(engineRender)->Apply(engineCases)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineRenderTuned)->ArgNames({ "voices", "effects" })->Args({ 16, 0 })->Unit(benchmark::kMicrosecond);
 
 } // namespace

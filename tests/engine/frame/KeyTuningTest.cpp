@@ -90,8 +90,8 @@ TEST(KeyTuning, KeysSoundAtTheTablesPitch)
     const Case cases[] = {
         { 128, true, 440.0f, 452.8929841 },  // half a semitone up
         { -512, true, 440.0f, 391.9954360 }, // two semitones down
-        { 128, true, 466.16376f, 479.8234 }, // and Master Tune a semitone up
-        { 0, false, 466.16376f, 440.0 },     // absolute: Master Tune has no say
+        { 128, true, 466.2f, 479.8234008 },  // and Master Tune a semitone up (256 units)
+        { 0, false, 466.2f, 440.0 },         // absolute: Master Tune has no say
     };
     for (const auto& c : cases)
     {
