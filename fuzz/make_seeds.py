@@ -162,16 +162,24 @@ def audio():
     return seeds
 
 
-def state(preset_text):
-    xml = '<?xml version="1.0" encoding="UTF-8"?> <Quenmora version="1" preset="%s" bank="3" index="7"/>' % (
-        preset_text.replace("&", "&amp;").replace('"', "&quot;").replace("\n", "&#10;"))
+def attribute(text):
+    return text.replace("&", "&amp;").replace('"', "&quot;").replace("\n", "&#10;")
+
+
+def state(preset_text, extra=""):
+    xml = '<?xml version="1.0" encoding="UTF-8"?> <Quenmora version="1" preset="%s" bank="3" index="7"%s/>' % (
+        attribute(preset_text), extra)
     body = xml.encode() + b"\0"
     return struct.pack("<II", 0x21324356, len(body) - 1) + body
 
 
 def host_state():
     return {"state": state("[preset]\nname=Seed\ncat=Pad\ncutoff=22\nwt=5\n"),
-            "transient": state("[preset]\nname=T\ncat=Transient\ntr=missing.wav\ntrp=0,60,0,0,0\n")}
+            "transient": state("[preset]\nname=T\ncat=Transient\ntr=missing.wav\ntrp=0,60,0,0,0\n"),
+            "tuning": state("[preset]\nname=Seed\ncat=Pad\n",
+                            ' scale="%s" scaleName="just.scl" keyboardMap="%s" keyboardMapName="a.kbm"' % (
+                                attribute("Just\n3\n5/4\n3/2\n2/1\n"),
+                                attribute("0\n0\n127\n60\n69\n432.0\n0\n")))}
 
 
 def scala_scale():
