@@ -4,8 +4,10 @@
 // died out) and effects (0 all off, 1 chorus, delay and reverb on). The
 // counters are the time per host sample ("sample") and per voice and host
 // sample ("voice_sample", voices counted as at least one).
-// engineRenderTuned is the same with every key retuned by a per-key table
-// (nineteen equal steps), to compare with engineRender at the same voices.
+// engineRenderTuned is the same with the keys played through a per-key
+// table: steps 0 keeps every key's pitch (the table's own cost, to compare
+// with engineRender), steps 19 retunes them to nineteen equal steps per
+// octave (other pitches, so other wave levels and a different cost).
 #include "engine/Engine.h"
 #include "params/ParamDefs.h"
 
@@ -23,17 +25,17 @@ constexpr int kSettleSeconds = 12; // longer than the tail of any effect at its 
 
 namespace param = qm::param;
 
-void renderEngine(benchmark::State& state, bool tuned)
+void renderEngine(benchmark::State& state, int steps)
 {
     const int voices = static_cast<int>(state.range(0));
     const bool effects = state.range(1) != 0;
     qm::Engine engine;
-    if (tuned)
+    if (steps >= 0)
     {
         auto table = std::make_shared<qm::KeyTuning>();
         table->sounds.fill(true);
-        for (int key = 0; key < qm::KeyTuning::kKeys; ++key) // 19 steps per octave from key 60
-            table->offsets[static_cast<size_t>(key)] = (key - 60) * 12 * 256 / 19 - (key - 60) * 256;
+        for (int key = 0; key < qm::KeyTuning::kKeys && steps > 0; ++key) // from key 60 up and down
+            table->offsets[static_cast<size_t>(key)] = (key - 60) * 12 * 256 / steps - (key - 60) * 256;
         engine.setKeyTuning(table);
     }
     auto& p = engine.params;
@@ -74,8 +76,8 @@ void renderEngine(benchmark::State& state, bool tuned)
         benchmark::Counter(samples * std::max(voices, 1), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void engineRender(benchmark::State& state) { renderEngine(state, false); }
-void engineRenderTuned(benchmark::State& state) { renderEngine(state, true); }
+void engineRender(benchmark::State& state) { renderEngine(state, -1); }
+void engineRenderTuned(benchmark::State& state) { renderEngine(state, static_cast<int>(state.range(2))); }
 
 void engineCases(benchmark::internal::Benchmark* b)
 {
@@ -86,6 +88,10 @@ void engineCases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(engineRender)->Apply(engineCases)->Unit(benchmark::kMicrosecond);
-BENCHMARK(engineRenderTuned)->ArgNames({ "voices", "effects" })->Args({ 16, 0 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineRenderTuned)
+    ->ArgNames({ "voices", "effects", "steps" })
+    ->Args({ 16, 0, 0 })
+    ->Args({ 16, 0, 19 })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
