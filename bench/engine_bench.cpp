@@ -4,12 +4,17 @@
 // died out) and effects (0 all off, 1 chorus, delay and reverb on). The
 // counters are the time per host sample ("sample") and per voice and host
 // sample ("voice_sample", voices counted as at least one).
+// engineRenderTuned is the same with the keys played through a per-key
+// table: steps 0 keeps every key's pitch (the table's own cost, to compare
+// with engineRender), steps 19 retunes them to nineteen equal steps per
+// octave (other pitches, so other wave levels and a different cost).
 #include "engine/Engine.h"
 #include "params/ParamDefs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,11 +25,19 @@ constexpr int kSettleSeconds = 12; // longer than the tail of any effect at its 
 
 namespace param = qm::param;
 
-void engineRender(benchmark::State& state)
+void renderEngine(benchmark::State& state, int steps)
 {
     const int voices = static_cast<int>(state.range(0));
     const bool effects = state.range(1) != 0;
     qm::Engine engine;
+    if (steps >= 0)
+    {
+        auto table = std::make_shared<qm::KeyTuning>();
+        table->sounds.fill(true);
+        for (int key = 0; key < qm::KeyTuning::kKeys && steps > 0; ++key) // from key 60 up and down
+            table->offsets[static_cast<size_t>(key)] = (key - 60) * 12 * 256 / steps - (key - 60) * 256;
+        engine.setKeyTuning(table);
+    }
     auto& p = engine.params;
     p[param::poly] = 16;
     p[param::keymode] = 0;
@@ -63,6 +76,9 @@ void engineRender(benchmark::State& state)
         benchmark::Counter(samples * std::max(voices, 1), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void engineRender(benchmark::State& state) { renderEngine(state, -1); }
+void engineRenderTuned(benchmark::State& state) { renderEngine(state, static_cast<int>(state.range(2))); }
+
 void engineCases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({ "voices", "effects" });
@@ -72,5 +88,10 @@ void engineCases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(engineRender)->Apply(engineCases)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineRenderTuned)
+    ->ArgNames({ "voices", "effects", "steps" })
+    ->Args({ 16, 0, 0 })
+    ->Args({ 16, 0, 19 })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

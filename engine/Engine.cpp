@@ -79,6 +79,7 @@ void Engine::renderBlock(float* left, float* right, int n, double hostTempo)
     const RenderEpoch::Scope inRender(renderEpoch);
     takeParams();
     pickUpTransient();
+    pickUpKeyTuning();
     if (hostTempo > 0.0)
         tempo = hostTempo;
     checkWaveSet();

@@ -7,6 +7,8 @@
 #include "effects/Delay.h"
 #include "effects/Reverb.h"
 #include "engine/frame/Arpeggiator.h"
+#include "engine/frame/AudioHandOver.h"
+#include "engine/frame/KeyTuning.h"
 #include "engine/frame/NoteExpression.h"
 #include "engine/frame/OutputStage.h"
 #include "engine/frame/RebuildWorker.h"
@@ -67,6 +69,11 @@ public:
     void setTransient(std::shared_ptr<const Transient> transient);
     std::shared_ptr<const Transient> getTransient() const;
 
+    // Any thread: the pitches the keys play from the next block or note on;
+    // null is twelve equal.
+    void setKeyTuning(std::shared_ptr<const KeyTuning> tuning) { keyTuning.publish(std::move(tuning)); }
+    std::shared_ptr<const KeyTuning> getKeyTuning() const { return keyTuning.published(); }
+
     // Controller inputs (audio thread).
     void setPitchBend(int value);  // 0..16383
     void setModWheel(int value);   // 0..127
@@ -115,6 +122,7 @@ private:
 
     void renderSpan(float* left, float* right, int n, double tempo);
     void pickUpTransient();
+    void pickUpKeyTuning() { allocator.setKeyTuning(keyTuning.take()); }
     void checkWaveSet();
     void stepArpeggiator(int count, double tempo);
     void advanceLfo(int count);
@@ -222,6 +230,8 @@ private:
     std::shared_ptr<const Transient> retiredTransient;
     mutable std::mutex transientMutex;
     std::shared_ptr<const Transient> audioTransient; // audio thread only
+
+    AudioHandOver<KeyTuning> keyTuning;
 
     double tempo = 120.0;
     std::atomic<int> activeVoices { 0 };

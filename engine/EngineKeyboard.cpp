@@ -37,6 +37,9 @@ void Engine::noteOn(int key, int velocity)
         noteOff(key);
         return;
     }
+    pickUpKeyTuning();
+    if (!keySounds(allocator.keyTuning(), key))
+        return; // an unmapped key: not even held, so no stack returns to it
     silenceKnown = false;
     allocator.pressKey(key);
     if (isOn(param::arpon))

@@ -162,23 +162,55 @@ def audio():
     return seeds
 
 
-def state(preset_text):
-    xml = '<?xml version="1.0" encoding="UTF-8"?> <Quenmora version="1" preset="%s" bank="3" index="7"/>' % (
-        preset_text.replace("&", "&amp;").replace('"', "&quot;").replace("\n", "&#10;"))
+def attribute(text):
+    return text.replace("&", "&amp;").replace('"', "&quot;").replace("\n", "&#10;")
+
+
+def state(preset_text, extra=""):
+    xml = '<?xml version="1.0" encoding="UTF-8"?> <Quenmora version="1" preset="%s" bank="3" index="7"%s/>' % (
+        attribute(preset_text), extra)
     body = xml.encode() + b"\0"
     return struct.pack("<II", 0x21324356, len(body) - 1) + body
 
 
 def host_state():
     return {"state": state("[preset]\nname=Seed\ncat=Pad\ncutoff=22\nwt=5\n"),
-            "transient": state("[preset]\nname=T\ncat=Transient\ntr=missing.wav\ntrp=0,60,0,0,0\n")}
+            "transient": state("[preset]\nname=T\ncat=Transient\ntr=missing.wav\ntrp=0,60,0,0,0\n"),
+            "tuning": state("[preset]\nname=Seed\ncat=Pad\n",
+                            ' scale="%s" scaleName="just.scl" keyboardMap="%s" keyboardMapName="a.kbm"' % (
+                                attribute("Just\n3\n5/4\n3/2\n2/1\n"),
+                                attribute("0\n0\n127\n60\n69\n432.0\n0\n")))}
+
+
+def scala_scale():
+    nineteen = "".join("%.6f\n" % (k * 1200.0 / 19) for k in range(1, 19))
+    return {"just.scl": b"! just.scl\n!\nJust major\n 7\n!\n 9/8\n 5/4\n 4/3\n 3/2 fifth\n 5/3\n 15/8\n 2/1\n",
+            "nineteen.scl": ("19 equal\n19\n" + nineteen + "2/1\n").encode(),
+            "tritave.scl": b"\xef\xbb\xbfTritave\r\n3\r\n435.084 cents\r\n\r\n7/3\r\n3\r\n",
+            "empty_description.scl": b"\n1\n1200.0\n",
+            # broken: short, a word for a pitch, a zero ratio, a huge count
+            "short.scl": b"Short\n3\n100.0\n",
+            "word.scl": b"Word\n2\nfifth\n2/1\n",
+            "zero.scl": b"Zero\n2\n0/1\n2/1\n",
+            "huge.scl": b"Huge\n99999\n100.0\n"}
+
+
+def keyboard_map():
+    return {"linear.kbm": b"! linear\n0\n0\n127\n60\n69\n440.0\n0\n",
+            "white.kbm": b"12\n36\n96\n60\n69\n440.0\n7\n0\nx\n1\nx\n2\n3\nx\n4\nx\n5\nx\n6\n",
+            "short.kbm": b"8\r\n0\r\n127\r\n60\r\n60\r\n261.6255653\r\n12\r\n0\r\nx\r\n",
+            # broken: past the scale, a silent reference key, a negative frequency
+            "past.kbm": b"1\n0\n127\n60\n60\n261.0\n0\n40\n",
+            "silent.kbm": b"2\n0\n127\n60\n61\n261.0\n0\n0\nx\n",
+            "negative.kbm": b"0\n0\n127\n60\n69\n-440.0\n0\n"}
 
 
 def main():
     out = sys.argv[1]
     corpora = {"fuzz_bank_text": bank_text(), "fuzz_sysex": sysex(), "fuzz_midi_file": midi(),
                "fuzz_vst_presets": vst(), "fuzz_wtb": wtb(), "fuzz_audio_file": audio(),
-               "fuzz_host_state": host_state()}
+               "fuzz_host_state": host_state(), "fuzz_scala_scale": scala_scale(),
+               "fuzz_keyboard_map": keyboard_map()}
     for target, files in corpora.items():
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)

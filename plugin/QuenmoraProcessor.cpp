@@ -164,6 +164,7 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
         state.setAttribute("otherBankName", otherSlot.place.bankName);
         state.setAttribute("otherPresetName", otherSlot.place.presetName);
     }
+    tuning.writeState(state);
     copyXmlToBinary(state, destData);
 }
 
@@ -197,6 +198,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     loadPreset(presets.front());
     readOtherSlot(*xml);
     mpe.setOn(xml->getBoolAttribute("mpe", false));
+    tuning.readState(*xml);
     history.clear(); // a restored project starts a new history
 }
 

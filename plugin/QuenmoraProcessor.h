@@ -8,6 +8,7 @@
 #include "params/ParamDefs.h"
 #include "plugin/CurrentSound.h"
 #include "plugin/MpeInput.h"
+#include "plugin/InstanceTuning.h"
 #include "plugin/SoundHistory.h"
 #include "plugin/SoundSnapshot.h"
 
@@ -111,6 +112,9 @@ public:
     bool isMpeOn() const { return mpe.isOn(); }
     void setMpe(bool on) { mpe.setOn(on); }
 
+    // The scale and keyboard map the keys play (message thread).
+    InstanceTuning& getTuning() { return tuning; }
+
     // The user's preferences, shared by every instance on the machine;
     // created on first use, saved 3 s after a change and when deleted.
     juce::PropertiesFile& getSettings();
@@ -159,6 +163,7 @@ private:
     std::atomic<int> midiChannel { 0 };
     std::atomic<int> velocityCurve { 1 };
     MpeInput mpe;
+    InstanceTuning tuning { engine };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)
 };

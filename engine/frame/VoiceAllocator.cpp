@@ -92,7 +92,7 @@ void VoiceAllocator::startVoice(int key, int velocity, int groupIndex, int group
     v.groupSize = groupSize;
     v.serial = ++voiceSerial;
     v.pitchOffset = offset;
-    v.targetPitch = key * kPitchUnitsPerSemitone + offset;
+    v.targetPitch = keyPitch(tuning, key) + offset;
 
     // Glide from the previous note: always, or in "Legato" mode only when
     // the voice continues a held note.
@@ -105,7 +105,7 @@ void VoiceAllocator::startVoice(int key, int velocity, int groupIndex, int group
     else
     {
         v.currentPitch = offset + lastPitch;
-        v.glideStep = glideStepTo(lastPitch, key * kPitchUnitsPerSemitone, glide);
+        v.glideStep = glideStepTo(lastPitch, keyPitch(tuning, key), glide);
     }
 
     if (!wasActive || !legato)
@@ -146,6 +146,8 @@ void VoiceAllocator::releaseHeldVoices()
 
 bool VoiceAllocator::startNote(int key, int velocity)
 {
+    if (!keySounds(tuning, key))
+        return false;
     bool held = false;
     for (const auto& v : pool)
         held = held || (v.active && !v.released);
@@ -197,7 +199,7 @@ bool VoiceAllocator::startNote(int key, int velocity)
     }
 
     lastNote = key;
-    lastPitch = key * kPitchUnitsPerSemitone;
+    lastPitch = keyPitch(tuning, key);
     return !held;
 }
 
@@ -213,7 +215,7 @@ void VoiceAllocator::releaseNote(int key)
             if (!v.active || v.released || v.note != key)
                 continue;
             v.note = newest;
-            v.targetPitch = newest * kPitchUnitsPerSemitone + v.pitchOffset;
+            v.targetPitch = keyPitch(tuning, newest) + v.pitchOffset;
             if (glide <= 0)
             {
                 v.currentPitch = v.targetPitch;
@@ -223,7 +225,7 @@ void VoiceAllocator::releaseNote(int key)
                 v.glideStep = glideStepTo(v.currentPitch, v.targetPitch, glide);
         }
         lastNote = newest;
-        lastPitch = newest * kPitchUnitsPerSemitone;
+        lastPitch = keyPitch(tuning, newest);
         return;
     }
 

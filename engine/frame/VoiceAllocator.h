@@ -5,6 +5,7 @@
 // decides whether keys go here directly or through the arpeggiator.
 #pragma once
 
+#include "engine/frame/KeyTuning.h"
 #include "engine/voice/RateTables.h"
 #include "engine/voice/Voice.h"
 
@@ -34,7 +35,8 @@ public:
 
     // Starts the voices of a note by the keyboard mode, stealing when the
     // budget is full. True when no voice was held before (the note starts
-    // from silence, which restarts a key-synced LFO).
+    // from silence, which restarts a key-synced LFO). An unmapped key starts
+    // nothing and gives false.
     bool startNote(int key, int velocity);
     void releaseNote(int key);
 
@@ -44,6 +46,11 @@ public:
     // A key the arpeggiator took: glides start from it.
     void setLastNote(int key) { lastNote = key; }
     int getLastNote() const { return lastNote; }
+
+    // The pitches keys play (null: twelve equal); unmapped keys start no
+    // voice. Audio thread; the table stays alive while it is set.
+    void setKeyTuning(const KeyTuning* table) { tuning = table; }
+    const KeyTuning* keyTuning() const { return tuning; }
 
     // Voices the keyboard mode may use (1..64), from voice 0 up.
     int voiceBudget() const;
@@ -61,6 +68,7 @@ private:
 
     const float* params;
     const RateTables& tables;
+    const KeyTuning* tuning = nullptr;
 
     std::array<Voice, kMaxVoices> pool {};
     int32_t panCounter = 0;

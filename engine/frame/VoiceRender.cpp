@@ -148,7 +148,9 @@ void Engine::renderVoices(int offset, int count)
         return;
 
     VoiceChunkSetup k;
-    const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend };
+    const KeyTuning* keys = allocator.keyTuning();
+    const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend,
+                                    keys == nullptr || keys->followsMasterTune };
     k.controls = makeChunkControls(blockParams, tables, inputs, oversampling);
     k.controls.driftSteps = takeDriftSteps();
     const int model = intParam(param::model);

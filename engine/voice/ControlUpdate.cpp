@@ -114,8 +114,9 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     k.env3ToOsc = on(p, e3osc);
     k.env3ToSub = on(p, e3sub);
     const int32_t transpose = whole(p, transp) * kPitchUnitsPerSemitone;
-    const int32_t tuning =
-        static_cast<int32_t>(std::log2(static_cast<double>(p[tune]) / 440.0) * 12.0 * kPitchUnitsPerSemitone);
+    const int32_t tuning = in.masterTune
+        ? static_cast<int32_t>(std::log2(static_cast<double>(p[tune]) / 440.0) * 12.0 * kPitchUnitsPerSemitone)
+        : 0;
     const int32_t bend = (whole(p, pbrange) * in.pitchBend) >> 7;
     const auto bendMode = static_cast<BendMode>(whole(p, pbmode));
     k.oscPitchOffset = transpose + tuning + (bendMode == BendMode::osc || bendMode == BendMode::oscSub ? bend : 0);

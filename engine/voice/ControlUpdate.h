@@ -20,6 +20,7 @@ struct ModulationInputs
     int32_t modWheel = 0;   // 0..32767
     int32_t aftertouch = 0; // 0..32767
     int32_t pitchBend = 0;  // -32767..32767
+    bool masterTune = true; // false while the keys play absolute pitches
 };
 
 struct ChunkControls

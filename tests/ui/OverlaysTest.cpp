@@ -40,17 +40,41 @@ TEST_F(Pages, PanelsAndCloseButtonsSitWhereDesigned)
 {
     auto& shell = openEditor();
     auto& options = shell.getOptionsOverlay();
-    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 270, 460, 300));
-    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 278, 26, 22));
-    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 324, 240, 26));
-    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 426, 240, 26));
-    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 470, 160, 30));
+    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 214, 460, 412));
+    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 222, 26, 22));
+    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 268, 240, 26));
+    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 370, 240, 26));
+    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 414, 160, 30));
+    EXPECT_EQ(options.getTuningSection().getBounds(), juce::Rectangle<int>(434, 458, 412, 112));
 
     auto& about = shell.getAboutOverlay();
     EXPECT_EQ(about.getPanel(), juce::Rectangle<int>(320, 170, 640, 500));
     EXPECT_EQ(about.getCloseButton().getBounds(), juce::Rectangle<int>(926, 178, 26, 22));
     EXPECT_EQ(about.getWebLink().getBounds(), juce::Rectangle<int>(340, 630, 600, 24));
     EXPECT_EQ(about.getSupportLink().getBounds(), juce::Rectangle<int>(400, 481, 300, 20));
+}
+
+TEST_F(Pages, TuningBlockShowsTheLoadedScaleAndMapAndResets)
+{
+    auto& shell = openEditor();
+    auto& section = shell.getOptionsOverlay().getTuningSection();
+    EXPECT_EQ(section.getScaleLine(), "Scale: twelve equal steps");
+    auto& tuning = processor->getTuning();
+    ASSERT_EQ(tuning.loadScale("Just major\n7\n9/8\n5/4\n4/3\n3/2\n5/3\n15/8\n2/1\n", "just.scl"), "");
+    ASSERT_EQ(tuning.loadKeyboardMap("0\n0\n127\n60\n69\n432.0\n0\n", "a432.kbm"), "");
+    shell.showOptions(); // shows what the instance plays now
+    EXPECT_EQ(section.getScaleLine(), juce::String::fromUTF8("Scale: just.scl \xe2\x80\x94 Just major"));
+    EXPECT_EQ(section.getMapLine(), juce::String::fromUTF8("Map: a432.kbm \xe2\x80\x94 Key 69 plays 432.00 Hz"));
+
+    section.showResult(tuning.loadScale("Broken\n2\nfifth\n2/1\n", "broken.scl"));
+    EXPECT_TRUE(section.getProblem().startsWith("Line 3:")) << section.getProblem();
+    EXPECT_TRUE(section.getScaleLine().contains("just.scl"));
+
+    section.getResetButton().onClick();
+    EXPECT_EQ(section.getScaleLine(), "Scale: twelve equal steps");
+    EXPECT_TRUE(section.getProblem().isEmpty());
+    EXPECT_FALSE(tuning.hasScale());
+    EXPECT_FALSE(tuning.hasKeyboardMap());
 }
 
 TEST_F(Pages, OverlayDimsTheEditorAndOutlinesItsPanel)

@@ -85,6 +85,20 @@ bool writeWav(const juce::File& target, const juce::AudioBuffer<float>& audio, d
     return true;
 }
 
+// The scale, then the map, as the options page loads them.
+bool loadTuning(InstanceTuning& tuning, const RenderOptions& options, std::ostream& err)
+{
+    const auto load = [&](const std::string& path, bool scale) {
+        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+        const juce::String error = scale ? tuning.loadScaleFile(file) : tuning.loadKeyboardMapFile(file);
+        if (error.isNotEmpty())
+            err << "quenmora render: " << path << ": " << error.toStdString() << '\n';
+        return error.isEmpty();
+    };
+    return (options.scale.empty() || load(options.scale, true))
+        && (options.keymap.empty() || load(options.keymap, false));
+}
+
 } // namespace
 
 int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream& err)
@@ -140,6 +154,8 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     }
     for (const auto& setting : options.settings)
         setParameter(processor, setting);
+    if (!loadTuning(processor.getTuning(), options, err))
+        return kExitUsage;
 
     const int total = static_cast<int>(std::llround(options.seconds * options.rate));
     juce::AudioBuffer<float> result(2, total);

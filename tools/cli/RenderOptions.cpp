@@ -137,6 +137,10 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
             options.presetFile = value, ok = !value.empty();
         else if (option == "--transient")
             options.transient = value, ok = !value.empty();
+        else if (option == "--scale")
+            options.scale = value, ok = !value.empty();
+        else if (option == "--keymap")
+            options.keymap = value, ok = !value.empty();
         else if (option == "--channel")
             ok = parseInteger(value, options.channel) && options.channel >= 1 && options.channel <= 16;
         else if (option == "--set")

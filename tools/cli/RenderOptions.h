@@ -34,6 +34,8 @@ struct RenderOptions
     std::string preset;                     // "BANK:PRESET" of the sound library, or empty
     std::string presetFile;                 // a bank or preset file whose first preset is loaded, or empty
     std::string transient;                  // a transient reference loaded after the preset, or empty
+    std::string scale;                      // a .scl file the keys play, or empty
+    std::string keymap;                     // a .kbm file mapping keys to the scale, or empty
     int channel = 0;                        // MIDI channel the instrument listens to; 0 = all
     bool mpe = false;                       // MIDI arrives as an MPE lower zone
     std::vector<ParameterSetting> settings; // applied after the preset

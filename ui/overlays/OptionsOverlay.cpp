@@ -10,7 +10,7 @@ namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 460;
-constexpr int kPanelHeight = 334;
+constexpr int kPanelHeight = 334 + TuningSection::kHeight;
 constexpr int kInnerMargin = 24;
 constexpr int kRowsTop = 50;
 constexpr int kRowHeight = 34;
@@ -44,6 +44,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     : Overlay("OPTIONS")
     , processor(owner)
     , editor(parentEditor)
+    , tuningSection(owner.getTuning())
 {
     for (const int percent : sizePercents())
         sizeBox.addItem(juce::String(percent) + " %", percent);
@@ -81,6 +82,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     };
     addAndMakeVisible(openFolderButton);
     addAndMakeVisible(rescanButton);
+    addAndMakeVisible(tuningSection);
 }
 
 void OptionsOverlay::showCurrentValues()
@@ -103,7 +105,10 @@ void OptionsOverlay::showCurrentValues()
 void OptionsOverlay::visibilityChanged()
 {
     if (isVisible())
-        showCurrentValues(); // the window may have been resized since
+    {
+        showCurrentValues();     // the window may have been resized since
+        tuningSection.refresh(); // and a project may have been opened
+    }
 }
 
 void OptionsOverlay::sizeChosen()
@@ -171,6 +176,8 @@ void OptionsOverlay::layoutPanel()
     const int x = p.getX() + kInnerMargin;
     openFolderButton.setBounds(x, buttonsY, kFolderButtonWidth, kButtonHeight);
     rescanButton.setBounds(x + kFolderButtonWidth + kRescanGap, buttonsY, kRescanWidth, kButtonHeight);
+    tuningSection.setBounds(x, buttonsY + kButtonHeight + kButtonGap, std::max(0, p.getWidth() - 2 * kInnerMargin),
+                            TuningSection::kHeight);
 }
 
 void OptionsOverlay::paint(juce::Graphics& g)

@@ -1,9 +1,11 @@
 // The options page: interface size, MIDI channel, velocity curve, tooltips,
-// MPE, and the user folder and bank rescan buttons. Choices are stored in
-// the settings file at once, but for MPE, which belongs to the instance.
+// MPE, the user folder and bank rescan buttons, and the instance's tuning.
+// Choices are stored in the settings file at once, but for MPE and the
+// tuning, which belong to the instance.
 #pragma once
 
 #include "ui/overlays/Overlay.h"
+#include "ui/overlays/TuningSection.h"
 
 namespace qm {
 class QuenmoraProcessor;
@@ -31,6 +33,7 @@ public:
     juce::ComboBox& getTooltipsBox() { return tooltipsBox; }
     juce::ComboBox& getMpeBox() { return mpeBox; }
     juce::TextButton& getRescanButton() { return rescanButton; }
+    TuningSection& getTuningSection() { return tuningSection; }
 
     // The interface sizes offered, in percent.
     static const std::array<int, 12>& sizePercents();
@@ -51,6 +54,7 @@ private:
     juce::ComboBox mpeBox;
     juce::TextButton openFolderButton { "OPEN USER FOLDER" };
     juce::TextButton rescanButton { "RESCAN BANKS" };
+    TuningSection tuningSection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OptionsOverlay)
 };
