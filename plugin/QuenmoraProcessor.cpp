@@ -23,6 +23,7 @@ constexpr int kWheelChannel = 1;
 constexpr int kLastMidiChannel = 16;
 
 constexpr int kSettingsSaveDelayMs = 3000;
+const char* const kMidiLearnKey = "midiLearn";
 } // namespace
 
 QuenmoraProcessor::QuenmoraProcessor()
@@ -40,6 +41,10 @@ QuenmoraProcessor::QuenmoraProcessor()
     auto& preferences = getSettings();
     setMidiChannel(preferences.getIntValue("midiChannel", 0));
     setVelocityCurve(preferences.getIntValue("velCurve", 1));
+    midiLearn.setAssignments(readControllerAssignments(preferences.getValue(kMidiLearnKey)));
+    midiLearn.onPlayerChange = [this] {
+        getSettings().setValue(kMidiLearnKey, writeControllerAssignments(midiLearn.assignments()));
+    };
 
     {
         const SoundHistory::Unrecorded quiet(history);
@@ -96,6 +101,7 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
         midi.addEvent(juce::MidiMessage::pitchWheel(kWheelChannel, pitchWheelValue.load()), 0);
 
     snapshotParameters();
+    midiLearn.reapplyPending();
     const double tempo = hostTempo();
 
     // A call without outputs still delivers its MIDI, so no note-off is lost.
@@ -119,7 +125,10 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
             if (left != nullptr)
                 engine.renderBlock(left + start, right + start, length, tempo);
         },
-        [&](const juce::MidiMessage& m) { qm::dispatchMidiEvent(m, channel, curve, engine); });
+        [&](const juce::MidiMessage& m) {
+            if (!midiLearn.handleController(m, channel))
+                qm::dispatchMidiEvent(m, channel, curve, engine);
+        });
 
     for (int ch = 2; ch < channels; ++ch)
         buffer.clear(ch, 0, n);
@@ -156,6 +165,8 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
         state.setAttribute("otherBankName", otherSlot.place.bankName);
         state.setAttribute("otherPresetName", otherSlot.place.presetName);
     }
+    if (const auto learned = midiLearn.assignments(); !learned.empty())
+        state.setAttribute(kMidiLearnKey, writeControllerAssignments(learned));
     copyXmlToBinary(state, destData);
 }
 
@@ -188,6 +199,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     }
     loadPreset(presets.front());
     readOtherSlot(*xml);
+    midiLearn.setAssignments(readControllerAssignments(xml->getStringAttribute(kMidiLearnKey)));
     history.clear(); // a restored project starts a new history
 }
 

@@ -7,6 +7,7 @@
 #include "library/SoundLibrary.h"
 #include "params/ParamDefs.h"
 #include "plugin/CurrentSound.h"
+#include "plugin/MidiLearn.h"
 #include "plugin/SoundHistory.h"
 #include "plugin/SoundSnapshot.h"
 
@@ -106,6 +107,10 @@ public:
     int getVelocityCurve() const { return velocityCurve.load(std::memory_order_relaxed); }
     void setVelocityCurve(int curve); // 0 soft, 1 linear, 2 hard
 
+    // Controllers learned by this instance; a new instance starts from the
+    // user's defaults, which the player's learning changes.
+    MidiLearn& getMidiLearn() { return midiLearn; }
+
     // The user's preferences, shared by every instance on the machine;
     // created on first use, saved 3 s after a change and when deleted.
     juce::PropertiesFile& getSettings();
@@ -153,6 +158,7 @@ private:
     int activeSlot = 0;
     std::atomic<int> midiChannel { 0 };
     std::atomic<int> velocityCurve { 1 };
+    MidiLearn midiLearn { parameters, engine.params };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)
 };

@@ -40,11 +40,12 @@ TEST_F(Pages, PanelsAndCloseButtonsSitWhereDesigned)
 {
     auto& shell = openEditor();
     auto& options = shell.getOptionsOverlay();
-    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 270, 460, 300));
-    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 278, 26, 22));
-    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 324, 240, 26));
-    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 426, 240, 26));
-    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 470, 160, 30));
+    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 199, 460, 442));
+    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 207, 26, 22));
+    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 253, 240, 26));
+    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 355, 240, 26));
+    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 399, 160, 30));
+    EXPECT_EQ(options.getMidiLearnSection().getBounds(), juce::Rectangle<int>(434, 443, 412, 128));
 
     auto& about = shell.getAboutOverlay();
     EXPECT_EQ(about.getPanel(), juce::Rectangle<int>(320, 170, 640, 500));

@@ -10,7 +10,7 @@ namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 460;
-constexpr int kPanelHeight = 300;
+constexpr int kPanelHeight = 300 + MidiLearnSection::kPreferredHeight + 14;
 constexpr int kInnerMargin = 24;
 constexpr int kRowsTop = 50;
 constexpr int kRowHeight = 34;
@@ -44,6 +44,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     : Overlay("OPTIONS")
     , processor(owner)
     , editor(parentEditor)
+    , midiLearnSection(owner.getMidiLearn())
 {
     for (const int percent : sizePercents())
         sizeBox.addItem(juce::String(percent) + " %", percent);
@@ -75,6 +76,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     };
     addAndMakeVisible(openFolderButton);
     addAndMakeVisible(rescanButton);
+    addAndMakeVisible(midiLearnSection);
 }
 
 void OptionsOverlay::showCurrentValues()
@@ -164,6 +166,8 @@ void OptionsOverlay::layoutPanel()
     const int x = p.getX() + kInnerMargin;
     openFolderButton.setBounds(x, buttonsY, kFolderButtonWidth, kButtonHeight);
     rescanButton.setBounds(x + kFolderButtonWidth + kRescanGap, buttonsY, kRescanWidth, kButtonHeight);
+    midiLearnSection.setBounds(x, buttonsY + kButtonHeight + kButtonGap, std::max(0, p.getWidth() - 2 * kInnerMargin),
+                               MidiLearnSection::kPreferredHeight);
 }
 
 void OptionsOverlay::paint(juce::Graphics& g)

@@ -1,8 +1,9 @@
 // The options page: interface size, MIDI channel, velocity curve, tooltips,
-// and the user folder and bank rescan buttons. Choices are stored in the
+// the user folder and bank rescan buttons, and the learned controllers. Choices are stored in the
 // settings file at once.
 #pragma once
 
+#include "ui/overlays/MidiLearnSection.h"
 #include "ui/overlays/Overlay.h"
 
 namespace qm {
@@ -30,6 +31,7 @@ public:
     juce::ComboBox& getVelocityBox() { return velocityBox; }
     juce::ComboBox& getTooltipsBox() { return tooltipsBox; }
     juce::TextButton& getRescanButton() { return rescanButton; }
+    MidiLearnSection& getMidiLearnSection() { return midiLearnSection; }
 
     // The interface sizes offered, in percent.
     static const std::array<int, 12>& sizePercents();
@@ -49,6 +51,7 @@ private:
     juce::ComboBox tooltipsBox;
     juce::TextButton openFolderButton { "OPEN USER FOLDER" };
     juce::TextButton rescanButton { "RESCAN BANKS" };
+    MidiLearnSection midiLearnSection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OptionsOverlay)
 };
