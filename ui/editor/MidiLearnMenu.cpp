@@ -99,7 +99,7 @@ void MidiLearnMenu::refresh()
     {
         waiting = true;
         showNotice("Move a controller to assign it to " + juce::String(rowDef(learning).name)
-                   + "  (right-click: stop learning)");
+                   + "  (right-click it again to stop)");
     }
     else if (learn.noticeCount() != shownNotices)
     {
