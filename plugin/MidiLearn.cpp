@@ -41,6 +41,8 @@ void MidiLearn::setAssignments(const ControllerAssignments& list)
     endGestures();
     for (auto& r : rowOfController)
         r.store(kNone);
+    for (auto& v : pendingValue) // a value waiting for a row that may now be another
+        v.store(kNone);
     for (const auto& a : list)
         if (isLearnableController(a.controller) && a.row >= 0 && a.row < kNumParams)
         {
@@ -72,6 +74,7 @@ void MidiLearn::forget(int row)
     if (controller < 0)
         return;
     clearController(controller);
+    pendingValue[static_cast<size_t>(controller)].store(kNone);
     ++changes;
     if (onPlayerChange)
         onPlayerChange();

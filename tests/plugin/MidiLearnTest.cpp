@@ -163,6 +163,23 @@ TEST_F(MidiLearnTest, TheEngineHasTheValueFromTheControllersSampleOn)
     EXPECT_EQ(slot(param::cutoff), 0.0f);
 }
 
+// The moves of one controller movement are one gesture: the host records a
+// touch, and undo takes the whole movement back.
+TEST_F(MidiLearnTest, AMovementIsOneUndoStep)
+{
+    learn().setAssignments({ { 21, param::cutoff } });
+    for (const int value : { 10, 20, 30 })
+    {
+        play({ { cc(21, value), 0 } });
+        learn().applyPending();
+    }
+    learn().endGestures(); // the controller rests
+    EXPECT_NEAR(tree(param::cutoff), 30.0f * 63.0f / 127.0f, 0.001f);
+    ASSERT_TRUE(processor->getHistory().undo());
+    EXPECT_EQ(tree(param::cutoff), 40.0f);
+    EXPECT_FALSE(processor->getHistory().canUndo());
+}
+
 // A learned controller is consumed: the mod wheel it overrides stays still.
 // One on another channel than the instance's is left alone.
 TEST_F(MidiLearnTest, ALearnedControllerReplacesItsOwnMeaning)
