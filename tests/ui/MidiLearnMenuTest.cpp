@@ -11,6 +11,7 @@
 #include "ui/controls/Segmented.h"
 #include "ui/controls/Toggle.h"
 #include "ui/editor/MidiLearnMenu.h"
+#include "ui/matrix/MatrixView.h"
 #include "ui/overlays/MidiLearnSection.h"
 
 namespace qm::test {
@@ -137,6 +138,21 @@ TEST_F(MidiLearnEditor, TheRightButtonLeavesTheControlsAlone)
     slider.mouseDrag(mouseAt(slider, 30.0f, 0.0f, right, 1, { 30.0f, 30.0f }));
     slider.mouseUp(mouseAt(slider, 30.0f, 0.0f, right, 1, { 30.0f, 30.0f }));
     EXPECT_EQ(value(p::cutoff), cutoff);
+
+    // A matrix cell: a plain click would switch it on or off.
+    qm::ui::MatrixView matrix(*processor);
+    matrix.setSize(354, 184);
+    juce::Point<int> at { -1, -1 };
+    for (int y = 0; y < matrix.getHeight() && at.x < 0; y += 4)
+        for (int x = 0; x < matrix.getWidth() && at.x < 0; x += 4)
+            if (matrix.cellAt(x, y).param >= 0)
+                at = { x + 4, y + 4 };
+    ASSERT_GE(at.x, 0);
+    const int row = matrix.cellAt(at.x, at.y).param;
+    const float amount = value(row);
+    matrix.mouseDown(mouseAt(matrix, static_cast<float>(at.x), static_cast<float>(at.y), right));
+    matrix.mouseUp(mouseAt(matrix, static_cast<float>(at.x), static_cast<float>(at.y), right));
+    EXPECT_EQ(value(row), amount);
 }
 
 TEST_F(MidiLearnEditor, TheOptionsPageListsAndForgetsTheAssignments)
