@@ -23,6 +23,7 @@ constexpr int kWheelChannel = 1;
 constexpr int kLastMidiChannel = 16;
 
 constexpr int kSettingsSaveDelayMs = 3000;
+const char* const kMidiLearnKey = "midiLearn";
 } // namespace
 
 QuenmoraProcessor::QuenmoraProcessor()
@@ -40,6 +41,10 @@ QuenmoraProcessor::QuenmoraProcessor()
     auto& preferences = getSettings();
     setMidiChannel(preferences.getIntValue("midiChannel", 0));
     setVelocityCurve(preferences.getIntValue("velCurve", 1));
+    midiLearn.setAssignments(readControllerAssignments(preferences.getValue(kMidiLearnKey)));
+    midiLearn.onPlayerChange = [this] {
+        getSettings().setValue(kMidiLearnKey, writeControllerAssignments(midiLearn.assignments()));
+    };
 
     {
         const SoundHistory::Unrecorded quiet(history);
@@ -96,6 +101,7 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
         midi.addEvent(juce::MidiMessage::pitchWheel(kWheelChannel, pitchWheelValue.load()), 0);
 
     snapshotParameters();
+    midiLearn.reapplyPending();
     const double tempo = hostTempo();
 
     // A call without outputs still delivers its MIDI, so no note-off is lost.
@@ -121,10 +127,13 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
                 engine.renderBlock(left + start, right + start, length, tempo);
         },
         [&](const juce::MidiMessage& m) {
-            if (mpe.handle(m, curve, engine))
+            // A learned controller moves its parameter on any channel; the
+            // zone's master channel is channel 1, whatever the instance
+            // listens to otherwise.
+            const bool zone = mpe.zoneActive();
+            if (midiLearn.handleController(m, zone ? 0 : channel) || mpe.handle(m, curve, engine))
                 return;
-            // The zone's master channel is channel 1, whatever the instance listens to otherwise.
-            qm::dispatchMidiEvent(m, mpe.zoneActive() ? MpeInput::kMasterChannel : channel, curve, engine);
+            qm::dispatchMidiEvent(m, zone ? MpeInput::kMasterChannel : channel, curve, engine);
         });
 
     for (int ch = 2; ch < channels; ++ch)
@@ -165,6 +174,8 @@ void QuenmoraProcessor::getStateInformation(juce::MemoryBlock& destData)
         state.setAttribute("otherPresetName", otherSlot.place.presetName);
     }
     tuning.writeState(state);
+    if (const auto learned = midiLearn.assignments(); !learned.empty())
+        state.setAttribute(kMidiLearnKey, writeControllerAssignments(learned));
     copyXmlToBinary(state, destData);
 }
 
@@ -199,6 +210,7 @@ void QuenmoraProcessor::setStateInformation(const void* data, int sizeInBytes)
     readOtherSlot(*xml);
     mpe.setOn(xml->getBoolAttribute("mpe", false));
     tuning.readState(*xml);
+    midiLearn.setAssignments(readControllerAssignments(xml->getStringAttribute(kMidiLearnKey)));
     history.clear(); // a restored project starts a new history
 }
 

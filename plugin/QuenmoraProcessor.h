@@ -7,8 +7,9 @@
 #include "library/SoundLibrary.h"
 #include "params/ParamDefs.h"
 #include "plugin/CurrentSound.h"
-#include "plugin/MpeInput.h"
 #include "plugin/InstanceTuning.h"
+#include "plugin/MidiLearn.h"
+#include "plugin/MpeInput.h"
 #include "plugin/SoundHistory.h"
 #include "plugin/SoundSnapshot.h"
 
@@ -115,6 +116,10 @@ public:
     // The scale and keyboard map the keys play (message thread).
     InstanceTuning& getTuning() { return tuning; }
 
+    // Controllers learned by this instance; a new instance starts from the
+    // user's defaults, which the player's learning changes.
+    MidiLearn& getMidiLearn() { return midiLearn; }
+
     // The user's preferences, shared by every instance on the machine;
     // created on first use, saved 3 s after a change and when deleted.
     juce::PropertiesFile& getSettings();
@@ -164,6 +169,7 @@ private:
     std::atomic<int> velocityCurve { 1 };
     MpeInput mpe;
     InstanceTuning tuning { engine };
+    MidiLearn midiLearn { parameters, engine.params };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuenmoraProcessor)
 };

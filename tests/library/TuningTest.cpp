@@ -93,7 +93,9 @@ TEST(Tuning, EveryKeyPlaysTheFrequencyWorkedOutByHand)
         const Tuning tuning = makeTuning(c.scale, c.map);
         EXPECT_EQ(tuning.sounds(c.key), c.hz > 0.0) << c.name;
         if (c.hz > 0.0)
+        {
             EXPECT_NEAR(1200.0 * std::log2(tuning.frequencyHz(c.key, c.masterTune) / c.hz), 0.0, 0.001) << c.name;
+        }
     }
 }
 

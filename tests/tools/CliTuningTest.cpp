@@ -75,7 +75,9 @@ TEST_F(CliTuning, BrokenFilesAreRefusedWithTheirLineAndNoFile)
         EXPECT_EQ(run.exitCode, 2) << args.joinIntoString(" ");
         EXPECT_EQ(juce::StringArray::fromLines(run.output.trimEnd()).size(), 1) << run.output;
         if (!tuningArgs[1].endsWith("missing.scl"))
+        {
             EXPECT_TRUE(run.output.contains("Line ")) << run.output;
+        }
         EXPECT_FALSE(out.exists()) << args.joinIntoString(" ");
     }
 }

@@ -40,12 +40,14 @@ TEST_F(Pages, PanelsAndCloseButtonsSitWhereDesigned)
 {
     auto& shell = openEditor();
     auto& options = shell.getOptionsOverlay();
-    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 214, 460, 412));
-    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 222, 26, 22));
-    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 268, 240, 26));
-    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 370, 240, 26));
-    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 414, 160, 30));
-    EXPECT_EQ(options.getTuningSection().getBounds(), juce::Rectangle<int>(434, 458, 412, 112));
+    EXPECT_EQ(options.getPanel(), juce::Rectangle<int>(410, 126, 460, 588));
+    EXPECT_EQ(options.getCloseButton().getBounds(), juce::Rectangle<int>(836, 134, 26, 22));
+    EXPECT_EQ(options.getSizeBox().getBounds(), juce::Rectangle<int>(606, 180, 240, 26));
+    EXPECT_EQ(options.getTooltipsBox().getBounds(), juce::Rectangle<int>(606, 282, 240, 26));
+    EXPECT_EQ(options.getMpeBox().getBounds(), juce::Rectangle<int>(606, 316, 240, 26));
+    EXPECT_EQ(options.getRescanButton().getBounds(), juce::Rectangle<int>(646, 360, 160, 30));
+    EXPECT_EQ(options.getTuningSection().getBounds(), juce::Rectangle<int>(434, 404, 412, 112));
+    EXPECT_EQ(options.getMidiLearnSection().getBounds(), juce::Rectangle<int>(434, 530, 412, 128));
 
     auto& about = shell.getAboutOverlay();
     EXPECT_EQ(about.getPanel(), juce::Rectangle<int>(320, 170, 640, 500));

@@ -156,6 +156,10 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         setParameter(processor, setting);
     if (!loadTuning(processor.getTuning(), options, err))
         return kExitUsage;
+    // Only the render's own assignments: the player's defaults would make
+    // the output depend on the machine.
+    auto& learn = processor.getMidiLearn();
+    learn.setAssignments(options.controllerMap);
 
     const int total = static_cast<int>(std::llround(options.seconds * options.rate));
     juce::AudioBuffer<float> result(2, total);
@@ -176,9 +180,11 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         block.clear();
         playHead.setTime(start, start / options.rate);
         processor.processBlock(block, midi);
+        learn.applyPending(); // the parameter tree follows, as the timer makes it in a host
         for (int ch = 0; ch < 2; ++ch)
             result.copyFrom(ch, start, block, ch, 0, n);
     }
+    learn.endGestures();
     processor.releaseResources();
 
     return writeWav(juce::File::getCurrentWorkingDirectory().getChildFile(options.out), result, options.rate, err)

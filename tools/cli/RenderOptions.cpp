@@ -150,6 +150,13 @@ bool parseRenderOptions(const std::vector<std::string>& args, RenderOptions& opt
                 return false;
             options.settings.push_back(setting);
         }
+        else if (option == "--cc-map")
+        {
+            ControllerAssignment assignment;
+            if (!parseControllerAssignment(value, assignment, problem))
+                return false;
+            options.controllerMap.push_back(assignment);
+        }
         else
         {
             problem = "unknown option '" + option + "'";

@@ -1,6 +1,8 @@
 // Options of `quenmora render` and the MIDI events they describe.
 #pragma once
 
+#include "plugin/ControllerMap.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <string>
@@ -39,6 +41,8 @@ struct RenderOptions
     int channel = 0;                        // MIDI channel the instrument listens to; 0 = all
     bool mpe = false;                       // MIDI arrives as an MPE lower zone
     std::vector<ParameterSetting> settings; // applied after the preset
+    ControllerAssignments controllerMap;    // learned controllers for the render; a later one for the same
+                                            // controller or parameter replaces the earlier
 };
 
 struct TimedMidiEvent

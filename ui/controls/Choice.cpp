@@ -12,6 +12,7 @@ Choice::Choice(juce::AudioProcessorValueTreeState& tree, int index)
     addItemList(choiceTexts(index), 1); // item index i is choice i
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(tree, def.id, *this);
     setTooltip(def.name);
+    markParameterRow(*this, index);
 }
 
 Choice::~Choice() { attachment.reset(); }

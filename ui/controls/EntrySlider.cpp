@@ -9,6 +9,8 @@ bool EntrySlider::isDefaultClick(juce::ModifierKeys mods, int clicks, bool defau
 
 void EntrySlider::mouseDown(const juce::MouseEvent& e)
 {
+    if (e.mods.isPopupMenu())
+        return;
     if (isEnabled() && isDefaultClick(e.mods, e.getNumberOfClicks(), isDoubleClickReturnEnabled()))
     {
         // Drag notifications around the change make it one host gesture.
@@ -17,6 +19,18 @@ void EntrySlider::mouseDown(const juce::MouseEvent& e)
         return;
     }
     juce::Slider::mouseDown(e);
+}
+
+void EntrySlider::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        juce::Slider::mouseDrag(e);
+}
+
+void EntrySlider::mouseUp(const juce::MouseEvent& e)
+{
+    if (!e.mods.isPopupMenu())
+        juce::Slider::mouseUp(e);
 }
 
 void EntrySlider::mouseDoubleClick(const juce::MouseEvent&)

@@ -15,7 +15,10 @@ class EntrySlider : public juce::Slider
 public:
     EntrySlider() = default;
 
+    // The right button is the editor's menu: no drag, no reset.
     void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;

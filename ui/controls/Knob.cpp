@@ -53,6 +53,7 @@ Knob::Knob(juce::AudioProcessorValueTreeState& parameterTree, int index, const j
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(parameterTree, def.id, slider);
     slider.setDoubleClickReturnValue(true, def.def, juce::ModifierKeys::altModifier);
     slider.setTooltip(juce::String(def.name) + kTooltipHelp);
+    markParameterRow(slider, index);
     slider.addListener(this);
     slider.onDoubleClick = [this] { openValueEntry(); };
     slider.onHoverChange = [this] { repaint(); }; // hover changes the caption

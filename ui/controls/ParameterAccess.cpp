@@ -2,6 +2,10 @@
 
 namespace qm::ui {
 
+namespace {
+const juce::Identifier kRowProperty { "qmParameterRow" };
+} // namespace
+
 const qm::ParamDef& rowDef(int row)
 {
     jassert(row >= 0 && row < qm::kNumParams);
@@ -33,6 +37,22 @@ void setPlainValueAsGesture(juce::RangedAudioParameter& parameter, float plain)
     parameter.beginChangeGesture();
     setPlainValue(parameter, plain);
     parameter.endChangeGesture();
+}
+
+void markParameterRow(juce::Component& control, int row) { control.getProperties().set(kRowProperty, row); }
+
+int markedParameterRow(const juce::Component& control)
+{
+    const auto* row = control.getProperties().getVarPointer(kRowProperty);
+    return row != nullptr ? static_cast<int>(*row) : -1;
+}
+
+int parameterRowAt(const juce::Component* component)
+{
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
+        if (const int row = markedParameterRow(*c); row >= 0)
+            return row;
+    return -1;
 }
 
 } // namespace qm::ui

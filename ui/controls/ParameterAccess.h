@@ -22,4 +22,12 @@ void setPlainValue(juce::RangedAudioParameter& parameter, float plain);
 // A whole gesture: begin, set the plain value with host notification, end.
 void setPlainValueAsGesture(juce::RangedAudioParameter& parameter, float plain);
 
+// Marks a control as the editor's view of a row, for what works on every
+// control alike (the MIDI learn menu and tooltips).
+void markParameterRow(juce::Component& control, int row);
+// The row a control is marked with, -1 when it is not marked itself.
+int markedParameterRow(const juce::Component& control);
+// The row of a marked control or of the marked control it lies in; -1 for none.
+int parameterRowAt(const juce::Component* component);
+
 } // namespace qm::ui

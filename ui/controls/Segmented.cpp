@@ -25,6 +25,8 @@ Segmented::Segmented(juce::AudioProcessorValueTreeState& parameterTree, int inde
     , texts(segmentTexts.isEmpty() ? choiceTexts(index) : segmentTexts)
 {
     tree->addParameterListener(rowDef(index).id, this);
+    setTooltip(rowDef(index).name);
+    markParameterRow(*this, index);
 }
 
 Segmented::~Segmented() { tree->removeParameterListener(rowDef(paramIndex).id, this); }
@@ -78,7 +80,7 @@ void Segmented::paint(juce::Graphics& g)
 void Segmented::mouseDown(const juce::MouseEvent& e)
 {
     auto* parameter = parameterOf(*tree, paramIndex);
-    if (parameter == nullptr || texts.isEmpty())
+    if (parameter == nullptr || texts.isEmpty() || e.mods.isPopupMenu()) // the right button is the learn menu's
         return;
     const int k = segmentAt(e.x, getWidth(), texts.size());
     setPlainValueAsGesture(*parameter, static_cast<float>(k) + rowDef(paramIndex).min);

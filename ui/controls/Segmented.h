@@ -8,6 +8,7 @@
 namespace qm::ui {
 
 class Segmented : public juce::Component,
+                  public juce::SettableTooltipClient,
                   private juce::AudioProcessorValueTreeState::Listener,
                   private juce::AsyncUpdater
 {

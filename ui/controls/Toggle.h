@@ -14,6 +14,9 @@ public:
     Toggle(juce::AudioProcessorValueTreeState& tree, int index, const juce::String& buttonText);
     ~Toggle() override;
 
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
 

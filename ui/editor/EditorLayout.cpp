@@ -8,6 +8,7 @@
 #include "ui/controls/Keyboard.h"
 #include "ui/controls/Knob.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/ParameterAccess.h"
 #include "ui/controls/Segmented.h"
 #include "ui/controls/Toggle.h"
 #include "ui/controls/ValueText.h"
@@ -200,6 +201,7 @@ void QuenmoraEditor::buildWaves()
     prevWaveButton.onClick = [this] { stepWavetable(-1); };
     wavetableBox.setBounds(48, 96, 260, 24);
     wavetableBox.setTooltip("Wavetable");
+    markParameterRow(wavetableBox, p::wt);
     backdrop.addAndMakeVisible(wavetableBox);
     addButton(nextWaveButton, 312, 96, 26, 24);
     nextWaveButton.onClick = [this] { stepWavetable(+1); };

@@ -7,6 +7,7 @@
 #include "ui/controls/Keyboard.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/draw/DrawOverlay.h"
+#include "ui/editor/MidiLearnMenu.h"
 #include "ui/editor/WavetableList.h"
 #include "ui/editor/WindowZoom.h"
 #include "ui/look/Palette.h"
@@ -57,6 +58,8 @@ QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
     backdrop.setBounds(0, 0, kCanvasWidth, kCanvasHeight);
     addAndMakeVisible(backdrop);
     build();
+    midiLearnMenu = std::make_unique<MidiLearnMenu>(processor.getMidiLearn(), backdrop);
+    midiLearnMenu->toBehind(browserOverlay.get()); // under the pages
 
     // A size stored on a larger screen must not open a window whose corner is out of reach.
     const WindowSize stored = windowSizeForSetting(processor.getSettings().getIntValue(kZoomKey, kDefaultZoomPercent));
@@ -79,6 +82,7 @@ QuenmoraEditor::QuenmoraEditor(QuenmoraProcessor& owner)
 QuenmoraEditor::~QuenmoraEditor()
 {
     stopTimer();
+    midiLearnMenu.reset();
     keyboard.reset();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look) // another editor may have installed its own since
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

@@ -32,6 +32,7 @@ class Keyboard;
 class Knob;
 class LfoView;
 class MatrixView;
+class MidiLearnMenu;
 class OptionsOverlay;
 class Segmented;
 class Toggle;
@@ -109,6 +110,7 @@ public:
     OptionsOverlay& getOptionsOverlay() { return *optionsOverlay; }
     AboutOverlay& getAboutOverlay() { return *aboutOverlay; }
     DrawOverlay& getDrawOverlay() { return *drawOverlay; }
+    MidiLearnMenu& getMidiLearnMenu() { return *midiLearnMenu; }
     int getTooltipDelay() const { return tooltipDelay; }
 
     static constexpr int kTimerHz = 30;
@@ -203,6 +205,7 @@ private:
     std::unique_ptr<AboutOverlay> aboutOverlay;
     std::unique_ptr<OptionsOverlay> optionsOverlay;
     std::unique_ptr<DrawOverlay> drawOverlay;
+    std::unique_ptr<MidiLearnMenu> midiLearnMenu;
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     int shownModel = -1;

@@ -101,11 +101,17 @@ void MatrixView::paint(juce::Graphics& g)
     }
 }
 
-void MatrixView::mouseMove(const juce::MouseEvent& e) { setTooltip(matrixTooltip(cellAt(e.x, e.y))); }
+void MatrixView::mouseMove(const juce::MouseEvent& e)
+{
+    const MatrixCell cell = cellAt(e.x, e.y);
+    const int controller = cell.param >= 0 ? processor->getMidiLearn().controllerOf(cell.param) : -1;
+    setTooltip(matrixTooltip(cell) + (controller >= 0 ? "\nMIDI: CC " + juce::String(controller) : juce::String()));
+}
 
 void MatrixView::mouseDown(const juce::MouseEvent& e)
 {
-    activeCell = cellAt(e.x, e.y).param;
+    // The right button is the MIDI learn menu's, not an edit.
+    activeCell = e.mods.isPopupMenu() ? -1 : cellAt(e.x, e.y).param;
     auto* p = parameter(activeCell);
     if (p == nullptr)
     {

@@ -10,7 +10,8 @@ namespace qm::ui {
 
 namespace {
 constexpr int kPanelWidth = 460;
-constexpr int kPanelHeight = 334 + TuningSection::kHeight;
+constexpr int kSectionGap = 14;
+constexpr int kPanelHeight = 334 + TuningSection::kHeight + kSectionGap + MidiLearnSection::kPreferredHeight;
 constexpr int kInnerMargin = 24;
 constexpr int kRowsTop = 50;
 constexpr int kRowHeight = 34;
@@ -45,6 +46,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     , processor(owner)
     , editor(parentEditor)
     , tuningSection(owner.getTuning())
+    , midiLearnSection(owner.getMidiLearn())
 {
     for (const int percent : sizePercents())
         sizeBox.addItem(juce::String(percent) + " %", percent);
@@ -83,6 +85,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     addAndMakeVisible(openFolderButton);
     addAndMakeVisible(rescanButton);
     addAndMakeVisible(tuningSection);
+    addAndMakeVisible(midiLearnSection);
 }
 
 void OptionsOverlay::showCurrentValues()
@@ -176,8 +179,10 @@ void OptionsOverlay::layoutPanel()
     const int x = p.getX() + kInnerMargin;
     openFolderButton.setBounds(x, buttonsY, kFolderButtonWidth, kButtonHeight);
     rescanButton.setBounds(x + kFolderButtonWidth + kRescanGap, buttonsY, kRescanWidth, kButtonHeight);
-    tuningSection.setBounds(x, buttonsY + kButtonHeight + kButtonGap, std::max(0, p.getWidth() - 2 * kInnerMargin),
-                            TuningSection::kHeight);
+    const int sectionWidth = std::max(0, p.getWidth() - 2 * kInnerMargin);
+    tuningSection.setBounds(x, buttonsY + kButtonHeight + kButtonGap, sectionWidth, TuningSection::kHeight);
+    midiLearnSection.setBounds(x, tuningSection.getBottom() + kSectionGap, sectionWidth,
+                               MidiLearnSection::kPreferredHeight);
 }
 
 void OptionsOverlay::paint(juce::Graphics& g)

@@ -1,9 +1,10 @@
 // The options page: interface size, MIDI channel, velocity curve, tooltips,
-// MPE, the user folder and bank rescan buttons, and the instance's tuning.
-// Choices are stored in the settings file at once, but for MPE and the
-// tuning, which belong to the instance.
+// MPE, the user folder and bank rescan buttons, the instance's tuning and
+// the learned controllers. Choices are stored in the settings file at once,
+// but for MPE and the tuning, which belong to the instance.
 #pragma once
 
+#include "ui/overlays/MidiLearnSection.h"
 #include "ui/overlays/Overlay.h"
 #include "ui/overlays/TuningSection.h"
 
@@ -34,6 +35,7 @@ public:
     juce::ComboBox& getMpeBox() { return mpeBox; }
     juce::TextButton& getRescanButton() { return rescanButton; }
     TuningSection& getTuningSection() { return tuningSection; }
+    MidiLearnSection& getMidiLearnSection() { return midiLearnSection; }
 
     // The interface sizes offered, in percent.
     static const std::array<int, 12>& sizePercents();
@@ -55,6 +57,7 @@ private:
     juce::TextButton openFolderButton { "OPEN USER FOLDER" };
     juce::TextButton rescanButton { "RESCAN BANKS" };
     TuningSection tuningSection;
+    MidiLearnSection midiLearnSection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OptionsOverlay)
 };
