@@ -142,6 +142,12 @@ target_link_libraries(quenmora_shared INTERFACE Quenmora)
 # sees the URI as a definition of its own.
 target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"${QUENMORA_LV2_URI}\"")
 
+# A plug-in binary exports its format's entry points only (see the map).
+foreach(format VST3 VST LV2)
+    target_link_options(Quenmora_${format} PRIVATE "LINKER:--version-script=${CMAKE_SOURCE_DIR}/cmake/plugin_exports.map")
+    set_property(TARGET Quenmora_${format} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/plugin_exports.map")
+endforeach()
+
 # Release version and plain scale-point values in the LV2 description (see
 # the script); runs after JUCE's helper has written the description.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
