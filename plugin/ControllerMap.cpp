@@ -10,12 +10,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kMpeSlideController = 74;
-constexpr int kDataEntryController = 6;
-constexpr int kDataEntryFineController = 38;
-constexpr int kRpnFineController = 100;
-constexpr int kRpnCoarseController = 101;
-
 constexpr char kPairSeparator = ':';
 
 bool readController(const juce::String& text, int& controller)
@@ -36,11 +30,11 @@ const char* controllerMeaning(int controller)
     {
         case kControllerModWheel: return "mod wheel";
         case kControllerSustain: return "sustain pedal";
-        case kMpeSlideController: return "MPE slide";
-        case kDataEntryController:
-        case kDataEntryFineController: return "RPN data entry";
-        case kRpnFineController:
-        case kRpnCoarseController: return "RPN select";
+        case kControllerSlide: return "MPE slide";
+        case kControllerDataEntry:
+        case kControllerDataEntryFine: return "RPN data entry";
+        case kControllerRpnFine:
+        case kControllerRpnCoarse: return "RPN select";
         default: return nullptr;
     }
 }

@@ -31,6 +31,12 @@ inline int applyVelocityCurve(int v, VelocityCurve curve)
 
 constexpr int kControllerModWheel = 1;
 constexpr int kControllerSustain = 64;
+// The registered parameter messages and MPE's slide (MpeInput).
+constexpr int kControllerDataEntry = 6;
+constexpr int kControllerDataEntryFine = 38;
+constexpr int kControllerSlide = 74;
+constexpr int kControllerRpnFine = 100;
+constexpr int kControllerRpnCoarse = 101;
 constexpr int kControllerAllSoundOff = 120;
 constexpr int kControllerAllNotesOff = 123;
 

@@ -69,13 +69,6 @@ private:
     std::array<ParameterNumber, 17> parameterNumbers {};
 };
 
-// The controllers of the registered parameter messages and of slide.
-constexpr int kControllerDataEntry = 6;
-constexpr int kControllerDataEntryFine = 38;
-constexpr int kControllerSlide = 74;
-constexpr int kControllerRpnFine = 100;
-constexpr int kControllerRpnCoarse = 101;
-
 template <typename Target> void MpeInput::sync(Target& target)
 {
     const bool on = isOn();
