@@ -106,6 +106,7 @@ def build(params, trims=None):
             banks.append(recipe_bank(params, name, count, style))
         assert len(banks[-1].presets) == count, (name, len(banks[-1].presets))
     names.unique_across(banks, seed_of, Rand)
+    names.spread_words(banks, seed_of, Rand)
     voicing.apply(banks, params)
     levels.apply(banks, trims)
     return banks
