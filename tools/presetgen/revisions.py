@@ -40,9 +40,10 @@ EDITS = [
      "an organ speaks at once: no amplifier attack, and a lighter level LFO so the note is not heard swelling in"),
     ("WTB Transients", "Shifting Spiral",
      {"submode": SUB["env3"], "wavsub": 4, "e3amt": 58, "e3a": 38, "e3d": 40, "e3osc": 0, "e3sub": 0,
-      "lforate": 16, "lfovcf": 22, "emph": 30},
-     "barely moved: Env3 now carries the body's wave position across the table and back, a slow LFO turns "
-     "the resonant filter against it"),
+      "lforate": 20, "lfovcf": 45, "emph": 44, "cutoff": 34, "oscmix": 75},
+     "barely moved (its spectral centroid swung 0.3 octave): Env3 now carries the body's wave position across "
+     "the table and back and a slow LFO turns a resonant filter against it (1.3 octaves), the body louder "
+     "against the noise"),
 ]
 
 
