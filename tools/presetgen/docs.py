@@ -76,13 +76,11 @@ def markdown(built):
             out.append("| {} | {} | {} |".format(bank.name, "{} % on {} presets".format(spread, count) if spread
                                                    else "none", stereo.BANK_DECISIONS[bank.name]))
     out += ["", "## Second drafts", "", " ".join(inspect.cleandoc(revisions.__doc__).split()), ""]
-    for bank_name, name, recipe, category, twin, why in revisions.REDRAWS:
-        out.append("- {} / {}: drawn again with `{}` ({}): {}.".format(bank_name, name, recipe, category, why))
-    for bank_name, prefix, old, new, why in revisions.REFILES:
-        out.append("- {} / {}...: filed as {} instead of {}: {}.".format(bank_name, prefix.strip(), new, old, why))
-    for bank_name, name, values, why in revisions.EDITS:
-        out.append("- {} / {}: {}: {}.".format(bank_name, name, ", ".join(
-            "{}={}".format(k, v) for k, v in values.items()), why))
+    for bank in built:
+        for n, preset in enumerate(bank.presets):
+            if preset.revision:
+                out.append("- {} {} ({} / {}): {}.".format(bank.name, n, preset.category, preset.name,
+                                                           preset.revision))
     out += ["", "## WTB Transients", "", " ".join(inspect.cleandoc(transients.__doc__).split()), "",
             "| Sample | Category | Root | Loop |", "|---|---|---|---|"]
     for file_name, category, root, loop in transients.SAMPLES:

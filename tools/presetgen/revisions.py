@@ -86,15 +86,19 @@ def redraw(params, bank, style, preset, recipe, category, twin, tries=40):
 def apply(params, banks, styles):
     """styles: {bank name: Style} of the recipe banks."""
     by_name = {b.name: b for b in banks}
-    for bank_name, name, recipe, category, twin, _ in REDRAWS:
+    for bank_name, name, recipe, category, twin, why in REDRAWS:
         bank = by_name[bank_name]
         preset = find(bank, name)
         twin_preset = find(bank, twin) if twin else None
-        bank.presets[bank.presets.index(preset)] = redraw(params, bank, styles[bank_name], preset, recipe,
-                                                          category, twin_preset)
-    for bank_name, prefix, old, new, _ in REFILES:
+        new = redraw(params, bank, styles[bank_name], preset, recipe, category, twin_preset)
+        new.revision = "drawn again with `{}` ({}): {}".format(recipe, category, why)
+        bank.presets[bank.presets.index(preset)] = new
+    for bank_name, prefix, old, new, why in REFILES:
         for preset in by_name[bank_name].presets:
             if preset.name.startswith(prefix) and preset.category == old:
                 preset.category = new
-    for bank_name, name, values, _ in EDITS:
-        find(by_name[bank_name], name).values.update(values)
+                preset.revision = "filed as {} instead of {}: {}".format(new, old, why)
+    for bank_name, name, values, why in EDITS:
+        preset = find(by_name[bank_name], name)
+        preset.values.update(values)
+        preset.revision = "{}: {}".format(", ".join("{}={}".format(k, v) for k, v in values.items()), why)
