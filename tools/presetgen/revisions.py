@@ -2,8 +2,10 @@
 one by one after the banks are drawn. A redrawn preset takes its new
 settings from a random source seeded by its bank and name, so every other
 preset keeps its draw; a redraw that lands too close to a sound of its bank
-(recipes.too_close) or on its twin's wavetable is made again. Presets are
-named as first drawn (before the library-wide renames)."""
+(recipes.too_close) or on its twin's wavetable is made again (in a bank too
+crowded for that, the draw off the twin's table that is close to the fewest
+sounds is kept). Presets are named as first drawn (before the library-wide
+renames)."""
 import zlib
 
 import recipes
