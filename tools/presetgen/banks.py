@@ -4,7 +4,9 @@ import zlib
 import levels
 import names
 import recipes
+import revisions
 import showcase
+import stereo
 import transients
 import voicing
 from banks_common import Bank, Preset
@@ -105,7 +107,10 @@ def build(params, trims=None):
         else:
             banks.append(recipe_bank(params, name, count, style))
         assert len(banks[-1].presets) == count, (name, len(banks[-1].presets))
+    revisions.apply(params, banks, {name: style for name, _, style in BANK_PLAN if style})
     names.unique_across(banks, seed_of, Rand)
+    names.spread_words(banks, seed_of, Rand)
     voicing.apply(banks, params)
+    stereo.apply(banks)
     levels.apply(banks, trims)
     return banks

@@ -9,6 +9,7 @@ class Preset:
         self.transient = transient    # (ref, rate, root, loop start, loop end, loop on) or None
         self.variant = variant        # the recipe it was made with
         self.designed = None          # fingerprint before voicing.apply corrected it
+        self.revision = ""            # what revisions.py changed after the first draw, and why
 
 
 class Bank:

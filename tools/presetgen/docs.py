@@ -4,8 +4,11 @@ import inspect
 from collections import Counter
 
 import levels
+import names
 import recipes
+import revisions
 import showcase
+import stereo
 import transients
 import voicing
 
@@ -40,7 +43,9 @@ def markdown(built):
            "ranges by a random source seeded with the bank's name, so each run gives the same banks. A bank's",
            "style decides the model, converter resolution, which extras are allowed and the category mix.",
            "Names join a word that colours the sound with a word that says what it is, unique across the library: "
-           "a name that an earlier bank already has is drawn again for the later preset.", "",
+           "a name that an earlier bank already has is drawn again for the later preset. No colouring word carries "
+           "more than {} names: later presets of a word used that often draw another, keeping their noun.".format(
+               names.WORD_LIMIT), "",
            "| Bank | Presets | Character | Categories |", "|---|---|---|---|"]
     for bank in built:
         counts = Counter(p.category for p in bank.presets)
@@ -62,7 +67,21 @@ def markdown(built):
             "loudness or still sounds at -80 dBFS 4 s after its release, that contradicts its category or "
             "nearly duplicates another preset of its bank; and the library fails when fewer than 95 % of its "
             "chords lie within 4 LU of the median.", ""]
-    out += ["## WTB Transients", "", " ".join(inspect.cleandoc(transients.__doc__).split()), "",
+    out += ["## Stereo in the classic banks", "", " ".join(inspect.cleandoc(stereo.__doc__).split()), "",
+            "| Bank | Voice spread | Decision |", "|---|---|---|"]
+    for bank in built:
+        if bank.name in stereo.BANK_DECISIONS:
+            spread = stereo.SPREAD.get(bank.name, 0)
+            count = sum(1 for p in bank.presets if p.values.get("spread"))
+            out.append("| {} | {} | {} |".format(bank.name, "{} % on {} presets".format(spread, count) if spread
+                                                   else "none", stereo.BANK_DECISIONS[bank.name]))
+    out += ["", "## Second drafts", "", " ".join(inspect.cleandoc(revisions.__doc__).split()), ""]
+    for bank in built:
+        for n, preset in enumerate(bank.presets):
+            if preset.revision:
+                out.append("- {} {} ({} / {}): {}.".format(bank.name, n, preset.category, preset.name,
+                                                           preset.revision))
+    out += ["", "## WTB Transients", "", " ".join(inspect.cleandoc(transients.__doc__).split()), "",
             "| Sample | Category | Root | Loop |", "|---|---|---|---|"]
     for file_name, category, root, loop in transients.SAMPLES:
         out.append("| WTB Library/{}.wav | {} | {} | {} |".format(

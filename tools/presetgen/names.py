@@ -131,6 +131,53 @@ NOUNS = {
            "Insect", "Creature", "Ghost", "Rocket", "Meteor", "Spiral", "Riser", "Drop", "Rumble"],
 }
 
+# More colouring words, drawn when a word of the lists above already colours
+# WORD_LIMIT names (see spread_words); the first draw of every name keeps to
+# the lists above, so the seeded draws of the sounds stay as they are.
+MORE_COMMON_COLOURS = [
+    "Ochre", "Umber", "Russet", "Tawny", "Sepia", "Saffron", "Scarlet", "Coral", "Teal", "Pewter", "Linen",
+    "Flaxen", "Mossy", "Dappled", "Dewy", "Feathered", "Lacquered", "Marbled", "Smoked", "Sooty", "Wintry",
+    "Rainy", "Gleaming", "Glinting", "Ember", "Fallow", "Sandy", "Chalky", "Inky", "Cinder", "Briny",
+    "Weathered", "Tarnished", "Kindled", "Starry", "Salted", "Sunlit", "Moonlit", "Frayed", "Rainswept", "Cedar",
+    "Birch", "Willow", "Vernal", "Burnt", "Clouded", "Speckled", "Rippled", "Velveteen", "Glimmering",
+]
+
+MORE_COLOURS = {
+    "Bass": ["Brawny", "Burly", "Sludgy", "Murky", "Rumbling", "Gravel", "Hefty", "Grounded", "Chunky", "Boggy"],
+    "Lead": ["Shrill", "Searing", "Agile", "Eager", "Urgent", "Gallant", "Lilting", "Spirited", "Brilliant",
+             "Ringing"],
+    "Pad": ["Downy", "Balmy", "Placid", "Tranquil", "Feathery", "Cushioned", "Lulling", "Soothing", "Dozing",
+            "Woollen"],
+    "Strings": ["Cantabile", "Tremulous", "Yearning", "Graceful", "Poised", "Stirring", "Pensive", "Sonorous",
+                "Longing", "Singing"],
+    "Brass": ["Regal", "Ceremonial", "Martial", "Jubilant", "Rousing", "Clarion", "Lusty", "Stately", "Gallant",
+              "Glorious"],
+    "Keys": ["Saloon", "Cafe", "Lamplit", "Porch", "Sparkly", "Tinny", "Candlelit", "Attic", "Plinking",
+             "Nightly"],
+    "Organ": ["Hymnal", "Abbey", "Mission", "Minster", "Seaside", "Boardwalk", "Revival", "Evensong", "Pumped",
+              "Reedy"],
+    "Bell": ["Frosty", "Festive", "Tinkly", "Vesper", "Silvery", "Lucent", "Pure", "Twinkling", "Chapel",
+             "Midnight"],
+    "Pluck": ["Flicked", "Strummed", "Twangy", "Prickly", "Zippy", "Pert", "Brisk", "Dainty", "Nippy", "Pinched"],
+    "Synth": ["Neon", "Synthetic", "Binary", "Circuit", "Voltage", "Diode", "Transistor", "Silicon", "Quartz",
+              "Laser"],
+    "Sweep": ["Orbiting", "Ebbing", "Tilting", "Veering", "Looming", "Undulating", "Roaming", "Meandering",
+              "Drifting", "Wheeling"],
+    "Vox": ["Murmured", "Crooning", "Cooing", "Intoned", "Keening", "Cloister", "Vesper", "Lilting", "Psalmic",
+            "Choirloft"],
+    "Atmosphere": ["Brooding", "Murky", "Desolate", "Windswept", "Barren", "Boreal", "Starless", "Moonless",
+                   "Sombre", "Foggy"],
+    "Arp": ["Twinkling", "Scurrying", "Darting", "Fluttering", "Whirring", "Pattering", "Zigzag", "Bubbly",
+            "Hurried", "Flickering"],
+    "Percussion": ["Thudding", "Clanking", "Tinny", "Slapped", "Muffled", "Rapping", "Pattering", "Skinned",
+                   "Rattled", "Clacking"],
+    "FX": ["Fizzing", "Sparking", "Garbled", "Scrambled", "Unhinged", "Feral", "Spooky", "Bleeping", "Cosmic",
+           "Wayward"],
+}
+
+WORD_LIMIT = 15  # names one colouring word may carry across the library
+
+
 # Makers, products, people and the like: never part of a name.
 DENIED = [
     "moog", "korg", "roland", "yamaha", "casio", "oberheim", "sequential", "prophet", "jupiter", "juno",
@@ -179,4 +226,46 @@ def unique_across(banks, seed_of, rand):
                 in_bank.add(new.lower())
                 preset.name = new
         seen |= {p.name.lower() for p in bank.presets}
+    return renamed
+
+
+def colour_of(name):
+    return name.split(" ", 1)[0]
+
+
+def spread_words(banks, seed_of, rand):
+    """Gives the colouring word of a name to WORD_LIMIT presets at most: in
+    library order, the first WORD_LIMIT presets keep a word, every later one
+    gets another word of its category (the lists above and the MORE_ lists)
+    that is still under the limit, keeping its noun. The draw is seeded by
+    the preset's bank and name. Returns {(bank, old): new}."""
+    uses = {}
+    keep = set()
+    for bank in banks:
+        for n, preset in enumerate(bank.presets):
+            word = colour_of(preset.name)
+            if uses.get(word, 0) < WORD_LIMIT:
+                uses[word] = uses.get(word, 0) + 1
+                keep.add((bank.name, n))
+    taken = {p.name.lower() for bank in banks for p in bank.presets}
+    renamed = {}
+    for bank in banks:
+        for n, preset in enumerate(bank.presets):
+            if (bank.name, n) in keep:
+                continue
+            r = rand(seed_of(bank.name + "/" + preset.name + "/word"))
+            words = [w for w in COLOURS[preset.category] + COMMON_COLOURS + MORE_COMMON_COLOURS
+                     + MORE_COLOURS[preset.category] if uses.get(w, 0) < WORD_LIMIT]
+            noun = preset.name.split(" ", 1)[1]
+            for _ in range(400):
+                word = r.pick(words)
+                name = word + " " + noun
+                if name.lower() not in taken and not contains_denied(name) and word != noun.split()[-1]:
+                    break
+            else:
+                raise RuntimeError("out of words for " + preset.name)
+            uses[word] = uses.get(word, 0) + 1
+            taken.add(name.lower())
+            renamed[(bank.name, preset.name)] = name
+            preset.name = name
     return renamed
