@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+// JUCE's own step of its Linux message loop; runDispatchLoopUntil, which
+// wraps it, is compiled only with modal loops.
+namespace juce {
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
+
 namespace qm::test {
 
 struct BinaryCase

@@ -12,12 +12,6 @@
 #include <random>
 #include <thread>
 
-// JUCE's own step of its Linux message loop; runDispatchLoopUntil, which
-// wraps it, is compiled only with modal loops.
-namespace juce {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
-
 namespace qm::test {
 namespace {
 

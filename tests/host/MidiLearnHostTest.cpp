@@ -5,12 +5,6 @@
 #include "tests/host/HostTestSupport.h"
 #include "tests/support/ScopedHome.h"
 
-// JUCE's own step of its Linux message loop; runDispatchLoopUntil, which
-// wraps it, is compiled only with modal loops.
-namespace juce {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
-
 namespace qm::test {
 namespace {
 

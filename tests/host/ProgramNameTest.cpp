@@ -3,12 +3,6 @@
 // sound. VST3 and LV2 wrappers have no such message for a single program.
 #include "tests/host/HostTestSupport.h"
 
-// JUCE's own step of its Linux message loop; runDispatchLoopUntil, which
-// wraps it, is compiled only with modal loops.
-namespace juce {
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
-
 namespace qm::test {
 namespace {
 

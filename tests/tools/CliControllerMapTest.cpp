@@ -30,13 +30,8 @@ protected:
         track.addEvent(juce::MidiMessage::noteOn(1, 57, static_cast<juce::uint8>(100)), 0.0);
         track.addEvent(juce::MidiMessage::controllerEvent(1, 7, 0), 480.0);
         track.addEvent(juce::MidiMessage::noteOff(1, 57), 960.0);
-        juce::MidiFile midiFile;
-        midiFile.setTicksPerQuarterNote(480);
-        midiFile.addTrack(track);
         const auto path = file("song.mid");
-        path.deleteFile(); // a stream on an existing file appends
-        juce::FileOutputStream stream(path);
-        EXPECT_TRUE(midiFile.writeTo(stream));
+        EXPECT_TRUE(qm::test::writeMidiFile(track, path));
         return path;
     }
 
@@ -50,13 +45,7 @@ protected:
         args.addArray(extra);
         const auto run = runCli(args);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(out.createInputStream().release(), true));
-        if (reader == nullptr)
-            return {};
-        juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
-        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-        return std::vector<float>(audio.getReadPointer(0), audio.getReadPointer(0) + audio.getNumSamples());
+        return readLeftChannel(out);
     }
 
     juce::TemporaryFile dir;

@@ -31,13 +31,7 @@ protected:
         args.addArray({ "--out", out.getFullPathName() });
         const auto run = runTool(args);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(out.createInputStream().release(), true));
-        if (reader == nullptr)
-            return {};
-        juce::AudioBuffer<float> audio(2, static_cast<int>(reader->lengthInSamples));
-        reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-        return std::vector<float>(audio.getReadPointer(0), audio.getReadPointer(0) + audio.getNumSamples());
+        return qm::test::readLeftChannel(out);
     }
 
     juce::TemporaryFile dir;
@@ -158,14 +152,8 @@ TEST_F(Cli, RenderPlaysAMidiFile)
     juce::MidiMessageSequence track;
     track.addEvent(juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(90)), 0.0);
     track.addEvent(juce::MidiMessage::noteOff(1, 64), 480.0);
-    juce::MidiFile midiFile;
-    midiFile.setTicksPerQuarterNote(480);
-    midiFile.addTrack(track);
     const auto midiPath = file("song.mid");
-    {
-        juce::FileOutputStream stream(midiPath);
-        ASSERT_TRUE(midiFile.writeTo(stream));
-    }
+    ASSERT_TRUE(qm::test::writeMidiFile(track, midiPath));
     const auto out = file("song.wav");
     const auto run =
         runTool({ "render", "--out", out.getFullPathName(), "--seconds", "0.2", "--midi", midiPath.getFullPathName() });
@@ -179,16 +167,10 @@ TEST_F(Cli, ChannelPicksOnePartOfAMidiFile)
     juce::MidiMessageSequence track;
     track.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)), 0.0);
     track.addEvent(juce::MidiMessage::noteOff(1, 60), 240.0);
-    track.addEvent(juce::MidiMessage::noteOn(2, 72, static_cast<juce::uint8>(100)), 960.0);
+    track.addEvent(juce::MidiMessage::noteOn(2, 72, static_cast<juce::uint8>(100)), 960.0); // at 1 s
     track.addEvent(juce::MidiMessage::noteOff(2, 72), 1200.0);
-    juce::MidiFile midiFile;
-    midiFile.setTicksPerQuarterNote(480); // 120 bpm: the second part starts at 1 s
-    midiFile.addTrack(track);
     const auto midiPath = file("parts.mid");
-    {
-        juce::FileOutputStream stream(midiPath);
-        ASSERT_TRUE(midiFile.writeTo(stream));
-    }
+    ASSERT_TRUE(qm::test::writeMidiFile(track, midiPath));
     const juce::StringArray common { "--seconds", "1.5", "--midi", midiPath.getFullPathName(), "--set", "e2r=0" };
     auto first = common, second = common;
     first.addArray({ "--channel", "1" });
@@ -231,14 +213,8 @@ TEST_F(Cli, MpeRendersEachNoteWithItsChannelsBend)
     track.addEvent(juce::MidiMessage::pitchWheel(2, 8192 + 2048), 0.0);
     track.addEvent(juce::MidiMessage::noteOn(2, 57, static_cast<juce::uint8>(100)), 0.0);
     track.addEvent(juce::MidiMessage::noteOff(2, 57), 960.0);
-    juce::MidiFile midiFile;
-    midiFile.setTicksPerQuarterNote(480);
-    midiFile.addTrack(track);
     const auto midiPath = file("mpe.mid");
-    {
-        juce::FileOutputStream stream(midiPath);
-        ASSERT_TRUE(midiFile.writeTo(stream));
-    }
+    ASSERT_TRUE(qm::test::writeMidiFile(track, midiPath));
     const juce::StringArray common { "--seconds", "0.6", "--midi", midiPath.getFullPathName() };
     auto zone = common;
     zone.add("--mpe");

@@ -136,6 +136,24 @@ TEST_F(Pages, MidiChannelAndVelocityCurveAreStored)
     EXPECT_EQ(settings().getIntValue("velCurve", -1), 2);
 }
 
+// MPE belongs to the instance: the page switches it without touching the
+// player's settings, and shows it switched by a controller when it opens.
+TEST_F(Pages, MpeIsTheInstancesOption)
+{
+    auto& shell = openEditor();
+    auto& options = shell.getOptionsOverlay();
+    options.getMpeBox().setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_TRUE(processor->isMpeOn());
+    EXPECT_FALSE(settings().containsKey("mpe"));
+    options.getMpeBox().setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_FALSE(processor->isMpeOn());
+
+    processor->setMpe(true); // as the zone configuration message does
+    options.setVisible(false);
+    options.setVisible(true);
+    EXPECT_EQ(options.getMpeBox().getSelectedId(), 2);
+}
+
 TEST_F(Pages, TooltipsAreOnUntilSwitchedOff)
 {
     ASSERT_FALSE(settings().containsKey("tooltips"));

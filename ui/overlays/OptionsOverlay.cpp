@@ -59,7 +59,7 @@ OptionsOverlay::OptionsOverlay(QuenmoraProcessor& owner, QuenmoraEditor& parentE
     tooltipsBox.addItem("Tooltips on", 1);
     tooltipsBox.addItem("Tooltips off", 2);
     mpeBox.addItem("Off", 1);
-    mpeBox.addItem("Lower zone: master 1, notes 2-16", 2);
+    mpeBox.addItem("Lower zone, channels 1-16", 2);
     for (auto* box : { &sizeBox, &channelBox, &velocityBox, &tooltipsBox, &mpeBox })
         addAndMakeVisible(*box);
     showCurrentValues();

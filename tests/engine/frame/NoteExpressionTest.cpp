@@ -149,11 +149,10 @@ TEST_F(NoteExpressionEngine, PressureAndSlideMoveOnlyTheirOwnNote)
     EXPECT_EQ(voiceOf(e, 64)->ampLevel, level64) << "slide is not pressure";
 }
 
-// One voice plays the newest key and carries the expression of the finger
-// on it.
-TEST_F(NoteExpressionEngine, MonoVoiceFollowsTheNewestKey)
+// Two fingers in a one-voice mode: C4 on channel 2 bent a semitone, then E4
+// on channel 3 bent three. Returns the pitch C4 played alone.
+int32_t playTwoFingers(qm::Engine& e)
 {
-    setParam(e, param::keymode, 3); // mono
     e.setChannelPitch(2, kSemitone);
     e.setChannelPitch(3, 3 * kSemitone);
     e.noteOnFromChannel(60, 100, 2);
@@ -161,6 +160,15 @@ TEST_F(NoteExpressionEngine, MonoVoiceFollowsTheNewestKey)
     const int32_t first = voiceOf(e, 60)->oscPitch;
     e.noteOnFromChannel(64, 100, 3);
     renderChunks(e, 1);
+    return first;
+}
+
+// One voice plays the newest key and carries the expression of the finger
+// on it.
+TEST_F(NoteExpressionEngine, MonoVoiceFollowsTheNewestKey)
+{
+    setParam(e, param::keymode, 3); // mono
+    const int32_t first = playTwoFingers(e);
     EXPECT_EQ(voiceOf(e, 64)->oscPitch, first + (4 + 2) * kSemitone);
 }
 
@@ -170,13 +178,7 @@ TEST_F(NoteExpressionEngine, UnisonStackReturnsWithTheOlderFingersBend)
 {
     setParam(e, param::keymode, 4); // unison
     setParam(e, param::poly, 1);
-    e.setChannelPitch(2, kSemitone);
-    e.setChannelPitch(3, 3 * kSemitone);
-    e.noteOnFromChannel(60, 100, 2);
-    renderChunks(e, 1);
-    const int32_t first = voiceOf(e, 60)->oscPitch;
-    e.noteOnFromChannel(64, 100, 3);
-    renderChunks(e, 1);
+    const int32_t first = playTwoFingers(e);
     e.noteOff(64);
     renderChunks(e, 1);
     ASSERT_NE(voiceOf(e, 60), nullptr);
