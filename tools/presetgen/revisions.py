@@ -46,6 +46,18 @@ EDITS = [
      "barely moved (its spectral centroid swung 0.3 octave): Env3 now carries the body's wave position across "
      "the table and back and a slow LFO turns a resonant filter against it (1.3 octaves), the body louder "
      "against the noise"),
+    # The same fault in the bank's other sweeps: their LFO moved the wave oscillator's position, which the
+    # looped sample replaces, while the body on the sub stood still (Direct mode).
+    ("WTB Transients", "Breathing Flow", {"submode": SUB["offset"], "lfovcf": 40, "emph": 36, "oscmix": 72},
+     "barely moved (centroid swing 0.5 octave): the body follows the LFO's wave sweep (sub in Offset mode, "
+     "same centre) and the LFO turns a resonant filter with it (1.5 octaves)"),
+    ("WTB Transients", "Breathing Tide",
+     {"submode": SUB["offset"], "wavsub": 24, "lfovcf": 40, "emph": 36, "oscmix": 72},
+     "barely moved (centroid swing 0.4 octave): the body follows the LFO's wave sweep (sub in Offset mode, "
+     "same centre) and the LFO turns a resonant filter with it (0.9 octave)"),
+    ("WTB Transients", "Closing Spiral", {"submode": SUB["offset"], "wavsub": 31, "oscmix": 72},
+     "barely moved (centroid swing 0.3 octave): the body follows the LFO's wave sweep (sub in Offset mode, "
+     "same centre), louder against the sample (1.2 octaves)"),
 ]
 
 
