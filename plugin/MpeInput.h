@@ -131,6 +131,8 @@ template <typename Target> bool MpeInput::handle(const juce::MidiMessage& m, Vel
         target.setChannelPitch(channel, memberBendPitch(m.getPitchWheelValue()));
     else if (m.isChannelPressure())
         target.setChannelPressure(channel, m.getChannelPressureValue());
+    else if (m.isAftertouch()) // a member channel holds one note: its key's pressure is the channel's
+        target.setChannelPressure(channel, m.getAfterTouchValue());
     else if (m.isControllerOfType(kControllerSlide))
         target.setChannelSlide(channel, m.getControllerValue());
     else if (m.isControllerOfType(kControllerAllNotesOff))

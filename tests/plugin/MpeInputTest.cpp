@@ -92,6 +92,7 @@ TEST_F(MpeZone, MemberChannelsCarryTheirOwnExpression)
         { juce::MidiMessage::pitchWheel(3, 0), { "pitch ch3 -12288" } },
         { juce::MidiMessage::pitchWheel(3, 8192), { "pitch ch3 0" } },
         { juce::MidiMessage::channelPressureChange(4, 77), { "pressure ch4 77" } },
+        { juce::MidiMessage::aftertouchChange(4, 60, 55), { "pressure ch4 55" } },
         { juce::MidiMessage::controllerEvent(5, 74, 33), { "slide ch5 33" } },
         { juce::MidiMessage::controllerEvent(5, 123, 0), { "all off soft" } },
         { juce::MidiMessage::controllerEvent(5, 1, 100), {} }, // the wheel is the master channel's

@@ -1,5 +1,6 @@
 // The quenmora command-line tool, run as a separate process.
 #include "CliRun.h"
+#include "tests/support/PeriodEstimate.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -185,23 +186,6 @@ TEST_F(Cli, ChannelPicksOnePartOfAMidiFile)
     EXPECT_EQ(onsetAfter(one, secondPart, 0.01f), -1);
     EXPECT_GE(onsetAfter(two, 0, 0.01f), secondPart);
     EXPECT_LT(onsetAfter(two, 0, 0.01f), secondPart + 441);
-}
-
-// The lag in [minLag, maxLag] at which x (from `from`, over `length`)
-// best matches itself: the period in samples of a steady tone.
-int periodOf(const std::vector<float>& x, size_t from, size_t length, int minLag, int maxLag)
-{
-    int best = minLag;
-    double bestScore = -1.0;
-    for (int lag = minLag; lag <= maxLag; ++lag)
-    {
-        double sum = 0.0;
-        for (size_t i = from; i < from + length; ++i)
-            sum += static_cast<double>(x[i]) * x[i + static_cast<size_t>(lag)];
-        if (sum > bestScore)
-            bestScore = sum, best = lag;
-    }
-    return best;
 }
 
 // A note on member channel 2 bent by +12 semitones (a quarter of the
