@@ -176,17 +176,6 @@ void Engine::convertMix(float* left, float* right, int n, HeldMix& mix)
     OutputStage::processPair(outputLeft, outputRight, mixLeft.data(), mixRight.data(), left, right, n, gain);
 }
 
-void Engine::pickUpTransient()
-{
-    std::unique_lock<std::mutex> lock(transientMutex, std::try_to_lock);
-    if (!lock.owns_lock() || pendingTransient == audioTransient)
-        return; // busy: the next block picks it up
-    // Between two setTransient calls at most one replacement happens, so the
-    // retired slot is always free here.
-    retiredTransient = std::move(audioTransient);
-    audioTransient = pendingTransient;
-}
-
 void Engine::checkWaveSet()
 {
     // Released at the end of this function, never as the last reference: a
@@ -309,22 +298,8 @@ void Engine::setUserWave(const int8_t* bytes)
 std::shared_ptr<const WaveSet> Engine::getWaveSet() const { return std::atomic_load(&mainWaveSet); }
 std::shared_ptr<const WaveSet> Engine::getUpperWaveSet() const { return std::atomic_load(&upperWaveSet); }
 
-void Engine::setTransient(std::shared_ptr<const Transient> transient)
-{
-    std::shared_ptr<const Transient> released;
-    {
-        std::lock_guard<std::mutex> lock(transientMutex);
-        released = std::move(retiredTransient);
-        pendingTransient = std::move(transient);
-    }
-    // `released` frees here, on this thread, outside the lock.
-}
-
-std::shared_ptr<const Transient> Engine::getTransient() const
-{
-    std::lock_guard<std::mutex> lock(transientMutex);
-    return pendingTransient;
-}
+void Engine::setTransient(std::shared_ptr<const Transient> next) { transientHandOver.publish(std::move(next)); }
+std::shared_ptr<const Transient> Engine::getTransient() const { return transientHandOver.published(); }
 
 void Engine::setPitchBend(int value) { pitchBend = std::clamp((value - 8192) * 32767 / 8191, -32767, 32767); }
 

@@ -121,7 +121,7 @@ private:
     friend struct EngineProbe; // tests read the inner state through it
 
     void renderSpan(float* left, float* right, int n, double tempo);
-    void pickUpTransient();
+    void pickUpTransient() { audioTransient = transientHandOver.take(); }
     void pickUpKeyTuning() { allocator.setKeyTuning(keyTuning.take()); }
     void checkWaveSet();
     void stepArpeggiator(int count, double tempo);
@@ -222,15 +222,10 @@ private:
     UserWave userWave {};
     mutable std::mutex userWaveMutex;
 
-    // Transient hand-over. The audio thread takes the pending one with a
-    // try-lock (it never waits for the message thread) and leaves the one it
-    // replaces in retiredTransient, which the next setTransient frees on the
-    // message thread: the audio thread never drops a last reference.
-    std::shared_ptr<const Transient> pendingTransient;
-    std::shared_ptr<const Transient> retiredTransient;
-    mutable std::mutex transientMutex;
-    std::shared_ptr<const Transient> audioTransient; // audio thread only
-
+    // The transient and the key tuning reach the audio thread without a wait
+    // or a free there (AudioHandOver).
+    AudioHandOver<Transient> transientHandOver;
+    const Transient* audioTransient = nullptr; // audio thread only
     AudioHandOver<KeyTuning> keyTuning;
 
     double tempo = 120.0;

@@ -165,7 +165,7 @@ void Engine::renderVoices(int offset, int count)
     k.vintage = isOn(param::vintage);
     if (audioTransient != nullptr && audioTransient->playable())
     {
-        k.transient = audioTransient.get();
+        k.transient = audioTransient;
         k.wavesOsc = blockParams[param::wavosc];
         k.env1ToWaves = blockParams[param::e1wav];
         k.bits = intParam(param::bits);
