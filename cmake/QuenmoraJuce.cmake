@@ -84,7 +84,7 @@ juce_add_plugin(Quenmora
     VERSION ${PROJECT_VERSION}
     PLUGIN_MANUFACTURER_CODE ${QUENMORA_MANUFACTURER_CODE}
     PLUGIN_CODE ${QUENMORA_PLUGIN_CODE}
-    FORMATS VST3 VST LV2 Standalone
+    FORMATS VST3 VST Standalone
     IS_SYNTH TRUE
     NEEDS_MIDI_INPUT TRUE
     NEEDS_MIDI_OUTPUT FALSE
@@ -92,7 +92,6 @@ juce_add_plugin(Quenmora
     EDITOR_WANTS_KEYBOARD_FOCUS TRUE
     VST3_CATEGORIES Instrument Synth
     VST2_CATEGORY kPlugCategSynth
-    LV2URI "${QUENMORA_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB_RECURSE QUENMORA_SHARED_SOURCES CONFIGURE_DEPENDS plugin/*.cpp library/*.cpp ui/*.cpp)
@@ -138,9 +137,13 @@ target_link_libraries(Quenmora INTERFACE
 add_library(quenmora_shared INTERFACE)
 target_link_libraries(quenmora_shared INTERFACE Quenmora)
 
-# Debian's JUCE falls back to the product name as LV2 URI unless the wrapper
-# sees the URI as a definition of its own.
-target_compile_definitions(Quenmora_LV2 PRIVATE "JucePlugin_LV2URI=\"${QUENMORA_LV2_URI}\"")
+if(QUENMORA_FUZZ)
+    return() # the fuzzing tree builds only the fuzz programs
+endif()
+
+# The LV2 plug-in is our own glue (formats/lv2), not JUCE's wrapper: a
+# control port per parameter, which LV2 hosts show, automate and store.
+include(cmake/QuenmoraLv2.cmake)
 
 # A plug-in binary exports its format's entry points only (see the map).
 foreach(format VST3 VST LV2)
@@ -148,21 +151,8 @@ foreach(format VST3 VST LV2)
     set_property(TARGET Quenmora_${format} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/cmake/plugin_exports.map")
 endforeach()
 
-# Release version and plain scale-point values in the LV2 description (see
-# the script); runs after JUCE's helper has written the description.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-add_custom_command(TARGET Quenmora_LV2 POST_BUILD
-    COMMAND Python3::Interpreter "${CMAKE_SOURCE_DIR}/cmake/lv2_description.py"
-            "$<TARGET_FILE_DIR:Quenmora_LV2>/dsp.ttl" "${PROJECT_VERSION}"
-    VERBATIM)
-
-if(QUENMORA_FUZZ)
-    return() # the fuzzing tree builds only the fuzz programs
-endif()
-
 # The factory library as presets (tools/factorypresets): in the LV2 bundle,
-# in place of the one preset JUCE's helper writes for the single program, and
-# as VST3 preset files for the folder VST3 hosts list under vendor and name
+# whose description the same tool writes, and as VST3 preset files for the folder VST3 hosts list under vendor and name
 # (not installed: README, "Playing it in a DAW"). The preset files
 # name the component's class ID, which JUCE makes of fixed digits and the
 # manufacturer and plug-in codes.
@@ -177,6 +167,7 @@ foreach(format IN ITEMS LV2 VST3)
 endforeach()
 add_custom_command(TARGET Quenmora_LV2 POST_BUILD
     COMMAND quenmora_factory_presets lv2 "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_LV2_URI}"
+            "$<TARGET_FILE_NAME:Quenmora_LV2>"
     VERBATIM)
 add_custom_command(TARGET Quenmora_VST3 POST_BUILD
     COMMAND quenmora_factory_presets vst3 "${QUENMORA_VST3_PRESET_DIR}" "${QUENMORA_VST3_CLASS_ID}"
@@ -189,7 +180,7 @@ add_custom_target(quenmora_stage ALL
     COMMAND "${CMAKE_COMMAND}" -E copy_directory
             "$<GENEX_EVAL:$<TARGET_PROPERTY:Quenmora_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>" "${QUENMORA_PLUGIN_DIR}/Quenmora.vst3"
     COMMAND "${CMAKE_COMMAND}" -E copy_directory
-            "$<GENEX_EVAL:$<TARGET_PROPERTY:Quenmora_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
+            "$<TARGET_FILE_DIR:Quenmora_LV2>" "${QUENMORA_PLUGIN_DIR}/Quenmora.lv2"
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_VST>" "${QUENMORA_PLUGIN_DIR}/Quenmora.so"
     COMMAND "${CMAKE_COMMAND}" -E copy "$<TARGET_FILE:Quenmora_Standalone>" "${QUENMORA_BIN_DIR}/Quenmora"
     VERBATIM)

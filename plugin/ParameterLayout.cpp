@@ -41,6 +41,8 @@ struct CentredRow
 // Delay time centres on 300 ms, reverb pre-delay on 40 ms.
 constexpr CentredRow kCentredRows[] = { { param::dltime, 300.0f }, { param::rvpre, 40.0f } };
 
+} // namespace
+
 std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
 {
     const ParamDef& d = paramDefs[row];
@@ -63,7 +65,10 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter(int row)
     }
 }
 
-} // namespace
+float valueAsHeld(const juce::RangedAudioParameter& parameter, float value)
+{
+    return parameter.convertFrom0to1(parameter.convertTo0to1(value));
+}
 
 float parameterSkew(int row)
 {

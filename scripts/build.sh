@@ -13,6 +13,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev fontconfig fonts-dejavu-core
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev
+    lv2-dev
     xvfb xauth
 )
 

@@ -2,6 +2,7 @@
 // version, buses, latency, tail, programs and the parameter list, in each
 // format as JUCE's hosting reads it; the LV2 description as lilv (the library
 // LV2 hosts use) reads it.
+#include "formats/lv2/Lv2PortLayout.h"
 #include "params/ParamDefs.h"
 #include "plugin/ProductVersion.h"
 #include "plugin/QuenmoraProcessor.h"
@@ -72,7 +73,9 @@ TEST_P(Metadata, InstanceHasNoInputsAndNoLatency)
 
 // Every parameter of the processor with its name, default, value (a new
 // instance plays the first factory sound), steps and value texts, as the
-// host sees them. LV2 hosts list them in an order of their own.
+// host sees them. LV2 hosts list them in an order of their own, and an LV2
+// control port's default is the sound a new instance plays, so that a
+// host's controls show that sound from the start.
 TEST_P(Metadata, ParametersAreTheProcessorsOwn)
 {
     auto plugin = load();
@@ -100,7 +103,7 @@ TEST_P(Metadata, ParametersAreTheProcessorsOwn)
             return (ranged->convertFrom0to1(normalised) - d.min) / (d.max - d.min);
         };
         const bool lv2 = GetParam().format == qm::host::Format::lv2;
-        EXPECT_NEAR(parameter->getDefaultValue(), lv2 ? linear(own[i]->getDefaultValue()) : own[i]->getDefaultValue(),
+        EXPECT_NEAR(parameter->getDefaultValue(), lv2 ? linear(own[i]->getValue()) : own[i]->getDefaultValue(),
                     1.0e-5f);
         EXPECT_NEAR(parameter->getValue(), lv2 ? linear(own[i]->getValue()) : own[i]->getValue(), 1.0e-5f);
         if (GetParam().format == qm::host::Format::vst3)
@@ -194,53 +197,64 @@ TEST_F(Lv2Description, CarriesAReleaseVersion)
     EXPECT_EQ(microVersion % 2, 0) << microVersion;
 }
 
-// Parameters are described in plain units, so a host's menu entry must
-// carry the plain value of its choice: picking "2.3" sets Model to 2.
-TEST_F(Lv2Description, MenuEntriesCarryPlainValues)
+// A control port per parameter row, named by the row's identifier, in plain
+// units: its range is the row's, it starts at the value the sound of a new
+// instance holds, and a menu entry carries the plain value of its choice
+// (picking "2.3" sets Model to 2).
+TEST_F(Lv2Description, EveryRowIsAControlPortInPlainUnits)
 {
-    const auto find = [&](const LilvNode* subject, const char* property) {
-        return own(lilv_world_get(world, subject, uri(property), nullptr));
-    };
+    QuenmoraProcessor reference;
+    const auto& processorParameters = reference.getParameters();
+    LilvNode* input = uri(LV2_CORE__InputPort);
+    LilvNode* control = uri(LV2_CORE__ControlPort);
     for (int row = 0; row < qm::kNumParams; ++row)
     {
         const auto& d = qm::paramDefs[row];
         SCOPED_TRACE(d.id);
-        const LilvNode* parameter = uri((juce::String("urn:tallowin:quenmora:") + d.id).toRawUTF8());
-        const LilvNode* minimum = find(parameter, LV2_CORE__minimum);
-        const LilvNode* maximum = find(parameter, LV2_CORE__maximum);
-        ASSERT_TRUE(minimum != nullptr && maximum != nullptr);
-        EXPECT_FLOAT_EQ(lilv_node_as_float(minimum), d.min);
-        EXPECT_FLOAT_EQ(lilv_node_as_float(maximum), d.max);
+        LilvNode* symbol = own(lilv_new_string(world, d.id));
+        const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin, symbol);
+        ASSERT_NE(port, nullptr);
+        EXPECT_TRUE(lilv_port_is_a(plugin, port, input) && lilv_port_is_a(plugin, port, control));
+        EXPECT_EQ(lilv_port_get_index(plugin, port), qm::lv2::parameterPort(row));
+        LilvNode *def = nullptr, *minimum = nullptr, *maximum = nullptr;
+        lilv_port_get_range(plugin, port, &def, &minimum, &maximum);
+        own(def), own(minimum), own(maximum);
+        ASSERT_TRUE(def != nullptr && minimum != nullptr && maximum != nullptr);
+        EXPECT_EQ(lilv_node_as_float(minimum), d.min);
+        EXPECT_EQ(lilv_node_as_float(maximum), d.max);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(processorParameters[row]);
+        EXPECT_EQ(lilv_node_as_float(def), ranged->convertFrom0to1(ranged->getValue()));
 
-        LilvNodes* points = lilv_world_find_nodes(world, parameter, uri(LV2_CORE__scalePoint), nullptr);
+        LilvScalePoints* points = lilv_port_get_scale_points(plugin, port);
         const juce::StringArray choices = juce::StringArray::fromTokens(d.choices, "|", "");
-        if (d.kind == qm::ParamKind::choice)
+        EXPECT_EQ(points == nullptr ? 0 : static_cast<int>(lilv_scale_points_size(points)),
+                  d.kind == qm::ParamKind::choice ? choices.size() : 0);
+        if (points != nullptr)
         {
-            EXPECT_EQ(static_cast<int>(lilv_nodes_size(points)), choices.size());
-        }
-        LILV_FOREACH(nodes, i, points)
-        {
-            const LilvNode* point = lilv_nodes_get(points, i);
-            const LilvNode* label = find(point, "http://www.w3.org/2000/01/rdf-schema#label");
-            const LilvNode* value = find(point, "http://www.w3.org/1999/02/22-rdf-syntax-ns#value");
-            ASSERT_TRUE(label != nullptr && value != nullptr);
-            const float plainValue = lilv_node_as_float(value);
-            EXPECT_FLOAT_EQ(plainValue, std::round(plainValue));
-            if (d.kind == qm::ParamKind::choice)
+            LILV_FOREACH(scale_points, i, points)
             {
-                EXPECT_EQ(choices[static_cast<int>(plainValue - d.min)], lilv_node_as_string(label));
+                const LilvScalePoint* point = lilv_scale_points_get(points, i);
+                const float plainValue = lilv_node_as_float(lilv_scale_point_get_value(point));
+                ASSERT_EQ(plainValue, std::round(plainValue));
+                EXPECT_EQ(choices[static_cast<int>(plainValue - d.min)],
+                          lilv_node_as_string(lilv_scale_point_get_label(point)));
             }
+            lilv_scale_points_free(points);
         }
-        lilv_nodes_free(points);
     }
 }
 
-TEST_F(Lv2Description, HasStereoOutputsNoAudioInputsAndReportsLatency)
+// Stereo out, no audio in; MIDI and the host's transport arrive as events.
+TEST_F(Lv2Description, HasStereoOutputsNoAudioInputsAndTakesMidi)
 {
     LilvNode* audio = uri(LV2_CORE__AudioPort);
     EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, uri(LV2_CORE__InputPort), audio, nullptr), 0u);
     EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, uri(LV2_CORE__OutputPort), audio, nullptr), 2u);
-    EXPECT_TRUE(lilv_plugin_has_latency(plugin));
+    EXPECT_EQ(lilv_plugin_get_num_ports(plugin), qm::lv2::kPortCount);
+    const LilvPort* events = lilv_plugin_get_port_by_index(plugin, qm::lv2::kEventsIn);
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(lilv_port_supports_event(plugin, events, uri("http://lv2plug.in/ns/ext/midi#MidiEvent")));
+    EXPECT_TRUE(lilv_port_supports_event(plugin, events, uri("http://lv2plug.in/ns/ext/time#Position")));
 }
 
 } // namespace

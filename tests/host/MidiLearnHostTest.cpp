@@ -1,7 +1,10 @@
 // A learned controller moves its parameter through the host in every format:
 // the host sees the new value inside a change gesture, as it records
 // automation. The assignment comes from the player's defaults, which a new
-// instance takes.
+// instance takes. An LV2 plug-in tells its host of such moves through its
+// window (its control ports are the host's to set), so the LV2 case opens
+// the editor, as a player learning a controller has it open.
+#include "tests/host/BareDisplay.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/support/ScopedHome.h"
 
@@ -37,6 +40,17 @@ TEST_P(HostMidiLearn, ALearnedControllerMovesTheHostsParameter)
             cutoff = parameter;
     ASSERT_NE(cutoff, nullptr);
     ASSERT_GT(cutoff->getValue(), 0.1f);
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    if (GetParam().format == qm::host::Format::lv2)
+    {
+        if (!haveDisplay())
+            GTEST_SKIP() << "LV2 editors need a display (CI runs this under Xvfb)";
+        editor.reset(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        keepRunningOnXErrors(); // after both copies of JUCE have set up their displays
+    }
     GestureWatch watch;
     cutoff->addListener(&watch);
 
@@ -49,9 +63,7 @@ TEST_P(HostMidiLearn, ALearnedControllerMovesTheHostsParameter)
     // parameter changes from their next block.
     const auto until = juce::Time::getMillisecondCounterHiRes() + kWaitMs;
     auto nextBlock = juce::Time::getMillisecondCounterHiRes();
-    const bool gestures = GetParam().format != qm::host::Format::lv2;
-    while ((cutoff->getValue() > 0.0f || (gestures && watch.ends.load() == 0))
-           && juce::Time::getMillisecondCounterHiRes() < until)
+    while ((cutoff->getValue() > 0.0f || watch.ends.load() == 0) && juce::Time::getMillisecondCounterHiRes() < until)
     {
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
@@ -66,11 +78,9 @@ TEST_P(HostMidiLearn, ALearnedControllerMovesTheHostsParameter)
 
     EXPECT_EQ(cutoff->getValue(), 0.0f);
     EXPECT_GE(watch.changes.load(), 1);
-    if (gestures) // LV2 carries gestures only from the plug-in's window
-    {
-        EXPECT_EQ(watch.begins.load(), 1);
-        EXPECT_EQ(watch.ends.load(), 1);
-    }
+    EXPECT_EQ(watch.begins.load(), 1);
+    EXPECT_EQ(watch.ends.load(), 1);
+    editor.reset();
 }
 
 QM_INSTANTIATE_FOR_EACH_BINARY(HostMidiLearn);

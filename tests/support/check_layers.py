@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that our folders include one another only downwards:
 
-    ui -> plugin -> library -> engine -> effects, wavetables -> params, core
+    ui, formats -> plugin -> library -> engine -> effects, wavetables -> params, core
 
 and, inside the engine, frame -> kernels -> voice. The sound engine and what it
 stands on include nothing of JUCE. Prints each include that breaks the tree
@@ -28,6 +28,7 @@ ALLOWED = [
     ("library/", ["library/"] + ENGINE),
     ("plugin/", ["plugin/", "library/"] + ENGINE),
     ("ui/", ["ui/", "plugin/", "library/"] + ENGINE),
+    ("formats/", ["formats/", "plugin/", "library/"] + ENGINE),
 ]
 
 # The processor creates its editor: the one include that points up.

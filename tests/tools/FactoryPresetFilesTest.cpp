@@ -1,7 +1,7 @@
 // The factory library written as plug-in presets (tools/factorypresets):
-// Turtle text that any name survives, a manifest that keeps everything but
-// the presets JUCE's helper lists, and VST3 preset files in the layout hosts
-// read, one per sound under a legal, unique name.
+// Turtle text that any name survives, LV2 presets that carry the sound as
+// state and port values, and VST3 preset files in the layout hosts read,
+// one per sound under a legal, unique name.
 #include "library/PresetText.h"
 #include "plugin/HostStateChunk.h"
 #include "tests/support/ScopedHome.h"
@@ -47,24 +47,6 @@ TEST(FactoryPresetFiles, TurtleStringsKeepEveryCharacter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(qm::lv2::turtleString(c.text), c.literal) << c.text;
-}
-
-TEST(FactoryPresetFiles, TheManifestLosesOnlyPresetsAndBanks)
-{
-    const juce::String manifest = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n\n"
-                                  "<urn:tallowin:quenmora>\n\ta lv2:Plugin ;\n\trdfs:seeAlso <dsp.ttl> .\n\n"
-                                  "<urn:tallowin:quenmora:preset1>\n\ta pset:Preset ;\n\trdfs:label \"Old\" .\n\n"
-                                  "<urn:tallowin:quenmora:bank:1>\n\ta pset:Bank ;\n\trdfs:label \"Old Bank\" .\n\n"
-                                  "<urn:tallowin:quenmora:UI>\n\ta ui:X11UI .\n";
-    const auto kept = qm::lv2::manifestWithoutPresets(manifest);
-    EXPECT_TRUE(kept.contains("a lv2:Plugin"));
-    EXPECT_TRUE(kept.contains("a ui:X11UI"));
-    EXPECT_TRUE(kept.contains("@prefix lv2:"));
-    EXPECT_FALSE(kept.contains("pset:"));
-    // Writing twice gives the same manifest.
-    const std::vector<Bank> banks { bankOf("Bank", { "Sound" }) };
-    EXPECT_EQ(qm::lv2::manifestWithoutPresets(kept + qm::lv2::writeFactoryPresets(banks, kPluginUri).manifestEntries),
-              kept);
 }
 
 TEST(FactoryPresetFiles, Lv2PresetsCarryTheLibraryChunkUnderTheirBank)

@@ -1,13 +1,15 @@
 #include "tools/factorypresets/Lv2FactoryPresets.h"
 
+#include "formats/lv2/Lv2PortLayout.h"
 #include "plugin/HostStateChunk.h"
+#include "tools/factorypresets/Lv2Description.h"
 
 namespace qm::lv2 {
 namespace {
 
-// The key and the text form of the state that JUCE's LV2 wrapper restores
-// (its "StateString": the processor's chunk in JUCE's base-64 form).
-juce::String stateKey(const juce::String& pluginUri) { return pluginUri + ":StateString"; }
+// The key and the text form of the state the plug-in restores: the
+// processor's chunk in JUCE's base-64 form.
+juce::String stateKey(const juce::String& pluginUri) { return pluginUri + kStateSuffix; }
 
 juce::String bankUri(const juce::String& pluginUri, int bank) { return pluginUri + ":bank:" + juce::String(bank + 1); }
 
@@ -16,9 +18,16 @@ constexpr const char* kPrefixes = "@prefix lv2:   <http://lv2plug.in/ns/lv2core#
                                   "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
                                   "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n";
 
-bool describesPresets(const juce::String& block)
+// The sound's values on the control ports, which hosts set along with the
+// state and show in their controls.
+juce::String portValues(const Preset& preset)
 {
-    return block.contains("a pset:Preset") || block.contains("a pset:Bank");
+    const auto held = heldValues(preset.values);
+    juce::String text = "\tlv2:port ";
+    for (int row = 0; row < kNumParams; ++row)
+        text << (row > 0 ? " ,\n\t\t" : "") << "[ lv2:symbol \"" << paramDefs[row].id << "\" ; pset:value "
+             << turtleNumber(held[static_cast<size_t>(row)]) << " ]";
+    return text + " ;\n";
 }
 
 } // namespace
@@ -77,7 +86,7 @@ PresetTurtle writeFactoryPresets(const std::vector<Bank>& banks, const juce::Str
             juce::MemoryBlock chunk;
             writeHostStateChunk(preset, { { b, i }, bank.name, preset.name }, chunk);
             presets << "<" << uri << ">\n"
-                    << "\tstate:state [\n"
+                    << portValues(preset) << "\tstate:state [\n"
                     << "\t\t<" << stateKey(pluginUri) << "> " << turtleString(chunk.toBase64Encoding()) << "\n"
                     << "\t] .\n\n";
             ++out.presetCount;
@@ -86,24 +95,6 @@ PresetTurtle writeFactoryPresets(const std::vector<Bank>& banks, const juce::Str
     out.manifestEntries = manifest.toString();
     out.presetFile = presets.toString();
     return out;
-}
-
-juce::String manifestWithoutPresets(const juce::String& manifest)
-{
-    // The helper writes one description per paragraph.
-    const auto text = manifest.replace("\r\n", "\n");
-    juce::StringArray paragraphs;
-    int start = 0;
-    while (start < text.length())
-    {
-        const int end = text.indexOf(start, "\n\n");
-        const int stop = end < 0 ? text.length() : end;
-        const auto paragraph = text.substring(start, stop);
-        if (paragraph.trim().isNotEmpty() && !describesPresets(paragraph))
-            paragraphs.add(paragraph.trim());
-        start = stop + 2;
-    }
-    return paragraphs.joinIntoString("\n\n") + "\n\n";
 }
 
 } // namespace qm::lv2

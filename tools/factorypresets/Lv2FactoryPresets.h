@@ -1,7 +1,8 @@
 // The factory library as LV2 presets of the plug-in's bundle. Each preset's
 // state is the chunk the processor keeps with a project after choosing that
-// sound in the library, under the key JUCE's LV2 wrapper reads back, so a
-// host loading the preset plays exactly that sound. Labels name the bank
+// sound in the library, and its port values are the values the sound's
+// parameters then hold, so a host loading the preset plays exactly that
+// sound and its controls show it. Labels name the bank
 // ("Bank: Sound") because hosts list presets in one flat menu; hosts that
 // group presets get the bank as pset:bank as well.
 #pragma once
@@ -25,11 +26,6 @@ struct PresetTurtle
 };
 
 PresetTurtle writeFactoryPresets(const std::vector<Bank>& banks, const juce::String& pluginUri);
-
-// The manifest without its preset and preset bank descriptions: JUCE's helper
-// lists each program as a preset, and our single program stands for the
-// current sound, which as a preset would load nothing.
-juce::String manifestWithoutPresets(const juce::String& manifest);
 
 juce::String presetUri(const juce::String& pluginUri, int bank, int index);
 juce::String presetLabel(const Bank& bank, const Preset& preset);

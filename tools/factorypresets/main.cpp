@@ -1,9 +1,10 @@
 // quenmora_factory_presets: writes the factory library as the presets of a
 // plug-in format at build time; writing twice gives the same files.
-//   lv2 BUNDLE PLUGIN_URI    presets of the LV2 bundle, after JUCE's helper
-//                            has written the bundle's description
-//   vst3 FOLDER CLASS_ID     one .vstpreset file per sound in FOLDER
+//   lv2 BUNDLE PLUGIN_URI BINARY   the LV2 bundle's description (manifest,
+//                                  plug-in, editor) and its presets
+//   vst3 FOLDER CLASS_ID           one .vstpreset file per sound in FOLDER
 #include "library/FactoryBanks.h"
+#include "tools/factorypresets/Lv2Description.h"
 #include "tools/factorypresets/Lv2FactoryPresets.h"
 #include "tools/factorypresets/Vst3PresetFile.h"
 
@@ -11,21 +12,31 @@
 
 namespace {
 
-int writeLv2(const juce::File& bundle, const juce::String& pluginUri)
+int writeLv2(const juce::File& bundle, const juce::String& pluginUri, const juce::String& binary)
 {
-    const auto manifestFile = bundle.getChildFile("manifest.ttl");
-    if (!manifestFile.existsAsFile())
+    if (!bundle.createDirectory())
     {
-        std::cerr << "quenmora_factory_presets: no manifest.ttl in " << bundle.getFullPathName() << "\n";
+        std::cerr << "quenmora_factory_presets: cannot make " << bundle.getFullPathName() << "\n";
         return 1;
     }
-    const auto presets = qm::lv2::writeFactoryPresets(qm::factoryBanks(), pluginUri);
-    const auto manifest = qm::lv2::manifestWithoutPresets(manifestFile.loadFileAsString()) + presets.manifestEntries;
-    if (!manifestFile.replaceWithText(manifest, false, false, "\n")
-        || !bundle.getChildFile(qm::lv2::kPresetFileName).replaceWithText(presets.presetFile, false, false, "\n"))
+    const auto& banks = qm::factoryBanks();
+    // A new instance plays the library's first sound: its ports start there.
+    const auto description = qm::lv2::writeBundleDescription({ pluginUri, binary }, banks[0].presets[0].values);
+    const auto presets = qm::lv2::writeFactoryPresets(banks, pluginUri);
+    const std::pair<const char*, juce::String> files[] = {
+        { "manifest.ttl", description.manifest + presets.manifestEntries },
+        { "dsp.ttl", description.plugin },
+        { "ui.ttl", description.ui },
+        { qm::lv2::kPresetFileName, presets.presetFile },
+    };
+    for (const auto& [name, text] : files)
     {
-        std::cerr << "quenmora_factory_presets: cannot write into " << bundle.getFullPathName() << "\n";
-        return 1;
+        const auto file = bundle.getChildFile(name);
+        if (file.loadFileAsString() != text && !file.replaceWithText(text, false, false, "\n"))
+        {
+            std::cerr << "quenmora_factory_presets: cannot write " << file.getFullPathName() << "\n";
+            return 1;
+        }
     }
     std::cout << "LV2 presets: " << presets.presetCount << "\n";
     return 0;
@@ -48,17 +59,17 @@ int writeVst3(const juce::File& folder, const juce::String& classId)
 int main(int argc, char* argv[])
 {
     const juce::String format = argc > 1 ? argv[1] : "";
-    if (argc != 4 || (format != "lv2" && format != "vst3"))
+    if ((format != "lv2" || argc != 5) && (format != "vst3" || argc != 4))
     {
-        std::cerr << "usage: quenmora_factory_presets lv2 BUNDLE_FOLDER PLUGIN_URI\n"
+        std::cerr << "usage: quenmora_factory_presets lv2 BUNDLE_FOLDER PLUGIN_URI BINARY_NAME\n"
                      "       quenmora_factory_presets vst3 PRESET_FOLDER CLASS_ID\n";
         return 2;
     }
-    if (qm::factoryBanks().empty())
+    if (qm::factoryBanks().empty() || qm::factoryBanks()[0].presets.empty())
     {
         std::cerr << "quenmora_factory_presets: the factory library is empty\n";
         return 1;
     }
     const juce::File folder(juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]));
-    return format == "lv2" ? writeLv2(folder, argv[3]) : writeVst3(folder, argv[3]);
+    return format == "lv2" ? writeLv2(folder, argv[3], argv[4]) : writeVst3(folder, argv[3]);
 }
