@@ -120,7 +120,7 @@ check_session() {
     note "$format, $rate Hz, $instances instance(s)${preset:+, preset $preset}, edited Cutoff:"
     fresh() { rm -rf "$dir"; }
     QM_FORMAT=$format QM_RATE=$rate QM_INSTANCES=$instances QM_PRESET=$preset QM_DIR=$dir QM_NAME=$name \
-        QM_EDIT_ID=cutoff QM_EDIT_NAME=Cutoff QM_EDIT_VALUE=$edit_value \
+        QM_EDIT_NAME=Cutoff QM_EDIT_VALUE=$edit_value \
         run_ardour "$log.make.txt" fresh ardour7-lua "$lua_dir/make_session.lua"
     local made=$?
     check "session made" "$made"
@@ -128,7 +128,7 @@ check_session() {
         while IFS= read -r line; do note "        $line"; done < <(tail -5 "$log.make.txt")
         return
     fi
-    while IFS= read -r line; do note "        $line"; done < <(grep -E '^(presets listed|first preset|last preset|Master Tune shown|Master Tune shown after the preset|preset loaded|edited):' "$log.make.txt")
+    while IFS= read -r line; do note "        $line"; done < <(grep -E '^(presets listed|first preset|last preset|Master Tune shown|Master Tune shown after the preset|Cutoff shown after the preset|preset loaded|edited):' "$log.make.txt")
 
     # The session range the export covers (Ardour's Lua has no call for it).
     sed -i "s|<Locations/>|<Locations><Location id=\"990001\" name=\"session\" start=\"a0\" end=\"a$session_end\" flags=\"IsSessionRange\" locked=\"0\" timestamp=\"0\" cue=\"0\"/></Locations>|" "$dir/$name.ardour"
@@ -156,6 +156,18 @@ check_session() {
         # The sound's Master Tune is 440 Hz or near it: a control showing 0 shows no value.
         grep -q -E '^Master Tune shown: (4[0-9][0-9])' "$log.make.txt"
         check "Ardour's LV2 controls show the sound's values (Master Tune)" $?
+        if [ -n "$preset" ]; then
+            # The preset's own Cutoff, as its port value in the bundle.
+            local expected shown
+            expected=$(python3 -c "
+import re, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+block = text[text.index('<' + sys.argv[2] + '>'):]
+print(float(re.search(r'lv2:symbol \"cutoff\" ; pset:value (\S+) \]', block).group(1)))" "$plugins/Quenmora.lv2/presets.ttl" "$preset")
+            shown=$(sed -n 's/^Cutoff shown after the preset: //p' "$log.make.txt")
+            python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) == float(sys.argv[2]) else 1)" "${shown:-nan}" "${expected:-nan}"
+            check "Ardour's LV2 controls show the preset's values after it loads (Cutoff $expected)" $?
+        fi
     fi
 }
 

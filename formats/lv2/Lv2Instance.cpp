@@ -110,6 +110,8 @@ void Lv2Instance::connect(uint32_t port, void* data)
         case kOutLeft: outputs[0] = static_cast<float*>(data); break;
         case kOutRight: outputs[1] = static_cast<float*>(data); break;
         case kFreeWheeling: freeWheeling = static_cast<const float*>(data); break;
+        case kEnabled: enabled = static_cast<const float*>(data); break;
+        case kLatency: latency = static_cast<float*>(data); break;
         default:
             if (port < kPortCount)
                 controls.connect(parameterRow(port), static_cast<const float*>(data));
@@ -139,6 +141,7 @@ void Lv2Instance::readEvents(int samples)
 
 void Lv2Instance::render(int samples)
 {
+    const bool bypassed = enabled != nullptr && *enabled < 0.5f;
     const juce::ScopedLock lock(processor->getCallbackLock());
     // A block of no samples still carries its events.
     for (int start = 0; start < samples || start == 0; start += maxBlock)
@@ -156,16 +159,18 @@ void Lv2Instance::render(int samples)
             continue;
         }
         juce::AudioBuffer<float> audio(channels, 2, length);
-        if (length == samples)
-        {
-            processor->processBlock(audio, midi);
-            continue;
-        }
         // A block longer than the host announced: its events go with the
         // part they fall in.
-        midiPart.clear();
-        midiPart.addEvents(midi, start, length, -start);
-        processor->processBlock(audio, midiPart);
+        if (length != samples)
+        {
+            midiPart.clear();
+            midiPart.addEvents(midi, start, length, -start);
+        }
+        auto& events = length == samples ? midi : midiPart;
+        if (bypassed)
+            processor->processBlockBypassed(audio, events);
+        else
+            processor->processBlock(audio, events);
     }
 }
 
@@ -179,6 +184,8 @@ void Lv2Instance::run(uint32_t samples)
         processor->setNonRealtime(offline);
     render(length);
     playHead.advance(length);
+    if (latency != nullptr)
+        *latency = 0.0f;
     writeNotifications();
 }
 

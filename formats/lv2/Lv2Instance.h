@@ -61,6 +61,8 @@ private:
     LV2_Atom_Sequence* notify = nullptr;
     float* outputs[2] = { nullptr, nullptr };
     const float* freeWheeling = nullptr;
+    const float* enabled = nullptr;
+    float* latency = nullptr;
 
     juce::MidiBuffer midi, midiPart;
     juce::AudioBuffer<float> spare; // for outputs the host left unconnected

@@ -8,14 +8,19 @@
 
 namespace qm::lv2 {
 
+// The first seven are the ports earlier versions had, at the same indices
+// and with the same symbols: hosts restore a project's port values by
+// index, so the parameters start after them.
 enum Port : uint32_t
 {
-    kEventsIn = 0,   // atom sequence: MIDI and the host's time position
-    kNotifyOut = 1,  // atom sequence: tells the host when the state changed
-    kOutLeft = 2,    // audio
-    kOutRight = 3,   // audio
-    kFreeWheeling = 4, // control: 1 while the host renders faster than real time
-    kFirstParameterPort = 5,
+    kOutLeft = 0,      // audio, "audio_out_1"
+    kOutRight = 1,     // audio, "audio_out_2"
+    kEventsIn = 2,     // atom sequence "in": MIDI and the host's time position
+    kNotifyOut = 3,    // atom sequence "out": tells the host when the state changed
+    kLatency = 4,      // control output: always 0, the plug-in adds no delay
+    kFreeWheeling = 5, // control: 1 while the host renders faster than real time
+    kEnabled = 6,      // control: 0 while the host bypasses the plug-in
+    kFirstParameterPort = 7,
 };
 
 // One control input port per parameter row, the row's identifier as symbol.

@@ -21,13 +21,13 @@ local presets = info:get_presets (false):table ()
 say ("presets listed:", #presets)
 if #presets > 0 then say ("first preset:", presets[1].label) say ("last preset:", presets[#presets].label) end
 
--- The automation control of a parameter as Ardour names it: LV2 properties
--- by their URI, VST parameters by their name.
-local function control (insert, id, name)
+-- The automation control of a parameter as Ardour names it: by the
+-- parameter's name (LV2 control ports, VST parameters).
+local function control (insert, name)
 	local auto = insert:to_automatable ()
 	for p in auto:all_automatable_params ():iter () do
 		local ac = auto:automation_control (p, false)
-		if ac:name () == "property-urn:tallowin:quenmora:" .. id or ac:name () == name then return ac end
+		if ac:name () == name then return ac end
 	end
 end
 
@@ -38,7 +38,8 @@ for i = 1, tonumber (os.getenv ("QM_INSTANCES")) do
 	local insert = track:nth_plugin (0):to_insert ()
 	assert (track:add_processor_by_index (ARDOUR.LuaAPI.new_luaproc (s, "QM Chord"), 0, nil, true) == 0, "no chord")
 	local plugin = insert:plugin (0)
-	local tune = control (insert, "tune", "Master Tune")
+	local tune = control (insert, "Master Tune")
+	local cutoff = control (insert, "Cutoff")
 	say ("Master Tune shown:", tune and tune:get_value () or "no control")
 	if i == 1 then
 		local uri = os.getenv ("QM_PRESET") or ""
@@ -48,9 +49,10 @@ for i = 1, tonumber (os.getenv ("QM_INSTANCES")) do
 			say ("preset loaded:", preset.label, plugin:load_preset (preset))
 			ARDOUR.LuaAPI.usleep (300000) -- a few cycles: LV2 values arrive while the plug-in runs
 			say ("Master Tune shown after the preset:", tune and tune:get_value () or "no control")
+			say ("Cutoff shown after the preset:", cutoff and cutoff:get_value () or "no control")
 		end
-		local edited = control (insert, os.getenv ("QM_EDIT_ID"), os.getenv ("QM_EDIT_NAME"))
-		assert (edited, "no control " .. os.getenv ("QM_EDIT_ID"))
+		local edited = control (insert, os.getenv ("QM_EDIT_NAME"))
+		assert (edited, "no control " .. os.getenv ("QM_EDIT_NAME"))
 		edited:set_value (tonumber (os.getenv ("QM_EDIT_VALUE")), PBD.GroupControlDisposition.NoGroup)
 		ARDOUR.LuaAPI.usleep (300000)
 		say ("edited:", edited:name (), edited:get_value ())
