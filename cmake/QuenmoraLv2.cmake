@@ -10,11 +10,17 @@ set(QUENMORA_LV2_HEADER_LINK "${CMAKE_BINARY_DIR}/lv2-headers")
 file(MAKE_DIRECTORY "${QUENMORA_LV2_HEADER_LINK}")
 file(CREATE_LINK "${QUENMORA_LV2_HEADERS}/lv2" "${QUENMORA_LV2_HEADER_LINK}/lv2" SYMBOLIC)
 
+# The glue as a library, which the tests link too; the binary adds the entry
+# points.
 file(GLOB QUENMORA_LV2_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/formats/lv2/*.cpp")
-add_library(Quenmora_LV2 MODULE ${QUENMORA_LV2_SOURCES})
-target_include_directories(Quenmora_LV2 BEFORE PRIVATE "${QUENMORA_LV2_HEADER_LINK}")
-target_link_libraries(Quenmora_LV2 PRIVATE quenmora_shared quenmora_warnings)
-target_compile_definitions(Quenmora_LV2 PRIVATE "QUENMORA_LV2_URI=\"${QUENMORA_LV2_URI}\"")
+list(FILTER QUENMORA_LV2_SOURCES EXCLUDE REGEX "/Lv2Entry\\.cpp$")
+add_library(quenmora_lv2 STATIC ${QUENMORA_LV2_SOURCES})
+target_include_directories(quenmora_lv2 BEFORE PUBLIC "${QUENMORA_LV2_HEADER_LINK}")
+target_link_libraries(quenmora_lv2 PUBLIC quenmora_shared PRIVATE quenmora_warnings)
+target_compile_definitions(quenmora_lv2 PUBLIC "QUENMORA_LV2_URI=\"${QUENMORA_LV2_URI}\"")
+
+add_library(Quenmora_LV2 MODULE "${CMAKE_SOURCE_DIR}/formats/lv2/Lv2Entry.cpp")
+target_link_libraries(Quenmora_LV2 PRIVATE quenmora_lv2 quenmora_warnings)
 set_target_properties(Quenmora_LV2 PROPERTIES
     OUTPUT_NAME Quenmora
     PREFIX lib

@@ -26,8 +26,9 @@ Lv2Instance& instanceOf(LV2_Handle handle) { return *static_cast<Lv2Instance*>(h
 Lv2Ui& uiOf(LV2UI_Handle handle) { return *static_cast<Lv2Ui*>(handle); }
 
 const LV2_State_Interface stateInterface {
-    [](LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t,
-       const LV2_Feature* const*) { return instanceOf(handle).save(store, state); },
+    [](LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t, const LV2_Feature* const*) {
+        return instanceOf(handle).save(store, state);
+    },
     [](LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state, uint32_t,
        const LV2_Feature* const*) { return instanceOf(handle).restore(retrieve, state); },
 };
@@ -119,9 +120,16 @@ const LV2UI_Descriptor uiDescriptor {
 
 } // namespace
 
-extern "C" {
+extern "C"
+{
 
-LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) { return index == 0 ? &pluginDescriptor : nullptr; }
+    LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index)
+    {
+        return index == 0 ? &pluginDescriptor : nullptr;
+    }
 
-LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) { return index == 0 ? &uiDescriptor : nullptr; }
+    LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
+    {
+        return index == 0 ? &uiDescriptor : nullptr;
+    }
 }

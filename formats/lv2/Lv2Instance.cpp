@@ -200,7 +200,8 @@ void Lv2Instance::writeNotifications()
     if (stateChanged.exchange(false))
     {
         LV2_Atom_Forge_Frame object;
-        if (lv2_atom_forge_frame_time(&forge, 0) != 0 && lv2_atom_forge_object(&forge, &object, 0, stateChangedType) != 0)
+        if (lv2_atom_forge_frame_time(&forge, 0) != 0
+            && lv2_atom_forge_object(&forge, &object, 0, stateChangedType) != 0)
             lv2_atom_forge_pop(&forge, &object);
     }
     lv2_atom_forge_pop(&forge, &sequence);

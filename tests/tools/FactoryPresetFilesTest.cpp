@@ -5,6 +5,7 @@
 #include "library/PresetText.h"
 #include "plugin/HostStateChunk.h"
 #include "tests/support/ScopedHome.h"
+#include "tools/factorypresets/Lv2Description.h"
 #include "tools/factorypresets/Lv2FactoryPresets.h"
 #include "tools/factorypresets/Vst3PresetFile.h"
 
@@ -61,6 +62,29 @@ TEST(FactoryPresetFiles, Lv2PresetsCarryTheLibraryChunkUnderTheirBank)
     juce::MemoryBlock chunk;
     writeHostStateChunk(banks[1].presets[0], { { 1, 0 }, banks[1].name, banks[1].presets[0].name }, chunk);
     EXPECT_TRUE(turtle.presetFile.contains("<urn:tallowin:quenmora:StateString> \"" + chunk.toBase64Encoding() + "\""));
+}
+
+// Every preset sets every control port, to the value its parameter then
+// holds (stepped as the parameter steps), written so it reads back exactly.
+TEST(FactoryPresetFiles, Lv2PresetsSetEveryPortToTheSoundsValue)
+{
+    std::vector<Bank> banks { bankOf("Bank", { "One", "Two" }) };
+    auto& values = banks[0].presets[1].values;
+    values[static_cast<size_t>(paramIndex("cutoff"))] = 40.5f;
+    values[static_cast<size_t>(paramIndex("volume"))] = -11.4f;
+    values[static_cast<size_t>(paramIndex("tune"))] = 432.1234f; // held in steps of 0.001
+    values[static_cast<size_t>(paramIndex("keymode"))] = 2.0f;
+    const auto turtle = qm::lv2::writeFactoryPresets(banks, kPluginUri);
+    EXPECT_EQ(turtle.presetFile.length() - turtle.presetFile.replace("lv2:symbol", "").length(),
+              2 * qm::kNumParams * juce::String("lv2:symbol").length());
+    const auto second = turtle.presetFile.fromFirstOccurrenceOf("<urn:tallowin:quenmora:factory:1:2>", false, false);
+    EXPECT_TRUE(second.contains("[ lv2:symbol \"cutoff\" ; pset:value 40.5 ]"));
+    EXPECT_TRUE(second.contains("[ lv2:symbol \"volume\" ; pset:value -11.3999996 ]"));
+    EXPECT_TRUE(second.contains("[ lv2:symbol \"tune\" ; pset:value 432.122986 ]"));
+    EXPECT_TRUE(second.contains("[ lv2:symbol \"keymode\" ; pset:value 2 ]"));
+
+    for (const float value : { 0.001f, -11.4f, 432.123f, 1.0e-5f, 63.0f, -40.0f, 0.0f })
+        EXPECT_EQ(qm::lv2::turtleNumber(value).getFloatValue(), value) << value;
 }
 
 // Reads a little-endian integer of `bytes` bytes at `at`.

@@ -208,7 +208,8 @@ std::array<float, kNumParams> heldValues(const PresetValues& values)
 {
     std::array<float, kNumParams> held {};
     for (int row = 0; row < kNumParams; ++row)
-        held[static_cast<size_t>(row)] = valueAsHeld(*parameters()[static_cast<size_t>(row)], values[static_cast<size_t>(row)]);
+        held[static_cast<size_t>(row)] =
+            valueAsHeld(*parameters()[static_cast<size_t>(row)], values[static_cast<size_t>(row)]);
     return held;
 }
 
