@@ -7,8 +7,9 @@
 # instance at 96 kHz. Every session is exported, saved, reopened, saved and
 # exported again: both exports must be equal sample for sample, must sound,
 # and every instance's saved state must come back the same. It also prints
-# what Ardour lists and shows: the preset lists and the LV2 Master Tune
-# control. Ardour 7.3's headless tools crash (and now and then hang) on their
+# what Ardour lists and shows: the preset lists, and Ardour's LV2 controls,
+# which must show the sound's values at the start (Master Tune) and the
+# preset's after it loads (Cutoff). Ardour 7.3's headless tools crash (and now and then hang) on their
 # own: a run that dies by a signal, or is stopped after hanging, is retried at
 # most twice, and retries are counted.
 #
