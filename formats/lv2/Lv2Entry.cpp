@@ -1,26 +1,19 @@
 // The two entry points of the LV2 binary: the plug-in and its editor.
+#include "formats/lv2/Lv2Features.h"
 #include "formats/lv2/Lv2Instance.h"
 #include "formats/lv2/Lv2PortLayout.h"
 #include "formats/lv2/Lv2Ui.h"
 
 #include <lv2/instance-access/instance-access.h>
-#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include <cstring>
 
 namespace {
 
+using qm::lv2::featureData;
 using qm::lv2::Lv2Instance;
 using qm::lv2::Lv2Ui;
-
-const void* featureData(const LV2_Feature* const* features, const char* uri)
-{
-    for (auto f = features; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
 
 Lv2Instance& instanceOf(LV2_Handle handle) { return *static_cast<Lv2Instance*>(handle); }
 Lv2Ui& uiOf(LV2UI_Handle handle) { return *static_cast<Lv2Ui*>(handle); }
@@ -53,18 +46,12 @@ const LV2_Descriptor pluginDescriptor {
 
 float hostScaleFactor(const LV2_Feature* const* features, const LV2_URID_Map* map)
 {
-    const auto* options = static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
-    if (options == nullptr || map == nullptr)
+    constexpr float kLargestScale = 8.0f;
+    if (map == nullptr)
         return 1.0f;
-    const LV2_URID scale = map->map(map->handle, LV2_UI__scaleFactor);
-    const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
-    for (auto o = options; o->key != 0 || o->value != nullptr; ++o)
-        if (o->key == scale && o->type == atomFloat && o->size == sizeof(float) && o->value != nullptr)
-        {
-            const float value = *static_cast<const float*>(o->value);
-            return value > 0.0f && value <= 8.0f ? value : 1.0f;
-        }
-    return 1.0f;
+    const auto* scale = static_cast<const float*>(qm::lv2::optionValue(
+        features, map->map(map->handle, LV2_UI__scaleFactor), map->map(map->handle, LV2_ATOM__Float), sizeof(float)));
+    return scale != nullptr && *scale > 0.0f && *scale <= kLargestScale ? *scale : 1.0f;
 }
 
 LV2UI_Handle instantiateUi(const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,

@@ -1,12 +1,14 @@
 #include "formats/lv2/Lv2Instance.h"
 
+#include "formats/lv2/Lv2AtomUtil.h"
+#include "formats/lv2/Lv2Features.h"
 #include "formats/lv2/Lv2PortLayout.h"
 
-#include "formats/lv2/Lv2AtomUtil.h"
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
-#include <lv2/options/options.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -18,31 +20,15 @@ namespace {
 // Used when the host does not say how long its blocks get; longer blocks
 // are rendered in parts of this length.
 constexpr int kFallbackMaxBlock = 4096;
+constexpr int kLongestBlock = 1 << 16;
 constexpr int kMidiBytesReserved = 8192;
-
-const void* featureData(const LV2_Feature* const* features, const char* uri)
-{
-    for (auto f = features; f != nullptr && *f != nullptr; ++f)
-        if (std::strcmp((*f)->URI, uri) == 0)
-            return (*f)->data;
-    return nullptr;
-}
 
 int hostMaxBlock(const LV2_Feature* const* features, const LV2_URID_Map& map)
 {
-    const auto* options = static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
-    if (options == nullptr)
-        return kFallbackMaxBlock;
-    const LV2_URID maxLength = map.map(map.handle, LV2_BUF_SIZE__maxBlockLength);
-    const LV2_URID atomInt = map.map(map.handle, LV2_ATOM__Int);
-    for (auto o = options; o->key != 0 || o->value != nullptr; ++o)
-        if (o->key == maxLength && o->type == atomInt && o->size == sizeof(int32_t) && o->value != nullptr)
-        {
-            const int32_t length = *static_cast<const int32_t*>(o->value);
-            if (length > 0)
-                return std::min<int>(length, 1 << 16);
-        }
-    return kFallbackMaxBlock;
+    const auto* length = static_cast<const int32_t*>(optionValue(features,
+                                                                 map.map(map.handle, LV2_BUF_SIZE__maxBlockLength),
+                                                                 map.map(map.handle, LV2_ATOM__Int), sizeof(int32_t)));
+    return length != nullptr && *length > 0 ? std::min<int>(*length, kLongestBlock) : kFallbackMaxBlock;
 }
 
 std::unique_ptr<juce::AudioProcessor> createProcessor()
