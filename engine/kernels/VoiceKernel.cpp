@@ -3,11 +3,25 @@
 #include "engine/kernels/VoiceKernelEntries.h"
 #include "engine/voice/SaturatorPairs.h"
 
+#include <algorithm>
+
 namespace qm {
 
 namespace {
 
 constexpr int kSmallestSimdGroup = 3;
+// With the analog filter's feedback on, each SIMD lane waits on its own
+// chain with two gathers per sample; up to this many voices go faster as
+// independent scalar chains, four side by side.
+constexpr int kLargestScalarFeedbackGroup = 4;
+
+bool scalarPassIsFaster(const VoiceLane* lanes, int count, const FilterConstants& filter)
+{
+    if (count < kSmallestSimdGroup)
+        return true;
+    return filter.analog && count <= kLargestScalarFeedbackGroup
+        && std::any_of(lanes, lanes + count, [](const VoiceLane& l) { return l.feedback != 0; });
+}
 
 bool processorHas(VoiceKernel kernel)
 {
@@ -81,7 +95,7 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
     for (; count > size; count -= size, lanes += size)
         renderVoiceGroup(kernel, lanes, size, pass);
 #if QUENMORA_X86_KERNELS
-    if (count >= kSmallestSimdGroup && lanesFitSimdKernels(lanes, count, pass.filter))
+    if (!scalarPassIsFaster(lanes, count, pass.filter) && lanesFitSimdKernels(lanes, count, pass.filter))
     {
         if (kernel == VoiceKernel::avx2)
             return avx2::renderLanes(lanes, count, pass);

@@ -22,6 +22,21 @@ const SaturatorPair* saturatorPairs()
     return pairs.data();
 }
 
+const SaturatorColumns& saturatorColumns()
+{
+    static const SaturatorColumns columns = [] {
+        const SaturatorPair* pairs = saturatorPairs();
+        SaturatorColumns c {};
+        for (int i = 0; i < kSaturatorPairs; ++i)
+        {
+            c.scaled[i] = pairs[i].value * 256;
+            c.step[i] = pairs[i].step;
+        }
+        return c;
+    }();
+    return columns;
+}
+
 bool saturatorPairsMatchTable()
 {
     const SaturatorPair* pairs = saturatorPairs();

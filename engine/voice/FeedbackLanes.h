@@ -1,0 +1,23 @@
+// The scalar pass's analog filter with feedback (emphasis on), for one to
+// four lanes side by side. Each internal sample's step is a single chain of
+// dependent operations (the saturated feedback, the input, the saturator,
+// four stages) that nothing else can overlap at one voice, so the chain here
+// is shortened with exact rewrites of filterSample (Filter.h); the result is
+// the same bit for bit.
+#pragma once
+
+#include "engine/voice/VoiceOutput.h"
+
+#include <cstdint>
+
+namespace qm {
+
+// Runs `count` (1 to kScalarPassVoices) lanes through the scalar pass, as
+// renderLanesScalar does for an analog filter with feedback: filter,
+// amplifier and pan into the pass's mix, the stages advanced. Returns false,
+// having changed nothing, when a lane lies outside the ranges for which the
+// shortened chain is exact (see the .cpp file); the caller then runs the
+// plain chain.
+bool renderFeedbackLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
+
+} // namespace qm
