@@ -93,14 +93,17 @@ struct ChainInputs
     int32_t coef[kMaxInternalChunk];
     int32_t coef32[kMaxInternalChunk]; // 32 * coef
     int32_t rest[kMaxInternalChunk];   // 2^24 - coef
+    int32_t gain[kMaxInternalChunk];
 };
 
 void prepareChainInputs(const VoiceLane& lane, const OutputPass& pass, ChainInputs& c)
 {
     const int64_t inputGain = pass.filter.inputGain;
     const int64_t coefSlope = static_cast<int64_t>(lane.coef1) - lane.coef0;
+    const int64_t gainSlope = static_cast<int64_t>(lane.gain1) - lane.gain0;
     for (int i = 0; i < pass.n; ++i)
     {
+        c.gain[i] = lane.gain0 + static_cast<int32_t>((i * gainSlope) >> pass.rampShift);
         const int32_t coef = lane.coef0 + static_cast<int32_t>((i * coefSlope) >> pass.rampShift);
         c.in[i] = static_cast<int32_t>((lane.input[i] * inputGain) >> 11);
         c.coef[i] = coef;
@@ -116,7 +119,7 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass)
     const int64_t drive = pass.filter.drive;
     ChainInputs inputs[Count];
     Chain ch[Count];
-    int64_t feedback[Count], gainSlope[Count], gainRamp[Count] = {}, panLeft[Count], panRight[Count];
+    int64_t feedback[Count], panLeft[Count], panRight[Count];
     for (int k = 0; k < Count; ++k)
     {
         prepareChainInputs(lanes[k], pass, inputs[k]);
@@ -124,7 +127,6 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass)
         ch[k] = Chain { f.stage1, f.stage2, f.stage3, f.stage4, 0 };
         ch[k].fed = (Slope24 ? ch[k].s4 : ch[k].s2) * kCoefUnit;
         feedback[k] = lanes[k].feedback;
-        gainSlope[k] = static_cast<int64_t>(lanes[k].gain1) - lanes[k].gain0;
         panLeft[k] = lanes[k].gainLeft;
         panRight[k] = lanes[k].gainRight;
     }
@@ -161,9 +163,7 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass)
                 c.fed = c.s1 * coef + c.s2 * rest;
                 c.s2 = c.fed >> 24;
             }
-            const int32_t gain = lanes[k].gain0 + static_cast<int32_t>(gainRamp[k] >> pass.rampShift);
-            gainRamp[k] += gainSlope[k];
-            const int64_t v = static_cast<int32_t>(((Slope24 ? c.s4 : c.s2) * gain) >> 15);
+            const int64_t v = static_cast<int32_t>(((Slope24 ? c.s4 : c.s2) * inputs[k].gain[i]) >> 15);
             left += static_cast<uint32_t>((panLeft[k] * v) >> 15);
             right += static_cast<uint32_t>((panRight[k] * v) >> 15);
         }
