@@ -1,6 +1,7 @@
 #include "engine/kernels/VoiceKernel.h"
 
 #include "engine/kernels/VoiceKernelEntries.h"
+#include "engine/voice/FeedbackLanes.h"
 #include "engine/voice/SaturatorPairs.h"
 
 #include <algorithm>
@@ -10,16 +11,13 @@ namespace qm {
 namespace {
 
 constexpr int kSmallestSimdGroup = 3;
-// With the analog filter's feedback on, each SIMD lane waits on its own
-// chain with two gathers per sample; up to this many voices go faster as
-// independent scalar chains, four side by side.
-constexpr int kLargestScalarFeedbackGroup = 4;
 
-bool scalarPassIsFaster(const VoiceLane* lanes, int count, const FilterConstants& filter)
+// With the analog filter's feedback on, each SIMD lane waits on its own
+// chain with two gathers per sample; a group of up to four voices goes
+// faster as independent scalar chains side by side (FeedbackLanes.h).
+bool feedbackChainsGoScalar(const VoiceLane* lanes, int count, const FilterConstants& filter)
 {
-    if (count < kSmallestSimdGroup)
-        return true;
-    return filter.analog && count <= kLargestScalarFeedbackGroup
+    return filter.analog && count <= kScalarPassVoices
         && std::any_of(lanes, lanes + count, [](const VoiceLane& l) { return l.feedback != 0; });
 }
 
@@ -95,12 +93,17 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
     for (; count > size; count -= size, lanes += size)
         renderVoiceGroup(kernel, lanes, size, pass);
 #if QUENMORA_X86_KERNELS
-    if (!scalarPassIsFaster(lanes, count, pass.filter) && lanesFitSimdKernels(lanes, count, pass.filter))
+    if (kernel != VoiceKernel::scalar && count >= kSmallestSimdGroup && lanesFitSimdKernels(lanes, count, pass.filter))
     {
-        if (kernel == VoiceKernel::avx2)
-            return avx2::renderLanes(lanes, count, pass);
-        if (kernel == VoiceKernel::sse2)
-            return sse2::renderLanes(lanes, count, pass);
+        if (!feedbackChainsGoScalar(lanes, count, pass.filter))
+            return kernel == VoiceKernel::avx2 ? avx2::renderLanes(lanes, count, pass)
+                                               : sse2::renderLanes(lanes, count, pass);
+        // The filter's chains in the scalar pass, the amplifier and pan in
+        // the kernel.
+        int32_t filtered[kScalarPassVoices][kMaxInternalChunk];
+        if (filterFeedbackLanes(lanes, count, pass, filtered))
+            return kernel == VoiceKernel::avx2 ? avx2::amplifyLanes(filtered, lanes, count, pass)
+                                               : sse2::amplifyLanes(filtered, lanes, count, pass);
     }
 #else
     (void)kernel;

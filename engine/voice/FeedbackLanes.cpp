@@ -112,8 +112,10 @@ void prepareChainInputs(const VoiceLane& lane, const OutputPass& pass, ChainInpu
     }
 }
 
-template <bool Slope24, bool UnityDrive, bool ClampDriven, int Count>
-void runChains(const VoiceLane* lanes, const OutputPass& pass)
+// Amplify: amplifier and pan into the pass's mix; otherwise the filter's
+// output goes to `filtered` for the caller to amplify.
+template <bool Slope24, bool UnityDrive, bool ClampDriven, int Count, bool Amplify>
+void runChains(const VoiceLane* lanes, const OutputPass& pass, int32_t (*filtered)[kMaxInternalChunk])
 {
     const SaturatorColumns& sat = saturatorColumns();
     const int64_t drive = pass.filter.drive;
@@ -163,12 +165,21 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass)
                 c.fed = c.s1 * coef + c.s2 * rest;
                 c.s2 = c.fed >> 24;
             }
-            const int64_t v = static_cast<int32_t>(((Slope24 ? c.s4 : c.s2) * inputs[k].gain[i]) >> 15);
-            left += static_cast<uint32_t>((panLeft[k] * v) >> 15);
-            right += static_cast<uint32_t>((panRight[k] * v) >> 15);
+            const int64_t out = Slope24 ? c.s4 : c.s2;
+            if (Amplify)
+            {
+                const int64_t v = static_cast<int32_t>((out * inputs[k].gain[i]) >> 15);
+                left += static_cast<uint32_t>((panLeft[k] * v) >> 15);
+                right += static_cast<uint32_t>((panRight[k] * v) >> 15);
+            }
+            else
+                filtered[k][i] = static_cast<int32_t>(out);
         }
-        pass.left[i] = addWrapping(pass.left[i], static_cast<int32_t>(left));
-        pass.right[i] = addWrapping(pass.right[i], static_cast<int32_t>(right));
+        if (Amplify)
+        {
+            pass.left[i] = addWrapping(pass.left[i], static_cast<int32_t>(left));
+            pass.right[i] = addWrapping(pass.right[i], static_cast<int32_t>(right));
+        }
     }
     for (int k = 0; k < Count; ++k)
     {
@@ -180,38 +191,61 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass)
     }
 }
 
-using Chains = void (*)(const VoiceLane*, const OutputPass&);
+using Chains = void (*)(const VoiceLane*, const OutputPass&, int32_t (*)[kMaxInternalChunk]);
 
-template <int Count> Chains chainsFor(bool slope24, bool unityDrive, bool clampDriven)
+template <int Count, bool Amplify> Chains chainsFor(bool slope24, bool unityDrive, bool clampDriven)
 {
     if (clampDriven)
-        return slope24 ? runChains<true, false, true, Count> : runChains<false, false, true, Count>;
+        return slope24 ? runChains<true, false, true, Count, Amplify> : runChains<false, false, true, Count, Amplify>;
     if (slope24)
-        return unityDrive ? runChains<true, true, false, Count> : runChains<true, false, false, Count>;
-    return unityDrive ? runChains<false, true, false, Count> : runChains<false, false, false, Count>;
+        return unityDrive ? runChains<true, true, false, Count, Amplify>
+                          : runChains<true, false, false, Count, Amplify>;
+    return unityDrive ? runChains<false, true, false, Count, Amplify> : runChains<false, false, false, Count, Amplify>;
 }
 
-} // namespace
-
-bool renderFeedbackLanes(const VoiceLane* lanes, int count, const OutputPass& pass)
+// The variant of the chains for these lanes, or nullptr when they do not fit.
+template <bool Amplify> Chains fittingChains(const VoiceLane* lanes, int count, const OutputPass& pass)
 {
     bool clampDriven = false;
     for (int k = 0; k < count; ++k)
     {
         const Fit fit = chainFit(lanes[k], pass);
         if (fit == Fit::none)
-            return false;
+            return nullptr;
         clampDriven = clampDriven || fit == Fit::clamped;
     }
     const bool slope24 = pass.filter.slope24;
     const bool unityDrive = pass.filter.drive == 256;
+    if (!Amplify)
+        return count == 4 ? chainsFor<4, false>(slope24, unityDrive, clampDriven)
+                          : chainsFor<3, false>(slope24, unityDrive, clampDriven);
     switch (count)
     {
-        case 4: chainsFor<4>(slope24, unityDrive, clampDriven)(lanes, pass); break;
-        case 3: chainsFor<3>(slope24, unityDrive, clampDriven)(lanes, pass); break;
-        case 2: chainsFor<2>(slope24, unityDrive, clampDriven)(lanes, pass); break;
-        default: chainsFor<1>(slope24, unityDrive, clampDriven)(lanes, pass); break;
+        case 4: return chainsFor<4, true>(slope24, unityDrive, clampDriven);
+        case 3: return chainsFor<3, true>(slope24, unityDrive, clampDriven);
+        case 2: return chainsFor<2, true>(slope24, unityDrive, clampDriven);
+        default: return chainsFor<1, true>(slope24, unityDrive, clampDriven);
     }
+}
+
+} // namespace
+
+bool renderFeedbackLanes(const VoiceLane* lanes, int count, const OutputPass& pass)
+{
+    const Chains chains = fittingChains<true>(lanes, count, pass);
+    if (chains == nullptr)
+        return false;
+    chains(lanes, pass, nullptr);
+    return true;
+}
+
+bool filterFeedbackLanes(const VoiceLane* lanes, int count, const OutputPass& pass,
+                         int32_t (*filtered)[kMaxInternalChunk])
+{
+    const Chains chains = fittingChains<false>(lanes, count, pass);
+    if (chains == nullptr)
+        return false;
+    chains(lanes, pass, filtered);
     return true;
 }
 

@@ -20,4 +20,13 @@ namespace qm {
 // plain chain.
 bool renderFeedbackLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
 
+// The filter alone for a group of 3 or 4 lanes: advances their stages and
+// writes each lane's filter output per sample into `filtered`, leaving the
+// amplifier and pan to a SIMD kernel (with four chains side by side the
+// multiplier's throughput, not the chains, sets the pace). Returns false,
+// having changed nothing, where renderFeedbackLanes would. The outputs then
+// lie within +-2^23.
+bool filterFeedbackLanes(const VoiceLane* lanes, int count, const OutputPass& pass,
+                         int32_t (*filtered)[kMaxInternalChunk]);
+
 } // namespace qm

@@ -588,10 +588,12 @@ TEST(SaturatorColumns, GiveTheSaturatorWithinTheirIndexRange)
     EXPECT_EQ(qm::saturatorColumnValue(columns, qm::kSaturatorIndexLimit, 255) * 32, qm::saturate(1 << 24, table));
 }
 
-// The scalar pass's shortened feedback chain at the edges of the ranges it
-// takes without a clamp: stages just inside and outside the saturator's
+// The shortened feedback chain of the scalar pass at the edges of the ranges
+// it takes without a clamp: stages just inside and outside the saturator's
 // table, inputs whose driven value just fits its index or just does not,
-// coefficients at 0 and 1.0; one to four lanes of a full-scale square.
+// coefficients at 0 and 1.0; one to four lanes of a full-scale square,
+// through every kernel (three or four lanes take the chain with the
+// kernel's amplifier).
 TEST(FeedbackChain, MatchesTheReferenceAtTheEdgesOfItsRanges)
 {
     struct Setting
@@ -630,7 +632,7 @@ TEST(FeedbackChain, MatchesTheReferenceAtTheEdgesOfItsRanges)
                             st.stage1 = st.stage2 = st.stage3 = st.stage4 = k == 0 ? stage : -stage / 2;
                             auto& l = c.lanes[static_cast<size_t>(k)];
                             l.coef0 = coef;
-                            l.coef1 = coefs[static_cast<size_t>(k) % std::size(coefs)];
+                            l.coef1 = k == 0 ? coef : 3000000 + k;
                             l.gain0 = 65535;
                             l.gain1 = 30000;
                             l.feedback = feedback;
@@ -639,7 +641,15 @@ TEST(FeedbackChain, MatchesTheReferenceAtTheEdgesOfItsRanges)
                         }
                         c.left.assign(qm::kMaxInternalChunk, 0);
                         c.right.assign(qm::kMaxInternalChunk, 0);
-                        ASSERT_TRUE(passMatches(c, VoiceKernel::scalar)) << "case " << t;
+                        for (int k = 0; k < qm::kVoiceKernels; ++k)
+                        {
+                            const auto kernel = static_cast<VoiceKernel>(k);
+                            if (qm::voiceKernelAvailable(kernel))
+                            {
+                                ASSERT_TRUE(passMatches(c, kernel))
+                                    << "case " << t << ", " << qm::voiceKernelName(kernel);
+                            }
+                        }
                         ++t;
                     }
     }
