@@ -69,13 +69,13 @@ Fit chainFit(const VoiceLane& lane, const OutputPass& pass)
             return Fit::none;
     if (f.drive < 1 || f.drive > kGuardDrive || lane.feedback < 0 || lane.feedback > kGuardFeedback)
         return Fit::none;
-    uint32_t largest = 0;
+    // x ^ (x >> 31) is |x| or |x| - 1, and their bitwise or is at least the
+    // largest of them: a bound on the inputs' magnitude in three cheap
+    // operations per sample.
+    uint32_t bits = 0;
     for (int i = 0; i < pass.n; ++i)
-    {
-        const uint32_t x = static_cast<uint32_t>(lane.input[i]);
-        const uint32_t magnitude = lane.input[i] < 0 ? 0u - x : x;
-        largest = magnitude > largest ? magnitude : largest;
-    }
+        bits |= static_cast<uint32_t>(lane.input[i] ^ (lane.input[i] >> 31));
+    const int64_t largest = static_cast<int64_t>(bits) + 1;
     const int64_t input = ((largest * std::llabs(f.inputGain)) >> 11) + 1;
     if (input >= kGuardInput)
         return Fit::none;

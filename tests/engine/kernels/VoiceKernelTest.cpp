@@ -610,10 +610,15 @@ TEST(FeedbackChain, MatchesTheReferenceAtTheEdgesOfItsRanges)
     {
         const qm::FilterConstants filter = qm::filterConstants(s.model, s.emphasis, s.drive, s.slope, true);
         const int32_t feedback = filter.resonance;
-        // The largest square whose driven value keeps the index in range.
+        // About the largest square whose driven value keeps the index in range.
         const int64_t limit = ((INT64_C(1) << 31) - 1) / filter.drive - ((32767 * int64_t { feedback }) >> 11) - 2;
         const int32_t fitting = static_cast<int32_t>(std::min<int64_t>((limit << 11) / filter.inputGain, 1 << 30));
-        for (int32_t amplitude : { fitting - 1, fitting, fitting + 1, fitting + 4096, kLargestMix })
+        // The guard bounds the inputs by the bits they set: all ones below a
+        // power of two is the largest square it sees as it is.
+        int32_t ones = 1;
+        while (ones * 2 + 1 <= fitting)
+            ones = ones * 2 + 1;
+        for (int32_t amplitude : { fitting - 1, fitting, fitting + 1, ones, ones * 2 + 1, kLargestMix })
             for (int32_t stage : stages)
                 for (int32_t coef : coefs)
                     for (int count = 1; count <= qm::kScalarPassVoices; ++count)
