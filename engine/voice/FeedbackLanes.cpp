@@ -144,9 +144,14 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass, int32_t (*filtere
             const int64_t rest = inputs[k].rest[i];
 
             const int64_t fed = saturatorColumnValue(sat, c.fed >> 36, static_cast<int32_t>(c.fed >> 28) & 255);
-            const int64_t d = inputs[k].in[i] - ((fed * feedback[k]) >> 11);
-            const int64_t driven = UnityDrive ? d : d * drive;
-            constexpr int kIndexShift = UnityDrive ? 12 : 20;
+            // With unity drive only d's index and fraction are wanted:
+            // d = in - floor(q / 2^11) = floor((in * 2^11 + 2047 - q) / 2^11),
+            // so d >> 12 is (in * 2^11 + 2047 - q) >> 23 (and d >> 4 the same
+            // shifted by 15), one shift fewer on the chain.
+            const int64_t q = fed * feedback[k];
+            const int64_t driven = UnityDrive ? (static_cast<int64_t>(inputs[k].in[i]) * 2048 + 2047) - q
+                                              : (inputs[k].in[i] - (q >> 11)) * drive;
+            constexpr int kIndexShift = UnityDrive ? 23 : 20;
             int64_t index = driven >> kIndexShift;
             if (ClampDriven)
                 index = std::clamp<int64_t>(index, -kSaturatorIndexLimit, kSaturatorIndexLimit);
