@@ -67,6 +67,10 @@ bool voiceKernelAvailable(VoiceKernel kernel)
 VoiceKernel preferredVoiceKernel()
 {
     static const VoiceKernel preferred = [] {
+        // Every engine asks this first: the saturator's tables are built here,
+        // not in a render (the scalar pass reads the columns too).
+        if (!simdChecksPass())
+            return VoiceKernel::scalar;
         if (voiceKernelAvailable(VoiceKernel::avx2))
             return VoiceKernel::avx2;
         if (voiceKernelAvailable(VoiceKernel::sse2))

@@ -61,7 +61,8 @@ inline int64_t saturatorColumnValue(const SaturatorColumns& c, int64_t i, int32_
 }
 
 // Start-up check that the pairs reproduce the saturator with range tests at
-// the edges of its range and through its middle.
+// the edges of its range and through its middle, and the columns within
+// theirs. Builds both tables.
 bool saturatorPairsMatchTable();
 
 } // namespace qm
