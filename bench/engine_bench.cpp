@@ -8,6 +8,9 @@
 // table: steps 0 keeps every key's pitch (the table's own cost, to compare
 // with engineRender), steps 19 retunes them to nineteen equal steps per
 // octave (other pitches, so other wave levels and a different cost).
+// engineRenderStartUp is engineRender with the sound a new instance plays
+// (the first factory preset, its emphasis turning the filter's feedback on)
+// in Poly mode, effects off: the case the per-voice goals are measured on.
 #include "engine/Engine.h"
 #include "params/ParamDefs.h"
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +29,16 @@ constexpr int kSettleSeconds = 12; // longer than the tail of any effect at its 
 
 namespace param = qm::param;
 
-void renderEngine(benchmark::State& state, int steps)
+// The first factory preset's settings (library/data/FactoryBanks.txt); every
+// other control at its default.
+constexpr std::pair<const char*, float> kStartUpSound[] = {
+    { "model", 0 },   { "bits", 0 },    { "wt", 15 },     { "wavosc", 18 }, { "semi2", 12 },
+    { "e1d", 13 },    { "e1s", 19 },    { "e1r", 8 },     { "e2d", 20 },    { "e2s", 48 },
+    { "e2r", 6 },     { "cutoff", 22 }, { "emph", 10 },   { "e1vcf", 18 },  { "e1wav", 9 },
+    { "keyvcf", 15 }, { "velvcf", 19 }, { "velvca", 37 }, { "modosc", 8 },  { "volume", -11.4f },
+};
+
+void renderEngine(benchmark::State& state, int steps, bool startUpSound = false)
 {
     const int voices = static_cast<int>(state.range(0));
     const bool effects = state.range(1) != 0;
@@ -39,6 +52,9 @@ void renderEngine(benchmark::State& state, int steps)
         engine.setKeyTuning(table);
     }
     auto& p = engine.params;
+    if (startUpSound)
+        for (const auto& [id, value] : kStartUpSound)
+            p[qm::paramIndex(id)] = value;
     p[param::poly] = 16;
     p[param::keymode] = 0;
     p[param::chon] = effects ? 1.0f : 0.0f;
@@ -78,6 +94,7 @@ void renderEngine(benchmark::State& state, int steps)
 
 void engineRender(benchmark::State& state) { renderEngine(state, -1); }
 void engineRenderTuned(benchmark::State& state) { renderEngine(state, static_cast<int>(state.range(2))); }
+void engineRenderStartUp(benchmark::State& state) { renderEngine(state, -1, true); }
 
 void engineCases(benchmark::internal::Benchmark* b)
 {
@@ -88,6 +105,10 @@ void engineCases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(engineRender)->Apply(engineCases)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineRenderStartUp)
+    ->ArgNames({ "voices", "effects" })
+    ->ArgsProduct({ { 1, 2, 4, 8, 16 }, { 0 } })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(engineRenderTuned)
     ->ArgNames({ "voices", "effects", "steps" })
     ->Args({ 16, 0, 0 })

@@ -98,7 +98,7 @@ void voiceCases(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({ "voices", "sound", "kernel" });
     for (int sound = 0; sound < kSoundCount; ++sound)
-        for (int voices : { 1, 8, 16, 64 })
+        for (int voices : { 1, 2, 4, 8, 16, 64 })
             for (int kernel = 0; kernel < qm::kVoiceKernels; ++kernel)
                 b->Args({ voices, sound, kernel });
 }

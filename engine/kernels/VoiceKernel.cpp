@@ -1,13 +1,25 @@
 #include "engine/kernels/VoiceKernel.h"
 
 #include "engine/kernels/VoiceKernelEntries.h"
+#include "engine/voice/FeedbackLanes.h"
 #include "engine/voice/SaturatorPairs.h"
+
+#include <algorithm>
 
 namespace qm {
 
 namespace {
 
 constexpr int kSmallestSimdGroup = 3;
+
+// With the analog filter's feedback on, each SIMD lane waits on its own
+// chain with two gathers per sample; a group of up to four voices goes
+// faster as independent scalar chains side by side (FeedbackLanes.h).
+bool feedbackChainsGoScalar(const VoiceLane* lanes, int count, const FilterConstants& filter)
+{
+    return filter.analog && count <= kScalarPassVoices
+        && std::any_of(lanes, lanes + count, [](const VoiceLane& l) { return l.feedback != 0; });
+}
 
 bool processorHas(VoiceKernel kernel)
 {
@@ -55,6 +67,10 @@ bool voiceKernelAvailable(VoiceKernel kernel)
 VoiceKernel preferredVoiceKernel()
 {
     static const VoiceKernel preferred = [] {
+        // Every engine asks this first: the saturator's tables are built here,
+        // not in a render (the scalar pass reads the columns too).
+        if (!simdChecksPass())
+            return VoiceKernel::scalar;
         if (voiceKernelAvailable(VoiceKernel::avx2))
             return VoiceKernel::avx2;
         if (voiceKernelAvailable(VoiceKernel::sse2))
@@ -81,12 +97,17 @@ void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, con
     for (; count > size; count -= size, lanes += size)
         renderVoiceGroup(kernel, lanes, size, pass);
 #if QUENMORA_X86_KERNELS
-    if (count >= kSmallestSimdGroup && lanesFitSimdKernels(lanes, count, pass.filter))
+    if (kernel != VoiceKernel::scalar && count >= kSmallestSimdGroup && lanesFitSimdKernels(lanes, count, pass.filter))
     {
-        if (kernel == VoiceKernel::avx2)
-            return avx2::renderLanes(lanes, count, pass);
-        if (kernel == VoiceKernel::sse2)
-            return sse2::renderLanes(lanes, count, pass);
+        if (!feedbackChainsGoScalar(lanes, count, pass.filter))
+            return kernel == VoiceKernel::avx2 ? avx2::renderLanes(lanes, count, pass)
+                                               : sse2::renderLanes(lanes, count, pass);
+        // The filter's chains in the scalar pass, the amplifier and pan in
+        // the kernel.
+        int32_t filtered[kScalarPassVoices][kMaxInternalChunk];
+        if (filterFeedbackLanes(lanes, count, pass, filtered))
+            return kernel == VoiceKernel::avx2 ? avx2::amplifyLanes(filtered, lanes, count, pass)
+                                               : sse2::amplifyLanes(filtered, lanes, count, pass);
     }
 #else
     (void)kernel;

@@ -36,7 +36,9 @@ int groupVoices(VoiceKernel kernel);
 
 // Adds `count` lanes to the pass's mix and advances their filter stages,
 // groupVoices(kernel) at a time. Groups of one or two voices take the
-// scalar pass, where the longer SIMD chain is slower.
+// scalar pass, where the longer SIMD chain is slower; so do the filters of
+// groups of three or four with the analog filter's feedback on, whose
+// amplifier and pan the kernel then runs.
 void renderVoiceGroup(VoiceKernel kernel, const VoiceLane* lanes, int count, const OutputPass& pass);
 
 // How an oscillator pass combines weight * sample with a 32-bit mix:

@@ -9,6 +9,9 @@
 namespace qm {
 
 namespace sse2 {
+// See amplifyLanesWith (VoiceOutputLanes.h).
+void amplifyLanes(const int32_t (*filtered)[kMaxInternalChunk], const VoiceLane* lanes, int count,
+                  const OutputPass& pass);
 // count: 3 to 8.
 void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
 // oscillatorFitsKernels(taps) holds.
@@ -17,6 +20,9 @@ void runOscillator(const OscillatorTaps& taps, uint32_t& phase, uint32_t increme
 } // namespace sse2
 
 namespace avx2 {
+// See amplifyLanesWith (VoiceOutputLanes.h).
+void amplifyLanes(const int32_t (*filtered)[kMaxInternalChunk], const VoiceLane* lanes, int count,
+                  const OutputPass& pass);
 // count: 3 to 16.
 void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass);
 // oscillatorFitsKernels(taps) holds.

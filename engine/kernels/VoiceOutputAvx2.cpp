@@ -15,6 +15,12 @@ void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass)
     renderLanesWith<Avx2>(lanes, count, pass);
 }
 
+void amplifyLanes(const int32_t (*filtered)[kMaxInternalChunk], const VoiceLane* lanes, int count,
+                  const OutputPass& pass)
+{
+    amplifyLanesWith<Avx2>(filtered, lanes, count, pass);
+}
+
 } // namespace qm::avx2
 
 #endif

@@ -250,6 +250,55 @@ void runGroup(const int32_t* const* rows, LaneValues<V>& g, bool feedback, const
                                : runGroup<V, false, false, R>(rows, g, feedback, pass);
 }
 
+// The amplifier and pan of lanes whose filter ran in the scalar pass
+// (filterFeedbackLanes), with samples in vector lanes, one voice after the
+// other: v = (out * gain) >> 15 with the gain ramp, and each pan gain's share
+// added to the mix as in runChain. The lanes lie within the ranges of
+// lanesFitSimdKernels and their filter outputs within +-2^25.
+template <class V>
+void amplifyLanesWith(const int32_t (*filtered)[kMaxInternalChunk], const VoiceLane* lanes, int count,
+                      const OutputPass& pass)
+{
+    using Reg = typename V::Reg;
+    constexpr int L = V::kLanes;
+    const auto rampShift = V::shiftCount(pass.rampShift);
+    const Reg lowBits = V::splat(0x7FFF);
+    for (int k = 0; k < count; ++k)
+    {
+        const VoiceLane& l = lanes[k];
+        const int32_t slope = l.gain1 - l.gain0;
+        // i * slope for the register's samples, stepped by L * slope (within
+        // 64 * 65535, so 32 bits hold it).
+        alignas(32) int32_t firstRamp[L];
+        for (int j = 0; j < L; ++j)
+            firstRamp[j] = j * slope;
+        Reg ramp = V::load(firstRamp);
+        const Reg rampStep = V::splat(L * slope), gain0 = V::splat(l.gain0);
+        const Reg panLeft = V::splat(l.gainLeft), panLeft2 = V::splat(2 * l.gainLeft);
+        const Reg panRight = V::splat(l.gainRight), panRight2 = V::splat(2 * l.gainRight);
+        int i = 0;
+        for (; i + L <= pass.n; i += L)
+        {
+            const Reg gain = V::add(gain0, V::sarBy(ramp, rampShift));
+            ramp = V::add(ramp, rampStep);
+            const Reg out = V::loadu(&filtered[k][i]);
+            const Reg v =
+                V::sub(V::template mulShift<15>(out, gain, V::odd(gain)), V::template mulShiftOffset<15>(gain));
+            const Reg high = V::template sar<15>(v);
+            const Reg low = V::andBits(v, lowBits);
+            V::storeu(pass.left + i, V::add(V::loadu(pass.left + i), V::panProduct(high, low, panLeft, panLeft2)));
+            V::storeu(pass.right + i, V::add(V::loadu(pass.right + i), V::panProduct(high, low, panRight, panRight2)));
+        }
+        for (; i < pass.n; ++i)
+        {
+            const int32_t gain = l.gain0 + ((i * slope) >> pass.rampShift);
+            const int64_t v = static_cast<int32_t>((static_cast<int64_t>(filtered[k][i]) * gain) >> 15);
+            pass.left[i] = addWrapping(pass.left[i], static_cast<int32_t>((l.gainLeft * v) >> 15));
+            pass.right[i] = addWrapping(pass.right[i], static_cast<int32_t>((l.gainRight * v) >> 15));
+        }
+    }
+}
+
 // count: 1 to 2 * V::kLanes lanes within the ranges of lanesFitSimdKernels.
 // Lanes past count run on zero input with zero gains and a spare state.
 template <class V> void renderLanesWith(const VoiceLane* lanes, int count, const OutputPass& pass)

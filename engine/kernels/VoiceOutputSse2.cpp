@@ -14,6 +14,12 @@ void renderLanes(const VoiceLane* lanes, int count, const OutputPass& pass)
     renderLanesWith<Sse2>(lanes, count, pass);
 }
 
+void amplifyLanes(const int32_t (*filtered)[kMaxInternalChunk], const VoiceLane* lanes, int count,
+                  const OutputPass& pass)
+{
+    amplifyLanesWith<Sse2>(filtered, lanes, count, pass);
+}
+
 } // namespace qm::sse2
 
 #endif

@@ -22,6 +22,21 @@ const SaturatorPair* saturatorPairs()
     return pairs.data();
 }
 
+const SaturatorColumns& saturatorColumns()
+{
+    static const SaturatorColumns columns = [] {
+        const SaturatorPair* pairs = saturatorPairs();
+        SaturatorColumns c {};
+        for (int i = 0; i < kSaturatorPairs; ++i)
+        {
+            c.scaled[i] = pairs[i].value * 256;
+            c.step[i] = pairs[i].step;
+        }
+        return c;
+    }();
+    return columns;
+}
+
 bool saturatorPairsMatchTable()
 {
     const SaturatorPair* pairs = saturatorPairs();
@@ -37,6 +52,12 @@ bool saturatorPairsMatchTable()
     for (int64_t v = -8400000; v <= 8400000; v += 4099)
         if (saturateBranchFree(v, pairs) != saturate(v, t))
             return false;
+    // The columns within their index range, the ends included.
+    const SaturatorColumns& columns = saturatorColumns();
+    for (int64_t v = -(INT64_C(1) << 23); v < (INT64_C(1) << 23); v += 4093)
+        for (int64_t w : { v, -v - 1 })
+            if (saturatorColumnValue(columns, w >> 12, static_cast<int32_t>(w >> 4) & 255) * 32 != saturate(w, t))
+                return false;
     return true;
 }
 

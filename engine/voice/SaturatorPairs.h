@@ -37,8 +37,32 @@ inline int32_t saturateBranchFree(int64_t v, const SaturatorPair* pairs)
     return saturatorValue(pairs[i], r) * 32;
 }
 
+// The same table as two columns of 32-bit values, for chains where the
+// lookup's latency counts: no half-word to extract, the value already
+// times 256. Indexed by (v >> 12) from -2048 to 2047 through `centre`
+// (entry kSaturatorCentre), which reads the pair at the same position.
+struct SaturatorColumns
+{
+    int32_t scaled[kSaturatorPairs]; // value * 256
+    int32_t step[kSaturatorPairs];
+};
+
+const SaturatorColumns& saturatorColumns();
+
+// The saturator in Q15 (its Q20 value is this times 32) at index i = v >> 12
+// and r = (v >> 4) & 255, for -2048 <= i <= 2047: there it is the pairs'
+// lookup without its clamp, (value * 256 + step * r) >> 8.
+// Worked out at 64 bits so that no sign extension follows on the chain.
+inline int64_t saturatorColumnValue(const SaturatorColumns& c, int64_t i, int32_t r)
+{
+    return (static_cast<int64_t>(c.scaled[kSaturatorCentre + i])
+            + static_cast<int64_t>(c.step[kSaturatorCentre + i]) * r)
+        >> 8;
+}
+
 // Start-up check that the pairs reproduce the saturator with range tests at
-// the edges of its range and through its middle.
+// the edges of its range and through its middle, and the columns within
+// theirs. Builds both tables.
 bool saturatorPairsMatchTable();
 
 } // namespace qm

@@ -1,5 +1,6 @@
 #include "engine/voice/VoiceOutput.h"
 
+#include "engine/voice/FeedbackLanes.h"
 #include "engine/voice/SaturatorPairs.h"
 
 #include <algorithm>
@@ -193,6 +194,8 @@ void renderLanesScalar(const VoiceLane* lanes, int count, const OutputPass& pass
         const int m = std::min(kScalarPassVoices, count - first);
         const VoiceLane* part = lanes + first;
         const bool feedback = std::any_of(part, part + m, [](const VoiceLane& l) { return l.feedback != 0; });
+        if (feedback && pass.filter.analog && renderFeedbackLanes(part, m, pass))
+            continue;
         filterLanesFor(pass.filter, feedback, m)(part, pass, out);
         for (int k = 0; k < m; ++k)
         {

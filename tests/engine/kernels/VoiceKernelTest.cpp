@@ -575,6 +575,91 @@ TEST(SaturatorPairs, GiveTheSaturatorForEveryInput)
     }
 }
 
+TEST(SaturatorColumns, GiveTheSaturatorWithinTheirIndexRange)
+{
+    const qm::SaturatorColumns& columns = qm::saturatorColumns();
+    const int16_t* table = qm::tanhTable();
+    for (int64_t v = -(INT64_C(1) << 23); v < (INT64_C(1) << 23); ++v)
+        ASSERT_EQ(qm::saturatorColumnValue(columns, v >> 12, static_cast<int32_t>(v >> 4) & 255) * 32,
+                  qm::saturate(v, table))
+            << v;
+    // The ends, which the clamped index reads for inputs beyond the range.
+    EXPECT_EQ(qm::saturatorColumnValue(columns, -qm::kSaturatorIndexLimit, 255) * 32, qm::saturate(-(1 << 24), table));
+    EXPECT_EQ(qm::saturatorColumnValue(columns, qm::kSaturatorIndexLimit, 255) * 32, qm::saturate(1 << 24, table));
+}
+
+// The shortened feedback chain of the scalar pass at the edges of the ranges
+// it takes without a clamp: stages just inside and outside the saturator's
+// table, inputs whose driven value just fits its index or just does not,
+// coefficients at 0 and 1.0; one to four lanes of a full-scale square,
+// through every kernel (three or four lanes take the chain with the
+// kernel's amplifier).
+TEST(FeedbackChain, MatchesTheReferenceAtTheEdgesOfItsRanges)
+{
+    struct Setting
+    {
+        int model;
+        float emphasis, drive;
+        int slope;
+    };
+    const Setting settings[] = { { 0, 10, 0, 0 }, { 0, 50, 20, 0 }, { 2, 63, 63, 0 }, { 1, 40, 0, 1 }, { 0, 1, 5, 1 } };
+    const int32_t stages[] = { -(1 << 23) - 1, -(1 << 23), (1 << 23) - 1, 1 << 23, 1048544, -700000 };
+    const int32_t coefs[] = { 0, 1 << 24, 3000000 };
+    int t = 0;
+    for (const Setting& s : settings)
+    {
+        const qm::FilterConstants filter = qm::filterConstants(s.model, s.emphasis, s.drive, s.slope, true);
+        const int32_t feedback = filter.resonance;
+        // About the largest square whose driven value keeps the index in range.
+        const int64_t limit = ((INT64_C(1) << 31) - 1) / filter.drive - ((32767 * int64_t { feedback }) >> 11) - 2;
+        const int32_t fitting = static_cast<int32_t>(std::min<int64_t>((limit << 11) / filter.inputGain, 1 << 30));
+        // The guard bounds the inputs by the bits they set: all ones below a
+        // power of two is the largest square it sees as it is.
+        int32_t ones = 1;
+        while (ones * 2 + 1 <= fitting)
+            ones = ones * 2 + 1;
+        for (int32_t amplitude : { fitting - 1, fitting, fitting + 1, ones, ones * 2 + 1, kLargestMix })
+            for (int32_t stage : stages)
+                for (int32_t coef : coefs)
+                    for (int count = 1; count <= qm::kScalarPassVoices; ++count)
+                    {
+                        PassCase c;
+                        c.filter = filter;
+                        c.inputs.assign(static_cast<size_t>(count), std::vector<int32_t>(qm::kMaxInternalChunk));
+                        c.states.resize(static_cast<size_t>(count));
+                        c.lanes.resize(static_cast<size_t>(count));
+                        for (int k = 0; k < count; ++k)
+                        {
+                            auto& row = c.inputs[static_cast<size_t>(k)];
+                            for (int i = 0; i < c.n; ++i)
+                                row[static_cast<size_t>(i)] = (i / (3 + k)) % 2 == 0 ? amplitude : -amplitude;
+                            auto& st = c.states[static_cast<size_t>(k)];
+                            st.stage1 = st.stage2 = st.stage3 = st.stage4 = k == 0 ? stage : -stage / 2;
+                            auto& l = c.lanes[static_cast<size_t>(k)];
+                            l.coef0 = coef;
+                            l.coef1 = k == 0 ? coef : 3000000 + k;
+                            l.gain0 = 65535;
+                            l.gain1 = 30000;
+                            l.feedback = feedback;
+                            l.gainLeft = 32767;
+                            l.gainRight = 20000;
+                        }
+                        c.left.assign(qm::kMaxInternalChunk, 0);
+                        c.right.assign(qm::kMaxInternalChunk, 0);
+                        for (int k = 0; k < qm::kVoiceKernels; ++k)
+                        {
+                            const auto kernel = static_cast<VoiceKernel>(k);
+                            if (qm::voiceKernelAvailable(kernel))
+                            {
+                                ASSERT_TRUE(passMatches(c, kernel))
+                                    << "case " << t << ", " << qm::voiceKernelName(kernel);
+                            }
+                        }
+                        ++t;
+                    }
+    }
+}
+
 } // namespace
 
 } // namespace qm::test
