@@ -25,9 +25,9 @@ constexpr int kMidiBytesReserved = 8192;
 
 int hostMaxBlock(const LV2_Feature* const* features, const LV2_URID_Map& map)
 {
-    const auto* length = static_cast<const int32_t*>(optionValue(features,
-                                                                 map.map(map.handle, LV2_BUF_SIZE__maxBlockLength),
-                                                                 map.map(map.handle, LV2_ATOM__Int), sizeof(int32_t)));
+    const auto* length =
+        static_cast<const int32_t*>(optionValue(features, map.map(map.handle, LV2_BUF_SIZE__maxBlockLength),
+                                                map.map(map.handle, LV2_ATOM__Int), sizeof(int32_t)));
     return length != nullptr && *length > 0 ? std::min<int>(*length, kLongestBlock) : kFallbackMaxBlock;
 }
 

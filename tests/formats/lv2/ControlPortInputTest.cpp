@@ -67,9 +67,9 @@ TEST(Lv2ControlPorts, AMovedPortMovesItsParameterWithinItsRange)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const PortCase cases[] = {
-        { "cutoff", 40.0f, 40.0f },  { "cutoff", 1000.0f, 63.0f }, { "cutoff", -5.0f, 0.0f },
-        { "tune", 432.5f, 432.5f },  { "keymode", 2.4f, 2.0f },    { "vintage", 0.0f, 0.0f },
-        { "cutoff", nan, 22.0f },    { "volume", -1.0e9f, -40.0f },
+        { "cutoff", 40.0f, 40.0f }, { "cutoff", 1000.0f, 63.0f },  { "cutoff", -5.0f, 0.0f },
+        { "tune", 432.5f, 432.5f }, { "keymode", 2.4f, 2.0f },     { "vintage", 0.0f, 0.0f },
+        { "cutoff", nan, 22.0f },   { "volume", -1.0e9f, -40.0f },
     };
     for (const auto& c : cases)
     {
