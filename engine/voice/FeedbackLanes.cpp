@@ -187,13 +187,7 @@ void runChains(const VoiceLane* lanes, const OutputPass& pass, int32_t (*filtere
         }
     }
     for (int k = 0; k < Count; ++k)
-    {
-        FilterState& f = *lanes[k].filter;
-        f.stage1 = static_cast<int32_t>(ch[k].s1);
-        f.stage2 = static_cast<int32_t>(ch[k].s2);
-        f.stage3 = static_cast<int32_t>(ch[k].s3);
-        f.stage4 = static_cast<int32_t>(ch[k].s4);
-    }
+        lanes[k].filter->keepStages(ch[k].s1, ch[k].s2, ch[k].s3, ch[k].s4);
 }
 
 using Chains = void (*)(const VoiceLane*, const OutputPass&, int32_t (*)[kMaxInternalChunk]);

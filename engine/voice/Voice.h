@@ -23,6 +23,15 @@ struct FilterState
 
     // A voice starting from silence: no ringing, no coefficient to glide from.
     void reset() { *this = FilterState {}; }
+
+    // Back from a 64-bit working copy; the stages never leave 32 bits.
+    void keepStages(int64_t s1, int64_t s2, int64_t s3, int64_t s4)
+    {
+        stage1 = static_cast<int32_t>(s1);
+        stage2 = static_cast<int32_t>(s2);
+        stage3 = static_cast<int32_t>(s3);
+        stage4 = static_cast<int32_t>(s4);
+    }
 };
 
 // The analog-style oscillator's phases and its two one-pole memories.

@@ -120,13 +120,7 @@ void filterLanes(const VoiceLane* lanes, const OutputPass& pass, int32_t (*out)[
                 out[k][i] = static_cast<int32_t>((y * gain) >> 15);
             }
     for (int k = 0; k < Count; ++k)
-    {
-        FilterState& f = *lanes[k].filter;
-        f.stage1 = static_cast<int32_t>(st[k].s1);
-        f.stage2 = static_cast<int32_t>(st[k].s2);
-        f.stage3 = static_cast<int32_t>(st[k].s3);
-        f.stage4 = static_cast<int32_t>(st[k].s4);
-    }
+        lanes[k].filter->keepStages(st[k].s1, st[k].s2, st[k].s3, st[k].s4);
 }
 
 using FilterLanes = void (*)(const VoiceLane*, const OutputPass&, int32_t (*)[kMaxInternalChunk]);

@@ -1,7 +1,7 @@
 // The host's transport as LV2 hosts send it (time:Position objects): tempo,
 // metre, whether it plays and where, running on between positions.
-#include "formats/lv2/Lv2AtomUtil.h"
 #include "formats/lv2/Lv2PlayHead.h"
+#include "formats/lv2/Lv2AtomUtil.h"
 
 #include <lv2/time/time.h>
 
