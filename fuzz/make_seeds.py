@@ -182,6 +182,23 @@ def host_state():
                                 attribute("0\n0\n127\n60\n69\n432.0\n0\n")))}
 
 
+JUCE_BASE64 = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+
+
+def juce_base64(data):
+    """JUCE's base-64 text: "size." and six bits a character, lowest first."""
+    bits = int.from_bytes(data, "little")
+    chars = (len(data) * 8 + 5) // 6
+    return ("%d." % len(data) + "".join(JUCE_BASE64[(bits >> (6 * i)) & 63] for i in range(chars))).encode()
+
+
+def lv2_state():
+    seeds = {name + ".txt": juce_base64(data) for name, data in host_state().items()}
+    # broken: a negative size, a size past any memory, more than the text carries
+    seeds.update({"negative.txt": b"-5.AAAAAAAA", "huge.txt": b"99999999999999.AAAA", "short.txt": b"7.AAAA"})
+    return seeds
+
+
 def scala_scale():
     nineteen = "".join("%.6f\n" % (k * 1200.0 / 19) for k in range(1, 19))
     return {"just.scl": b"! just.scl\n!\nJust major\n 7\n!\n 9/8\n 5/4\n 4/3\n 3/2 fifth\n 5/3\n 15/8\n 2/1\n",
@@ -210,7 +227,7 @@ def main():
     corpora = {"fuzz_bank_text": bank_text(), "fuzz_sysex": sysex(), "fuzz_midi_file": midi(),
                "fuzz_vst_presets": vst(), "fuzz_wtb": wtb(), "fuzz_audio_file": audio(),
                "fuzz_host_state": host_state(), "fuzz_scala_scale": scala_scale(),
-               "fuzz_keyboard_map": keyboard_map()}
+               "fuzz_keyboard_map": keyboard_map(), "fuzz_lv2_state": lv2_state()}
     for target, files in corpora.items():
         folder = os.path.join(out, target)
         os.makedirs(folder, exist_ok=True)

@@ -6,7 +6,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # Targets: fuzz_bank_text fuzz_sysex fuzz_midi_file fuzz_vst_presets
 #          fuzz_wtb fuzz_audio_file fuzz_host_state fuzz_scala_scale
-#          fuzz_keyboard_map (all when none given).
+#          fuzz_keyboard_map fuzz_lv2_state (all when none given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -16,7 +16,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_bank_text fuzz_sysex fuzz_midi_file fuzz_vst_presets fuzz_wtb fuzz_audio_file fuzz_host_state
-        fuzz_scala_scale fuzz_keyboard_map)
+        fuzz_scala_scale fuzz_keyboard_map fuzz_lv2_state)
 fi
 
 # What the fuzzing build needs beyond a plain one: clang and its runtime.

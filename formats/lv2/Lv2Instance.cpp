@@ -3,6 +3,7 @@
 #include "formats/lv2/Lv2AtomUtil.h"
 #include "formats/lv2/Lv2Features.h"
 #include "formats/lv2/Lv2PortLayout.h"
+#include "formats/lv2/Lv2StateText.h"
 
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/midi/midi.h>
@@ -203,7 +204,7 @@ LV2_State_Status Lv2Instance::save(LV2_State_Store_Function store, LV2_State_Han
 {
     juce::MemoryBlock chunk;
     processor->getStateInformation(chunk);
-    const auto text = chunk.toBase64Encoding();
+    const auto text = encodeStateText(chunk);
     return store(handle, stateKey, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, atomString,
                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
@@ -217,12 +218,10 @@ LV2_State_Status Lv2Instance::restore(LV2_State_Retrieve_Function retrieve, LV2_
         return LV2_STATE_ERR_NO_PROPERTY;
     if (type != atomString)
         return LV2_STATE_ERR_BAD_TYPE;
-    const auto* text = static_cast<const char*>(data);
-    const juce::String encoded(juce::CharPointer_UTF8(text), juce::CharPointer_UTF8(text + strnlen(text, size)));
-    juce::MemoryBlock chunk;
-    if (!chunk.fromBase64Encoding(encoded))
-        return LV2_STATE_ERR_UNKNOWN;
-    processor->setStateInformation(chunk.getData(), static_cast<int>(chunk.getSize()));
+    const auto chunk = decodeStateText(static_cast<const char*>(data), size);
+    if (!chunk)
+        return LV2_STATE_ERR_UNKNOWN; // the sound stays as it is
+    processor->setStateInformation(chunk->getData(), static_cast<int>(chunk->getSize()));
     controls.takePortsAsSeen();
     return LV2_STATE_SUCCESS;
 }
