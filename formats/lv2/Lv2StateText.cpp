@@ -1,6 +1,8 @@
 #include "formats/lv2/Lv2StateText.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace qm::lv2 {
 
@@ -28,8 +30,12 @@ std::optional<juce::MemoryBlock> decodeStateText(const char* text, size_t length
     const size_t characters = static_cast<size_t>(text + length - (dot + 1));
     if (declared > (characters * 6 + 7) / 8)
         return std::nullopt;
+    // The form is ASCII; anything else is no state (and would be read as
+    // UTF-8 sequences running past the text's end).
+    if (std::any_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return std::nullopt;
     juce::MemoryBlock state;
-    if (!state.fromBase64Encoding(juce::String(juce::CharPointer_UTF8(text), length)))
+    if (!state.fromBase64Encoding(juce::String(std::string(text, length))))
         return std::nullopt;
     return state;
 }

@@ -16,7 +16,7 @@ juce::String encodeStateText(const juce::MemoryBlock& state);
 // The state in the text, read up to `length` characters or the first NUL;
 // nothing when the text is no state: no size before the dot, a size that is
 // not a plain number, that the characters after it cannot carry, or above
-// kLargestState.
+// kLargestState, or characters outside ASCII.
 std::optional<juce::MemoryBlock> decodeStateText(const char* text, size_t length);
 
 constexpr size_t kLargestState = size_t { 64 } << 20;

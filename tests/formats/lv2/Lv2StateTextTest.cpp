@@ -33,16 +33,17 @@ TEST(Lv2StateText, TextsThatAreNoStateAreRefused)
     const TextCase cases[] = {
         { "", false },
         { "no dot at all", false },
-        { ".AAAA", false },                  // no size
-        { "-5.AAAAAAAA", false },            // a negative size
-        { "+4.AAAAAAAA", false },            // a size that is not a plain number
+        { ".AAAA", false },       // no size
+        { "-5.AAAAAAAA", false }, // a negative size
+        { "+4.AAAAAAAA", false }, // a size that is not a plain number
         { "4 .AAAAAAAA", false },
         { "99999999999999999999.AAAA", false }, // a size past any memory
-        { "67108865.AAAA", false },          // above the largest state
-        { "7.AAAA", false },                 // more bytes than the characters carry
-        { "3.AAAA", true },                  // four characters carry three bytes
+        { "67108865.AAAA", false },             // above the largest state
+        { "7.AAAA", false },                    // more bytes than the characters carry
+        { "3.AAAA", true },                     // four characters carry three bytes
         { "0.", true },
-        { "2.AA!!A", true },                 // JUCE's reader skips what is not base 64
+        { "2.AA!!A", true },        // JUCE's reader skips what is not base 64
+        { "2.AA\xc8\xb7A", false }, // not ASCII
     };
     for (const auto& c : cases)
         EXPECT_EQ(lv2::decodeStateText(c.text.c_str(), c.text.size()).has_value(), c.isState) << c.text;
