@@ -2,27 +2,11 @@
 // (JUCE's base-64 form): read, and when it is a state, handed to the
 // processor as the plug-in does.
 #include "formats/lv2/Lv2StateText.h"
-#include "fuzz/FuzzSupport.h"
-#include "plugin/QuenmoraProcessor.h"
-
-#include <juce_events/juce_events.h>
-
-namespace {
-
-qm::QuenmoraProcessor& processor()
-{
-    static const auto* const juce = new juce::ScopedJuceInitialiser_GUI(); // message thread for the processor
-    static auto* const instance = new qm::QuenmoraProcessor();
-    (void)juce;
-    return *instance;
-}
-
-} // namespace
+#include "fuzz/FuzzProcessor.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    qm::fuzz::scratchFolder(); // HOME first: the processor reads the user folder
-    processor();
+    qm::fuzz::fuzzProcessor();
     return 0;
 }
 
@@ -32,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!state)
         return 0;
     QMFUZZ_CHECK(state->getSize() <= qm::lv2::kLargestState);
-    qm::QuenmoraProcessor& p = processor();
+    qm::QuenmoraProcessor& p = qm::fuzz::fuzzProcessor();
     p.setStateInformation(state->getData(), static_cast<int>(state->getSize()));
     juce::MemoryBlock saved;
     p.getStateInformation(saved);
