@@ -69,8 +69,8 @@ LV2UI_Handle instantiateUi(const LV2UI_Descriptor*, const char*, const char*, LV
     host.parent = parent;
     host.resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
     host.touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
-    host.map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
-    host.scaleFactor = hostScaleFactor(features, host.map);
+    host.scaleFactor =
+        hostScaleFactor(features, static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map)));
     auto ui = std::make_unique<Lv2Ui>(*instance, host);
     if (!ui->hasEditor())
         return nullptr;

@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace qm::lv2 {
 
 namespace {

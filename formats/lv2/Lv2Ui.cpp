@@ -8,7 +8,6 @@ namespace qm::lv2 {
 Lv2Ui::Lv2Ui(Lv2Instance& owner, const Host& hostFeatures)
     : instance(owner)
     , host(hostFeatures)
-    , scaleFactor(hostFeatures.scaleFactor)
     , editor(owner.getProcessor().createEditorIfNeeded())
 {
     if (editor == nullptr)
@@ -22,7 +21,7 @@ Lv2Ui::Lv2Ui(Lv2Instance& owner, const Host& hostFeatures)
     addToDesktop(0, host.parent);
     editor->addComponentListener(this);
     setVisible(true);
-    editor->setScaleFactor(scaleFactor);
+    editor->setScaleFactor(host.scaleFactor);
     requestResize();
     instance.getProcessor().addListener(this);
 }
@@ -87,15 +86,6 @@ int Lv2Ui::hostResize(int width, int height)
     const juce::ScopedValueSetter<bool> scope(hostRequestedResize, true);
     setSize(width, height);
     return 0;
-}
-
-void Lv2Ui::setScaleFactor(float scale)
-{
-    if (scale <= 0.0f || editor == nullptr)
-        return;
-    scaleFactor = scale;
-    editor->setScaleFactor(scaleFactor);
-    requestResize();
 }
 
 void Lv2Ui::resized()

@@ -10,7 +10,6 @@
 #include "params/ParamDefs.h"
 
 #include <lv2/ui/ui.h>
-#include <lv2/urid/urid.h>
 
 #include <array>
 #include <atomic>
@@ -29,7 +28,6 @@ public:
         void* parent = nullptr;
         const LV2UI_Resize* resize = nullptr;
         const LV2UI_Touch* touch = nullptr;
-        const LV2_URID_Map* map = nullptr;
         float scaleFactor = 1.0f;
     };
 
@@ -41,8 +39,6 @@ public:
 
     void idle();
     int hostResize(int width, int height);
-    void setScaleFactor(float scale);
-    float getScaleFactor() const { return scaleFactor; }
 
 private:
     void writePort(int row, float plain);
@@ -63,7 +59,6 @@ private:
     juce::SharedResourcePointer<juce::HostDrivenEventLoop> eventLoop;
     Lv2Instance& instance;
     Host host;
-    float scaleFactor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     bool hostRequestedResize = false;
     // Moves made off the message thread wait here for the next idle call.
