@@ -332,7 +332,8 @@ class DecimatorKernel : public ::testing::TestWithParam<VoiceKernel>
 {};
 
 // Chunks of every length, with inputs up to the full 32-bit range (where a
-// pair of equal taps would overflow 32 bits if summed first), against the
+// pair of equal taps would overflow 32 bits if summed first) and at the
+// edges of the range where the kernels do sum them first, against the
 // scalar decimator carrying its own history.
 TEST_P(DecimatorKernel, MatchesTheScalarDecimatorOnRandomChunks)
 {
@@ -345,11 +346,15 @@ TEST_P(DecimatorKernel, MatchesTheScalarDecimatorOnRandomChunks)
     for (int t = 0; t < 3000; ++t)
     {
         const int count = pick(0, 1) == 0 ? qm::kMaxInternalChunk / 2 : pick(1, qm::kMaxInternalChunk / 2);
-        const int range = pick(0, 3);
+        constexpr int32_t kPairReach = 1 << 30;
+        const int32_t edges[] = { -kPairReach - 1, -kPairReach, kPairReach - 1, kPairReach };
+        const int range = pick(0, 5);
         for (int i = 0; i < 2 * count; ++i)
             input[static_cast<size_t>(i)] = range == 0 ? static_cast<int32_t>(random())
                 : range == 1                           ? (pick(0, 1) == 0 ? INT32_MIN : INT32_MAX)
-                                                       : pick(-(1 << 24), 1 << 24);
+                : range == 2                           ? edges[pick(1, 2)] // just inside
+                : range == 3 ? (pick(0, 40) == 0 ? edges[pick(0, 3)] : pick(-(1 << 24), 1 << 24)) // now and then outside
+                             : pick(-(1 << 24), 1 << 24);
         reference.process(input.data(), count, expected.data());
         qm::decimateKernel(GetParam(), actual, input.data(), count, output.data());
         for (int k = 0; k < count; ++k)
