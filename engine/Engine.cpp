@@ -178,17 +178,17 @@ void Engine::convertMix(float* left, float* right, int n, HeldMix& mix)
 
 void Engine::checkWaveSet()
 {
-    // Released at the end of this function, never as the last reference: a
-    // replaced set stays in retiredWaveSets until this render is over.
-    const auto main = std::atomic_load(&mainWaveSet);
-    const auto upper = std::atomic_load(&upperWaveSet);
+    const WaveSet* main = mainWaveSet.forRender();
+    const WaveSet* upper = upperWaveSet.forRender();
     // Silent chunks go by this (a set published during the block counts
     // from the next one, as if it had come a moment later).
-    setsPlayable = waveSetPlayable(main.get()) && waveSetPlayable(upper.get());
-    if (waveSetMatchesParameters(main.get()) && upperWaveSetMatchesParameters(upper.get()))
+    setsPlayable = waveSetPlayable(main) && waveSetPlayable(upper);
+    if (waveSetMatchesParameters(main) && upperWaveSetMatchesParameters(upper))
         return;
+    // While the set stays stale the throttle asks again, so a request turned
+    // away because the worker held its mutex is only late.
     if (staleThrottle.shouldRequest())
-        worker.request();
+        worker.tryRequest();
 }
 
 bool Engine::waveSetMatchesParameters(const WaveSet* set) const
@@ -279,8 +279,8 @@ void Engine::rebuildWaveSets()
 
     // Main first, then upper; the replaced sets are kept until no render can
     // hold them, so the audio thread never frees one.
-    auto oldMain = std::atomic_exchange(&mainWaveSet, std::move(main));
-    auto oldUpper = std::atomic_exchange(&upperWaveSet, std::move(upper));
+    auto oldMain = mainWaveSet.replace(std::move(main));
+    auto oldUpper = upperWaveSet.replace(std::move(upper));
     const uint64_t epoch = renderEpoch.read();
     retiredWaveSets.retire(std::move(oldMain), epoch);
     retiredWaveSets.retire(std::move(oldUpper), epoch);
@@ -295,8 +295,8 @@ void Engine::setUserWave(const int8_t* bytes)
     worker.request();
 }
 
-std::shared_ptr<const WaveSet> Engine::getWaveSet() const { return std::atomic_load(&mainWaveSet); }
-std::shared_ptr<const WaveSet> Engine::getUpperWaveSet() const { return std::atomic_load(&upperWaveSet); }
+std::shared_ptr<const WaveSet> Engine::getWaveSet() const { return mainWaveSet.shared(); }
+std::shared_ptr<const WaveSet> Engine::getUpperWaveSet() const { return upperWaveSet.shared(); }
 
 void Engine::setTransient(std::shared_ptr<const Transient> next) { transientHandOver.publish(std::move(next)); }
 std::shared_ptr<const Transient> Engine::getTransient() const { return transientHandOver.published(); }

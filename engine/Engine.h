@@ -211,9 +211,8 @@ private:
     Delay delay;
     Reverb reverb;
 
-    // Wave sets: only touched with atomic shared-pointer load and store.
-    std::shared_ptr<const WaveSet> mainWaveSet;
-    std::shared_ptr<const WaveSet> upperWaveSet;
+    PublishedWaveSet mainWaveSet;
+    PublishedWaveSet upperWaveSet;
     StaleSetThrottle staleThrottle;
     RenderEpoch renderEpoch;         // odd while renderBlock runs
     RetiredWaveSets retiredWaveSets; // replaced sets a render may still hold

@@ -24,6 +24,19 @@ void RebuildWorker::request()
     workerWake.notify_one();
 }
 
+bool RebuildWorker::tryRequest()
+{
+    {
+        std::unique_lock<std::mutex> lock(workerMutex, std::try_to_lock);
+        if (!lock.owns_lock())
+            return false;
+        rebuildRequested = true;
+        ++requests;
+    }
+    workerWake.notify_one();
+    return true;
+}
+
 uint32_t RebuildWorker::requestCount() const
 {
     std::lock_guard<std::mutex> lock(workerMutex);

@@ -17,9 +17,13 @@ public:
     explicit RebuildWorker(std::function<void()> job);
     ~RebuildWorker(); // stops and joins
 
-    // Sets the request flag under the worker mutex and wakes the thread. Takes
-    // the mutex only for the flag, so the audio thread may call it.
+    // Sets the request flag under the worker mutex and wakes the thread.
     void request();
+
+    // The audio thread's request: the same, unless the worker holds its
+    // mutex at this moment; then nothing happens and it returns false, and
+    // the caller asks again later. Never waits.
+    bool tryRequest();
 
     // Requests made so far (diagnostics and tests).
     uint32_t requestCount() const;

@@ -141,10 +141,10 @@ void Engine::renderVoices(int offset, int count)
     std::fill_n(outLeft, count, 0);
     std::fill_n(outRight, count, 0);
 
-    // Held to the end of the chunk; a set published meanwhile plays from the next.
-    const auto mainSet = std::atomic_load(&mainWaveSet);
-    const auto upperSet = std::atomic_load(&upperWaveSet);
-    if (!waveSetPlayable(mainSet.get()) || !waveSetPlayable(upperSet.get()))
+    // A set published meanwhile plays from the next chunk.
+    const WaveSet* mainSet = mainWaveSet.forRender();
+    const WaveSet* upperSet = upperWaveSet.forRender();
+    if (!waveSetPlayable(mainSet) || !waveSetPlayable(upperSet))
         return;
 
     VoiceChunkSetup k;
@@ -158,8 +158,8 @@ void Engine::renderVoices(int offset, int count)
     k.filter = filterConstants(model, blockParams[param::emph], blockParams[param::drive], intParam(param::slope),
                                isOn(param::anafilt));
     k.analog = analogConstants(blockParams, internalRate);
-    k.mainSet = mainSet.get();
-    k.upperSet = upperSet.get();
+    k.mainSet = mainSet;
+    k.upperSet = upperSet;
     k.upperInUse = isOn(param::upper) && model != static_cast<int>(Model::v20) && mainSet->table >= 0
         && mainSet->table <= kLastTableWithUpperWaves;
     k.vintage = isOn(param::vintage);

@@ -1,9 +1,9 @@
-// Keeps wave sets that an engine has just replaced alive until no block
-// render can still hold them. The audio thread copies a published set for the
-// length of a render; were its copy the last reference, freeing a pool of
-// several megabytes would fall on the audio thread. Instead the thread that
-// replaced the set keeps it and lets go once the render that may hold it is
-// over.
+// Publishes wave sets to the audio thread and keeps the ones an engine has
+// just replaced alive until no block render can still hold them. The audio
+// thread reads a published set through a plain pointer, with no lock and no
+// reference count, for the length of a render; the thread that replaced the
+// set keeps it, and frees it (a pool of several megabytes) once the render
+// that may hold it is over.
 #pragma once
 
 #include "wavetables/WaveSet.h"
@@ -50,6 +50,39 @@ public:
 
 private:
     std::atomic<uint64_t> value { 0 };
+};
+
+// One published wave set. Other threads take a shared reference under a
+// lock; the audio thread reads the plain pointer, which stays valid until the
+// end of the render it was read in (RetiredWaveSets keeps a replaced set
+// until then).
+class PublishedWaveSet
+{
+public:
+    // Publishing thread: makes `next` the published set and returns the one
+    // it replaces, to be retired.
+    std::shared_ptr<const WaveSet> replace(std::shared_ptr<const WaveSet> next)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        owner.swap(next);
+        view.store(owner.get());
+        return next;
+    }
+
+    // Any thread but the audio thread.
+    std::shared_ptr<const WaveSet> shared() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return owner;
+    }
+
+    // Audio thread, inside a render (RenderEpoch::Scope).
+    const WaveSet* forRender() const { return view.load(); }
+
+private:
+    mutable std::mutex mutex; // never taken on the audio thread
+    std::shared_ptr<const WaveSet> owner;
+    std::atomic<const WaveSet*> view { nullptr };
 };
 
 class RetiredWaveSets

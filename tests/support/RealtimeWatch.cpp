@@ -31,8 +31,8 @@ thread_local RealtimeCounts counted;
 
 std::ostream& operator<<(std::ostream& os, const RealtimeCounts& c)
 {
-    return os << c.allocations << " allocations, " << c.mutexLocks << " mutex locks (" << c.contendedLocks
-              << " contended), " << c.blockingWaits << " blocking waits";
+    return os << c.allocations << " allocations, " << c.mutexLocks << " mutex locks (" << c.waitingLocks
+              << " that would wait, " << c.contendedLocks << " contended), " << c.blockingWaits << " blocking waits";
 }
 
 bool realtimeWatchAvailable() { return QUENMORA_REALTIME_WATCH != 0; }
@@ -127,6 +127,7 @@ extern "C"
             return real(mutex);
         static const auto tryLock = nextSymbol<Lock>("pthread_mutex_trylock");
         ++counted.mutexLocks;
+        ++counted.waitingLocks;
         const int tried = tryLock(mutex);
         if (tried != EBUSY)
             return tried;

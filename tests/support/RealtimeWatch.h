@@ -17,13 +17,14 @@ struct RealtimeCounts
 {
     long allocations = 0;    // malloc, calloc, realloc, aligned allocations
     long mutexLocks = 0;     // pthread_mutex_lock and successful trylocks
+    long waitingLocks = 0;   // pthread_mutex_lock alone: the calls that wait while another thread holds the mutex
     long contendedLocks = 0; // locks found held by another thread
     long blockingWaits = 0;  // condition variable and semaphore waits, sleeps, yields
 
     RealtimeCounts operator-(const RealtimeCounts& o) const
     {
-        return { allocations - o.allocations, mutexLocks - o.mutexLocks, contendedLocks - o.contendedLocks,
-                 blockingWaits - o.blockingWaits };
+        return { allocations - o.allocations, mutexLocks - o.mutexLocks, waitingLocks - o.waitingLocks,
+                 contendedLocks - o.contendedLocks, blockingWaits - o.blockingWaits };
     }
 };
 

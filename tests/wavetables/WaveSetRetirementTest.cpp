@@ -19,15 +19,19 @@ TEST(WaveSetRetirement, OutsideARenderTheSetGoesAtOnce)
 TEST(WaveSetRetirement, DuringARenderTheSetWaitsForItsEnd)
 {
     qm::RenderEpoch epoch;
+    qm::PublishedWaveSet published;
     qm::RetiredWaveSets retired;
     auto set = std::make_shared<const qm::WaveSet>();
     std::weak_ptr<const qm::WaveSet> watch = set;
+    retired.retire(published.replace(std::move(set)), epoch.read());
 
     epoch.enter();
-    auto audioCopy = set; // the audio thread's copy for this render
-    retired.retire(std::move(set), epoch.read());
-    audioCopy.reset(); // not the last reference: nothing is freed here
-    EXPECT_FALSE(watch.expired());
+    const qm::WaveSet* playing = published.forRender(); // the audio thread's pointer for this render
+    ASSERT_EQ(playing, watch.lock().get());
+    retired.retire(published.replace(std::make_shared<const qm::WaveSet>()), epoch.read());
+    EXPECT_FALSE(watch.expired()); // replaced, but the render may still read it
+    EXPECT_NE(published.forRender(), playing);
+    EXPECT_NE(published.shared().get(), playing);
     retired.retire(nullptr, epoch.read()); // still the same render
     EXPECT_FALSE(watch.expired());
     epoch.leave();
