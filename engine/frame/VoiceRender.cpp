@@ -176,8 +176,9 @@ void Engine::renderVoices(int offset, int count)
     k.rampShift = oversampling > 1 ? 6 : 5;
 
     const int n = k.internalCount;
-    int32_t* internalLeft = voiceBuffers.mixLeft.data();
-    int32_t* internalRight = voiceBuffers.mixRight.data();
+    // Oversampled, the voices sum straight into the decimators' input.
+    int32_t* internalLeft = oversampling > 1 ? voiceBuffers.decimatorLeft.inputArea() : voiceBuffers.mixLeft.data();
+    int32_t* internalRight = oversampling > 1 ? voiceBuffers.decimatorRight.inputArea() : voiceBuffers.mixRight.data();
     std::fill_n(internalLeft, n, 0);
     std::fill_n(internalRight, n, 0);
     OutputPass pass;

@@ -20,7 +20,9 @@ constexpr int kInternalMixLength = 128;
 // Sized once with the engine; nothing here is allocated while rendering.
 struct VoiceRenderBuffers
 {
-    std::array<int32_t, kInternalMixLength> mixLeft {}; // internal-rate sum of the voices
+    // The voices' sum when they run at the host rate (oversampled, they sum
+    // in the decimators' input).
+    std::array<int32_t, kInternalMixLength> mixLeft {};
     std::array<int32_t, kInternalMixLength> mixRight {};
     HalfBandDecimator decimatorLeft;
     HalfBandDecimator decimatorRight;

@@ -27,7 +27,8 @@ void HalfBandDecimator::process(const int32_t* input, int count, int32_t* output
 
 const int32_t* HalfBandDecimator::load(const int32_t* input, int count)
 {
-    std::copy(input, input + 2 * count, x.begin() + kDecimatorHistory);
+    if (input != inputArea())
+        std::copy(input, input + 2 * count, x.begin() + kDecimatorHistory);
     return x.data();
 }
 

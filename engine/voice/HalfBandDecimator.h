@@ -32,11 +32,18 @@ public:
     // Decimates 2 * count input samples into count output samples.
     void process(const int32_t* input, int count, int32_t* output);
 
+    // Where load puts the input, right after the history: room for
+    // kMaxInternalChunk samples and 9 more. A mix summed here in place needs
+    // no copy, and the filter reads no freshly copied samples (reading a
+    // copy just made, at other offsets than it was written, stalls the loads).
+    int32_t* inputArea() { return x.data() + kDecimatorHistory; }
+
     // process in three steps, for kernels that do the middle one their own
-    // way: load puts the input after the history and returns the start of
-    // the history; filter reads that (2 * count + 46 samples, and the buffer
-    // is readable 8 samples past them); keepHistory moves the last 46 input
-    // samples to the front for the next chunk.
+    // way: load puts the input after the history (unless it is already in
+    // inputArea()) and returns the start of the history; filter reads that
+    // (2 * count + 46 samples, and the buffer is readable 8 samples past
+    // them); keepHistory moves the last 46 input samples to the front for
+    // the next chunk.
     const int32_t* load(const int32_t* input, int count);
     static void filter(const int32_t* x, int first, int count, int32_t* output); // outputs first..count-1
     void keepHistory(int count);
