@@ -40,6 +40,7 @@ void Engine::prepare(double sampleRate, int maxBlock)
     internalRate = hostRateInt * oversampling;
 
     tables.build(hostRate, internalRate);
+    chunkControls.invalidate();
     driftClock = 0;
 
     const size_t mixLength = static_cast<size_t>(std::max(maxBlock, kControlChunk)) + kControlChunk;
@@ -69,6 +70,7 @@ void Engine::takeParams()
 {
     for (int i = 0; i < kNumParams; ++i)
         blockParams[i] = loadSlot(params[i]);
+    chunkControls.invalidate();
 }
 
 void Engine::renderBlock(float* left, float* right, int n, double hostTempo)

@@ -190,7 +190,8 @@ private:
 
     // Controllers
     NoteExpression expression;
-    ChunkControls voiceControls; // a copy of the chunk's controls with one note's expression
+    ChunkControlsCache chunkControls; // the chunks' controls, kept while the parameters hold
+    ChunkControls voiceControls;      // a copy of the chunk's controls with one note's expression
     int32_t modWheel = 0;        // Q15
     int32_t aftertouch = 0;      // Q15
     int32_t pitchBend = 0;       // signed Q15

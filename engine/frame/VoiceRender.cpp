@@ -151,7 +151,7 @@ void Engine::renderVoices(int offset, int count)
     const KeyTuning* keys = allocator.keyTuning();
     const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend,
                                     keys == nullptr || keys->followsMasterTune };
-    k.controls = makeChunkControls(blockParams, tables, inputs, oversampling);
+    k.controls = chunkControls.controls(blockParams, tables, inputs, oversampling);
     k.controls.driftSteps = takeDriftSteps();
     const int model = intParam(param::model);
     k.weights = oscillatorWeights(model, intParam(param::submode), blockParams[param::oscmix]);

@@ -171,6 +171,23 @@ ChunkControls makeChunkControls(const float* p, const RateTables& tables, const 
     return k;
 }
 
+const ChunkControls& ChunkControlsCache::controls(const float* params, const RateTables& tables,
+                                                  const ModulationInputs& inputs, int oversampling)
+{
+    const bool same = valid && inputs.modWheel == keptInputs.modWheel && inputs.aftertouch == keptInputs.aftertouch
+        && inputs.pitchBend == keptInputs.pitchBend && inputs.masterTune == keptInputs.masterTune
+        && oversampling == keptOversampling;
+    if (!same)
+    {
+        kept = makeChunkControls(params, tables, inputs, oversampling);
+        keptInputs = inputs;
+        keptOversampling = oversampling;
+        valid = true;
+    }
+    kept.lfoValue = inputs.lfoValue;
+    return kept;
+}
+
 void applyWheelAndTouch(ChunkControls& k, const float* p, int32_t modWheel, int32_t aftertouch)
 {
     using namespace param;

@@ -84,6 +84,24 @@ struct ChunkControls
 ChunkControls makeChunkControls(const float* params, const RateTables& tables, const ModulationInputs& inputs,
                                 int oversampling);
 
+// makeChunkControls for a run of chunks whose parameters hold still (a
+// block's): worked out again only when the parameters or tables are new
+// (invalidate) or an input other than the LFO moved; the LFO value is set on
+// the kept controls.
+class ChunkControlsCache
+{
+public:
+    void invalidate() { valid = false; }
+    const ChunkControls& controls(const float* params, const RateTables& tables, const ModulationInputs& inputs,
+                                  int oversampling);
+
+private:
+    ChunkControls kept;
+    ModulationInputs keptInputs;
+    int keptOversampling = 0;
+    bool valid = false;
+};
+
 // Sets what the wheel and aftertouch move; a note with its own expression
 // gets its own copy of the controls with its values added to the shared ones.
 void applyWheelAndTouch(ChunkControls& k, const float* params, int32_t modWheel, int32_t aftertouch);

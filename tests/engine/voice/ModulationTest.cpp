@@ -434,6 +434,47 @@ TEST(Modulation, ReleasedVoiceEndsWhenItsAmplifierEnvelopeIsIdle)
     EXPECT_FALSE(v.active);
 }
 
+// The kept controls of a block are the controls of each chunk: through moves
+// of every input, a parameter change (with invalidate, as each block's new
+// parameters bring) and the inputs returning to earlier values.
+TEST(ChunkControlsCache, GivesTheControlsOfEveryChunk)
+{
+    auto p = qm::test::defaultSlots();
+    p[param::whlvcf] = 60;
+    p[param::atvcf] = -40;
+    p[param::atvca] = 50;
+    p[param::pbvcf] = 30;
+    p[param::tune] = 446; // master tune counts
+    struct Step
+    {
+        qm::ModulationInputs inputs;
+        float cutoff; // a parameter change invalidates
+    };
+    const Step steps[] = {
+        { { 0, 0, 0, 0, true }, 30 },           { { 1000, 0, 0, 0, true }, 30 },   { { -5000, 0, 0, 0, true }, 30 },
+        { { -5000, 20000, 0, 0, true }, 30 },   { { 7, 20000, 9000, 0, true }, 30 }, { { 7, 20000, 9000, -8000, true }, 30 },
+        { { 7, 20000, 9000, -8000, false }, 30 }, { { 7, 20000, 9000, -8000, false }, 45 }, { { 0, 0, 0, 0, true }, 45 },
+    };
+    qm::ChunkControlsCache cache;
+    float cutoff = -1;
+    for (const auto& step : steps)
+    {
+        p[param::cutoff] = step.cutoff;
+        if (step.cutoff != cutoff)
+            cache.invalidate();
+        cutoff = step.cutoff;
+        const auto expected = qm::makeChunkControls(p.data(), qm::test::tables44k(), step.inputs, 2);
+        const auto& kept = cache.controls(p.data(), qm::test::tables44k(), step.inputs, 2);
+        EXPECT_EQ(kept.lfoValue, expected.lfoValue);
+        EXPECT_EQ(kept.cutoffShared, expected.cutoffShared);
+        EXPECT_EQ(kept.cutoffBase, expected.cutoffBase);
+        EXPECT_EQ(kept.modAmount, expected.modAmount);
+        EXPECT_EQ(kept.touchFactor, expected.touchFactor);
+        EXPECT_EQ(kept.oscPitchOffset, expected.oscPitchOffset);
+        EXPECT_EQ(kept.wavePosBase, expected.wavePosBase);
+    }
+}
+
 } // namespace
 
 } // namespace qm::test
