@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace qm::test {
@@ -81,6 +82,46 @@ TEST(OutputStage, HugeMixAtFullVolumeDoesNotWrap)
     const auto out = run(stage, { 268435456, -268435456 }, qm::OutputStage::volumeGain(18.0f));
     EXPECT_NEAR(out[0], 0.9999924f, 1e-6f);
     EXPECT_NEAR(out[1], -0.9999924f, 1e-6f);
+}
+
+// Both channels at once give what each channel gives on its own, through
+// calls of every length, quiet and loud mixes (beyond the knee now and then,
+// or throughout), and state carried from call to call.
+TEST(OutputStage, PairIsEachChannelOnItsOwn)
+{
+    struct Case
+    {
+        int32_t level;   // mix samples within +-level
+        int loudEvery;   // 1 in loudEvery samples far beyond the knee (0: none)
+        float decibels;  // volume
+    };
+    const Case cases[] = { { 1 << 18, 0, 0.0f }, { 1 << 20, 0, 0.0f }, { 1 << 19, 97, 0.0f },
+                           { 1 << 22, 0, 6.0f }, { 1 << 28, 5, 18.0f }, { 1 << 20, 0, -40.0f } };
+    std::mt19937 random(11);
+    for (const auto& c : cases)
+    {
+        qm::OutputStage pairLeft, pairRight, left, right;
+        const int32_t gain = qm::OutputStage::volumeGain(c.decibels);
+        std::uniform_int_distribution<int32_t> sample(-c.level, c.level);
+        for (const int n : { 1, 63, 64, 65, 200, 7, 128 })
+        {
+            std::vector<int32_t> mixLeft(static_cast<size_t>(n)), mixRight(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+            {
+                const bool loud = c.loudEvery > 0 && i % c.loudEvery == 0;
+                mixLeft[static_cast<size_t>(i)] = loud ? 3 << 20 : sample(random);
+                mixRight[static_cast<size_t>(i)] = loud ? -(5 << 19) : sample(random);
+            }
+            std::vector<float> pairOutLeft(static_cast<size_t>(n)), pairOutRight(static_cast<size_t>(n));
+            qm::OutputStage::processPair(pairLeft, pairRight, mixLeft.data(), mixRight.data(), pairOutLeft.data(),
+                                         pairOutRight.data(), n, gain);
+            std::vector<float> outLeft(static_cast<size_t>(n)), outRight(static_cast<size_t>(n));
+            left.process(mixLeft.data(), outLeft.data(), n, gain);
+            right.process(mixRight.data(), outRight.data(), n, gain);
+            ASSERT_EQ(pairOutLeft, outLeft) << "level " << c.level << ", " << n << " samples";
+            ASSERT_EQ(pairOutRight, outRight) << "level " << c.level << ", " << n << " samples";
+        }
+    }
 }
 
 } // namespace
