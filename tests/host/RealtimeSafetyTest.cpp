@@ -64,13 +64,7 @@ TEST_P(RealtimeSafety, BusyBlocksNeitherAllocateNorWait)
             storm.automate(3);
             plugin->processBlock(buffer, midi);
             if (b >= kWarmUpBlocks)
-            {
-                const auto c = watch.counts();
-                measured.allocations += c.allocations;
-                measured.mutexLocks += c.mutexLocks;
-                measured.contendedLocks += c.contendedLocks;
-                measured.blockingWaits += c.blockingWaits;
-            }
+                measured += watch.counts();
         }
     });
 
@@ -100,12 +94,7 @@ TEST_P(RealtimeSafety, FullSoundTakesNoMoreLocksThanSilence)
                 plugin->processBlock(buffer, midi);
                 midi.clear();
                 if (b >= kWarmUpBlocks)
-                {
-                    const auto c = watch.counts();
-                    total.allocations += c.allocations;
-                    total.mutexLocks += c.mutexLocks;
-                    total.blockingWaits += c.blockingWaits;
-                }
+                    total += watch.counts();
             }
         });
         return total;

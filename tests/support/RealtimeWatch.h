@@ -21,6 +21,16 @@ struct RealtimeCounts
     long contendedLocks = 0; // locks found held by another thread
     long blockingWaits = 0;  // condition variable and semaphore waits, sleeps, yields
 
+    RealtimeCounts& operator+=(const RealtimeCounts& o)
+    {
+        allocations += o.allocations;
+        mutexLocks += o.mutexLocks;
+        waitingLocks += o.waitingLocks;
+        contendedLocks += o.contendedLocks;
+        blockingWaits += o.blockingWaits;
+        return *this;
+    }
+
     RealtimeCounts operator-(const RealtimeCounts& o) const
     {
         return { allocations - o.allocations, mutexLocks - o.mutexLocks, waitingLocks - o.waitingLocks,

@@ -105,7 +105,9 @@ TEST_F(Displays, LfoShapesEndAtTheEndOfTheirCycle)
         // The one jump between the cycles is vertical, in the middle.
         for (size_t i = 1; i < points.size(); ++i)
             if (std::abs(points[i].y - points[i - 1].y) > 0.5f * swing)
+            {
                 EXPECT_NEAR(points[i].x, points[i - 1].x, 1e-4f) << c.shape << " at " << points[i].x;
+            }
     }
 }
 

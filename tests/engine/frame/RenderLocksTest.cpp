@@ -50,11 +50,7 @@ TEST(RenderLocks, ABusyRenderNeitherAllocatesNorWaits)
     {
         ScopedRealtimeWatch watch;
         engine.renderBlock(left.data(), right.data(), kBlock, 120.0);
-        const auto c = watch.counts();
-        counts.allocations += c.allocations;
-        counts.mutexLocks += c.mutexLocks;
-        counts.waitingLocks += c.waitingLocks;
-        counts.blockingWaits += c.blockingWaits;
+        counts += watch.counts();
     }
     rendering = false;
     editor.join();
