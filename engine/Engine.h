@@ -192,9 +192,9 @@ private:
     NoteExpression expression;
     ChunkControlsCache chunkControls; // the chunks' controls, kept while the parameters hold
     ChunkControls voiceControls;      // a copy of the chunk's controls with one note's expression
-    int32_t modWheel = 0;        // Q15
-    int32_t aftertouch = 0;      // Q15
-    int32_t pitchBend = 0;       // signed Q15
+    int32_t modWheel = 0;             // Q15
+    int32_t aftertouch = 0;           // Q15
+    int32_t pitchBend = 0;            // signed Q15
 
     // Drift steps due, with kDriftClockBits fraction bits (see RateTables)
     uint32_t driftClock = 0;

@@ -67,7 +67,7 @@ void QuenmoraProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamp
     const int maxBlock = std::max(kMinPrepareBlock, maximumExpectedSamplesPerBlock);
     monoScratch.assign(static_cast<size_t>(maxBlock), 0.0f);
     engine.prepare(sampleRate, maxBlock);
-    keyboardState.reset();
+    screenKeyboard.reset();
 }
 
 void QuenmoraProcessor::releaseResources() {}
@@ -93,7 +93,7 @@ void QuenmoraProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     const int n = buffer.getNumSamples();
     const int channels = buffer.getNumChannels();
 
-    keyboardState.processNextMidiBuffer(midi, 0, n, true);
+    screenKeyboard.processBlock(midi);
     if (modWheelPending.exchange(false))
         midi.addEvent(juce::MidiMessage::controllerEvent(kWheelChannel, qm::kControllerModWheel, modWheelValue.load()),
                       0);

@@ -10,6 +10,7 @@
 #include "plugin/InstanceTuning.h"
 #include "plugin/MidiLearn.h"
 #include "plugin/MpeInput.h"
+#include "plugin/ScreenKeyboard.h"
 #include "plugin/SoundHistory.h"
 #include "plugin/SoundSnapshot.h"
 
@@ -128,7 +129,7 @@ public:
     juce::AudioProcessorValueTreeState parameters;
     qm::Engine engine;
     SoundLibrary library; // destroyed before the engine
-    juce::MidiKeyboardState keyboardState;
+    ScreenKeyboard screenKeyboard;
 
     std::atomic<int> modWheelValue { 0 };
     std::atomic<int> pitchWheelValue { 8192 };

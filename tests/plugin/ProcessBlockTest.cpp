@@ -2,6 +2,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineProbe.h"
 #include "tests/support/InitialSoundProcessor.h"
+#include "tests/support/RealtimeWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,8 @@ TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
     // Channel filter on 2: a keyboard note on channel 2 reaches the engine,
     // one on channel 1 does not.
     processor.setMidiChannel(2);
-    processor.keyboardState.noteOn(1, 60, 1.0f);
-    processor.keyboardState.noteOn(2, 62, 1.0f);
+    processor.screenKeyboard.state().noteOn(1, 60, 1.0f);
+    processor.screenKeyboard.state().noteOn(2, 62, 1.0f);
     juce::AudioBuffer<float> buffer(2, 64);
     juce::MidiBuffer midi;
     processor.processBlock(buffer, midi);
@@ -135,7 +136,7 @@ TEST_F(ProcessBlock, OnScreenKeyboardNotesAreMerged)
     EXPECT_GT(buffer.getMagnitude(0, 0, 64), 0.0f);
 
     // Releasing it on screen releases the voice.
-    processor.keyboardState.noteOff(2, 62, 0.0f);
+    processor.screenKeyboard.state().noteOff(2, 62, 0.0f);
     processor.processBlock(buffer, midi);
     EXPECT_EQ(probe.heldKeyCount(), 0);
     EXPECT_TRUE(probe.voice(0).released);
@@ -184,6 +185,110 @@ TEST_F(ProcessBlock, CallsWithoutOutputsStillDeliverMidi)
     EXPECT_EQ(qm::EngineProbe(processor.engine).pitchBend(), -32767);
     EXPECT_EQ(qm::EngineProbe(processor.engine).modWheel(), 32767);
     EXPECT_TRUE(midi.isEmpty());
+}
+
+// Keys pressed and released on screen while no block runs (a host that has
+// stopped processing) reach the sound as they stand when blocks resume: the
+// last key held sounds, and none of the released ones is left hanging.
+TEST_F(ProcessBlock, ScreenKeysReachTheSoundAsTheyStand)
+{
+    auto& keys = processor.screenKeyboard.state();
+    for (int round = 0; round < 500; ++round)
+    {
+        keys.noteOn(1, 40 + round % 40, 0.7f);
+        keys.noteOff(1, 40 + round % 40, 0.0f);
+    }
+    keys.noteOn(1, 72, 0.5f);
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+    const qm::EngineProbe probe(processor.engine);
+    ASSERT_EQ(probe.heldKeyCount(), 1);
+    EXPECT_EQ(probe.heldKey(0), 72);
+
+    // Played again harder: the key sounds anew.
+    keys.noteOff(1, 72, 0.0f);
+    keys.noteOn(1, 72, 1.0f);
+    processor.processBlock(buffer, midi);
+    ASSERT_EQ(probe.heldKeyCount(), 1);
+    int sounding = 0;
+    for (int v = 0; v < 4; ++v)
+        if (probe.voice(v).active && !probe.voice(v).released)
+        {
+            ++sounding;
+            EXPECT_EQ(probe.voice(v).note, 72);
+            EXPECT_EQ(probe.voice(v).velocity, 127); // full key velocity, linear curve
+        }
+    EXPECT_EQ(sounding, 1);
+
+    processor.prepareToPlay(44100.0, 512); // releases the keys on screen
+    processor.processBlock(buffer, midi);
+    EXPECT_EQ(probe.heldKeyCount(), 0);
+    EXPECT_FALSE(keys.isNoteOn(1, 72));
+}
+
+// Notes from the host light the keys on screen once the editor asks; a key
+// also held on screen stays lit when the host releases it.
+TEST_F(ProcessBlock, IncomingNotesLightTheScreenKeys)
+{
+    auto& screen = processor.screenKeyboard;
+    screen.state().noteOn(1, 60, 0.8f);
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::noteOn(3, 64, static_cast<juce::uint8>(90)), 5);
+    midi.addEvent(juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(90)), 9);
+    processor.processBlock(buffer, midi);
+    EXPECT_FALSE(screen.state().isNoteOn(3, 64)); // not before the editor asks
+    screen.showPlayedKeys();
+    EXPECT_TRUE(screen.state().isNoteOn(3, 64));
+
+    midi.addEvent(juce::MidiMessage::noteOff(3, 64), 0);
+    midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+    processor.processBlock(buffer, midi);
+    screen.showPlayedKeys();
+    EXPECT_FALSE(screen.state().isNoteOn(3, 64));
+    EXPECT_TRUE(screen.state().isNoteOn(1, 60));
+
+    midi.addEvent(juce::MidiMessage::noteOn(5, 30, static_cast<juce::uint8>(90)), 0);
+    midi.addEvent(juce::MidiMessage::allNotesOff(5), 1);
+    processor.processBlock(buffer, midi);
+    screen.showPlayedKeys();
+    EXPECT_FALSE(screen.state().isNoteOn(5, 30));
+}
+
+// The processor's own work on the audio thread (the format wrappers add a
+// lock of their own around it): notes from the host and the screen, wheels,
+// a controller and automation, with no lock that could wait for another
+// thread.
+TEST_F(ProcessBlock, BusyBlocksTakeNoLockThatWaits)
+{
+    if (!qm::test::realtimeWatchAvailable())
+        GTEST_SKIP() << "the interposers are compiled out in this build";
+    juce::AudioBuffer<float> buffer(2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize(4096);
+    processor.processBlock(buffer, midi);
+    auto* cutoff = processor.getParameters()[qm::param::cutoff];
+
+    qm::test::RealtimeCounts counts;
+    for (int i = 0; i < 200; ++i)
+    {
+        midi.addEvent(juce::MidiMessage::noteOn(1, 48 + i % 24, static_cast<juce::uint8>(100)), 17);
+        midi.addEvent(juce::MidiMessage::pitchWheel(1, 80 * i), 200);
+        midi.addEvent(juce::MidiMessage::controllerEvent(1, 1, i % 128), 250);
+        midi.addEvent(juce::MidiMessage::noteOff(1, 48 + (i + 12) % 24), 300);
+        cutoff->setValueNotifyingHost(static_cast<float>(i % 100) / 100.0f);
+        if (i % 3 == 0)
+            processor.screenKeyboard.state().noteOn(1, 80 + i % 5, 0.8f);
+        else
+            processor.screenKeyboard.state().noteOff(1, 80 + (i + 2) % 5, 0.0f);
+        qm::test::ScopedRealtimeWatch watch;
+        processor.processBlock(buffer, midi);
+        counts += watch.counts();
+    }
+    EXPECT_EQ(counts.allocations, 0) << counts;
+    EXPECT_EQ(counts.waitingLocks, 0) << counts;
+    EXPECT_EQ(counts.blockingWaits, 0) << counts;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ class EditorShell : public EditorFixture
 
 TEST_F(EditorShell, ComesAndGoesWhileAudioRendersOnAnotherThread)
 {
-    processor->keyboardState.noteOn(1, 60, 0.8f);
+    processor->screenKeyboard.state().noteOn(1, 60, 0.8f);
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
     std::thread audio([&] {

@@ -199,7 +199,7 @@ const std::vector<ScreenshotSubject>& screenshotSubjects()
           [](P& pr) { return sized(std::make_unique<qm::ui::MatrixView>(pr), 354, 184); } },
         { "keyboard", "on-screen keyboard",
           [](P& pr) {
-              auto k = std::make_unique<qm::ui::Keyboard>(pr.keyboardState);
+              auto k = std::make_unique<qm::ui::Keyboard>(pr.screenKeyboard);
               k->applyPanelSetup();
               return sized(std::move(k), 1186, 106);
           } },

@@ -232,7 +232,10 @@ int runScreenshot(const std::vector<std::string>& args, std::ostream& out, std::
         setParameter(processor, setting);
     processor.engine.rebuildWaveSets();
     if (options.playKey >= 0)
+    {
         playNote(processor, options.playKey);
+        processor.screenKeyboard.showPlayedKeys(); // as the editor's keyboard does on its timer
+    }
 
     qm::ui::Look look;
     juce::LookAndFeel::setDefaultLookAndFeel(&look);

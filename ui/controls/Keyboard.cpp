@@ -4,10 +4,12 @@
 
 namespace qm::ui {
 
-Keyboard::Keyboard(juce::MidiKeyboardState& keyboardState)
-    : keys(keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
+Keyboard::Keyboard(ScreenKeyboard& screenKeyboard)
+    : screen(screenKeyboard)
+    , keys(screenKeyboard.state(), juce::MidiKeyboardComponent::horizontalKeyboard)
 {
     addAndMakeVisible(keys);
+    startTimerHz(kPlayedKeysHz);
 }
 
 void Keyboard::applyPanelSetup()

@@ -1,6 +1,9 @@
-// The on-screen keyboard. It plays into the processor's keyboard state, which
-// the processor merges into each audio block.
+// The on-screen keyboard. It plays into the processor's screen keyboard,
+// which passes the keys held on screen to the audio thread, and lights the
+// keys the incoming MIDI holds.
 #pragma once
+
+#include "plugin/ScreenKeyboard.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
@@ -8,13 +11,12 @@ namespace qm::ui {
 
 // Holds JUCE's keyboard instead of deriving from it: the keyboard registers
 // with the state in its own constructor and unregisters in its own
-// destructor, and the audio thread calls it through the state. A derived
-// class would rewrite the object's virtual table after the registration and
-// before the unregistration, while the audio thread may be calling it.
-class Keyboard : public juce::Component
+// destructor; a derived class would rewrite the object's virtual table
+// between the two while the state may be calling it.
+class Keyboard : public juce::Component, private juce::Timer
 {
 public:
-    explicit Keyboard(juce::MidiKeyboardState& keyboardState);
+    explicit Keyboard(ScreenKeyboard& screenKeyboard);
 
     // The panel's keyboard: velocity, key width, visible range and colours.
     void applyPanelSetup();
@@ -26,6 +28,11 @@ public:
     static constexpr int kLowestVisibleKey = 24;
 
 private:
+    void timerCallback() override { screen.showPlayedKeys(); }
+
+    static constexpr int kPlayedKeysHz = 30;
+
+    ScreenKeyboard& screen;
     juce::MidiKeyboardComponent keys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Keyboard)

@@ -432,7 +432,7 @@ void QuenmoraEditor::buildBottomRow()
 {
     pitchWheel = own(std::make_unique<Wheel>(processor, true), 12, 726, 30, 104);
     modWheel = own(std::make_unique<Wheel>(processor, false), 48, 726, 30, 104);
-    keyboard = std::make_unique<Keyboard>(processor.keyboardState);
+    keyboard = std::make_unique<Keyboard>(processor.screenKeyboard);
     keyboard->applyPanelSetup();
     keyboard->setBounds(86, 726, 1186, 106);
     backdrop.addAndMakeVisible(*keyboard);

@@ -91,11 +91,11 @@ TEST(OutputStage, PairIsEachChannelOnItsOwn)
 {
     struct Case
     {
-        int32_t level;   // mix samples within +-level
-        int loudEvery;   // 1 in loudEvery samples far beyond the knee (0: none)
-        float decibels;  // volume
+        int32_t level;  // mix samples within +-level
+        int loudEvery;  // 1 in loudEvery samples far beyond the knee (0: none)
+        float decibels; // volume
     };
-    const Case cases[] = { { 1 << 18, 0, 0.0f }, { 1 << 20, 0, 0.0f }, { 1 << 19, 97, 0.0f },
+    const Case cases[] = { { 1 << 18, 0, 0.0f }, { 1 << 20, 0, 0.0f },  { 1 << 19, 97, 0.0f },
                            { 1 << 22, 0, 6.0f }, { 1 << 28, 5, 18.0f }, { 1 << 20, 0, -40.0f } };
     std::mt19937 random(11);
     for (const auto& c : cases)

@@ -353,8 +353,9 @@ TEST_P(DecimatorKernel, MatchesTheScalarDecimatorOnRandomChunks)
             input[static_cast<size_t>(i)] = range == 0 ? static_cast<int32_t>(random())
                 : range == 1                           ? (pick(0, 1) == 0 ? INT32_MIN : INT32_MAX)
                 : range == 2                           ? edges[pick(1, 2)] // just inside
-                : range == 3 ? (pick(0, 40) == 0 ? edges[pick(0, 3)] : pick(-(1 << 24), 1 << 24)) // now and then outside
-                             : pick(-(1 << 24), 1 << 24);
+                : range == 3
+                ? (pick(0, 40) == 0 ? edges[pick(0, 3)] : pick(-(1 << 24), 1 << 24)) // now and then outside
+                : pick(-(1 << 24), 1 << 24);
         reference.process(input.data(), count, expected.data());
         qm::decimateKernel(GetParam(), actual, input.data(), count, output.data());
         for (int k = 0; k < count; ++k)

@@ -451,9 +451,15 @@ TEST(ChunkControlsCache, GivesTheControlsOfEveryChunk)
         float cutoff; // a parameter change invalidates
     };
     const Step steps[] = {
-        { { 0, 0, 0, 0, true }, 30 },           { { 1000, 0, 0, 0, true }, 30 },   { { -5000, 0, 0, 0, true }, 30 },
-        { { -5000, 20000, 0, 0, true }, 30 },   { { 7, 20000, 9000, 0, true }, 30 }, { { 7, 20000, 9000, -8000, true }, 30 },
-        { { 7, 20000, 9000, -8000, false }, 30 }, { { 7, 20000, 9000, -8000, false }, 45 }, { { 0, 0, 0, 0, true }, 45 },
+        { { 0, 0, 0, 0, true }, 30 },
+        { { 1000, 0, 0, 0, true }, 30 },
+        { { -5000, 0, 0, 0, true }, 30 },
+        { { -5000, 20000, 0, 0, true }, 30 },
+        { { 7, 20000, 9000, 0, true }, 30 },
+        { { 7, 20000, 9000, -8000, true }, 30 },
+        { { 7, 20000, 9000, -8000, false }, 30 },
+        { { 7, 20000, 9000, -8000, false }, 45 },
+        { { 0, 0, 0, 0, true }, 45 },
     };
     qm::ChunkControlsCache cache;
     float cutoff = -1;
