@@ -127,7 +127,10 @@ void Lv2Instance::readEvents(int samples)
 void Lv2Instance::render(int samples)
 {
     const bool bypassed = enabled != nullptr && *enabled < 0.5f;
-    const juce::ScopedLock lock(processor->getCallbackLock());
+    // Only suspendProcessing takes this lock elsewhere: a block that finds
+    // it held is silence rather than a wait on the audio thread.
+    const juce::ScopedTryLock lock(processor->getCallbackLock());
+    const bool suspended = !lock.isLocked() || processor->isSuspended();
     // A block of no samples still carries its events.
     for (int start = 0; start < samples || start == 0; start += maxBlock)
     {
@@ -137,7 +140,7 @@ void Lv2Instance::render(int samples)
         float* channels[2];
         for (int c = 0; c < 2; ++c)
             channels[c] = outputs[c] != nullptr ? outputs[c] + start : spare.getWritePointer(c);
-        if (processor->isSuspended())
+        if (suspended)
         {
             for (float* channel : channels)
                 std::fill(channel, channel + length, 0.0f);

@@ -115,6 +115,12 @@ TEST_P(RealtimeSafety, FullSoundTakesNoMoreLocksThanSilence)
               << kMeasuredBlocks << " one note:      " << plain << "\n[ AUDIO    ] " << kMeasuredBlocks
               << " full blocks:   " << full << '\n';
     EXPECT_EQ(full.mutexLocks, plain.mutexLocks);
+    // JUCE's VST2 and VST3 wrappers hold a lock of theirs around each block;
+    // the LV2 glue is ours and takes none that could wait.
+    if (GetParam().format == qm::host::Format::lv2)
+    {
+        EXPECT_EQ(full.waitingLocks, 0);
+    }
     EXPECT_LE(silence.mutexLocks, plain.mutexLocks);
     EXPECT_EQ(full.allocations, 0);
     EXPECT_EQ(full.blockingWaits, 0);
