@@ -22,12 +22,16 @@ void ScreenKeyboard::handleNoteOff(juce::MidiKeyboardState*, int channel, int no
         setScreenKey(channel, note, 0);
 }
 
+std::atomic<uint8_t>& ScreenKeyboard::screenKey(int channel, int note)
+{
+    return screenVelocity[static_cast<size_t>(channel - 1)][static_cast<size_t>(note)];
+}
+
 void ScreenKeyboard::setScreenKey(int channel, int note, uint8_t velocity)
 {
     if (channel < 1 || channel > kChannels || note < 0 || note >= kKeys)
         return;
-    screenVelocity[static_cast<size_t>(channel - 1)][static_cast<size_t>(note)].store(velocity,
-                                                                                      std::memory_order_relaxed);
+    screenKey(channel, note).store(velocity, std::memory_order_relaxed);
     screenChanges.fetch_add(1, std::memory_order_release);
 }
 
@@ -35,10 +39,12 @@ void ScreenKeyboard::reset()
 {
     for (int channel = 1; channel <= kChannels; ++channel)
         for (int note = 0; note < kKeys; ++note)
-            if (screenVelocity[static_cast<size_t>(channel - 1)][static_cast<size_t>(note)].load(
-                    std::memory_order_relaxed)
-                != 0)
+            if (screenKey(channel, note).load(std::memory_order_relaxed) != 0)
                 setScreenKey(channel, note, 0);
+    // The sound's notes end too: no key stays lit from before.
+    for (auto& words : playedKeys)
+        for (auto& word : words)
+            word.store(0, std::memory_order_relaxed);
     keys.reset();
 }
 
@@ -49,24 +55,18 @@ void ScreenKeyboard::showPlayedKeys()
         return;
     shownChanges = changes;
     mirroring = true;
-    for (int c = 0; c < kChannels; ++c)
-        for (int word = 0; word < kWords; ++word)
+    for (int channel = 1; channel <= kChannels; ++channel)
+        for (int note = 0; note < kKeys; ++note)
         {
-            const uint32_t held =
-                playedKeys[static_cast<size_t>(c)][static_cast<size_t>(word)].load(std::memory_order_relaxed);
-            for (int bit = 0; bit < 32; ++bit)
-            {
-                const int note = 32 * word + bit;
-                const bool played = ((held >> bit) & 1u) != 0;
-                const bool onScreen =
-                    screenVelocity[static_cast<size_t>(c)][static_cast<size_t>(note)].load(std::memory_order_relaxed)
-                    != 0;
-                const bool shown = keys.isNoteOn(c + 1, note);
-                if (played && !shown)
-                    keys.processNextMidiEvent(juce::MidiMessage::noteOn(c + 1, note, static_cast<juce::uint8>(100)));
-                else if (!played && !onScreen && shown)
-                    keys.processNextMidiEvent(juce::MidiMessage::noteOff(c + 1, note));
-            }
+            const uint32_t held = playedKeys[static_cast<size_t>(channel - 1)][static_cast<size_t>(note / 32)].load(
+                std::memory_order_relaxed);
+            const bool played = ((held >> (note % 32)) & 1u) != 0;
+            const bool onScreen = screenKey(channel, note).load(std::memory_order_relaxed) != 0;
+            const bool shown = keys.isNoteOn(channel, note);
+            if (played && !shown)
+                keys.processNextMidiEvent(juce::MidiMessage::noteOn(channel, note, static_cast<juce::uint8>(100)));
+            else if (!played && !onScreen && shown)
+                keys.processNextMidiEvent(juce::MidiMessage::noteOff(channel, note));
         }
     mirroring = false;
 }
@@ -104,18 +104,17 @@ void ScreenKeyboard::processBlock(juce::MidiBuffer& midi)
     if (changes == passedChanges)
         return;
     passedChanges = changes;
-    for (int c = 0; c < kChannels; ++c)
+    for (int channel = 1; channel <= kChannels; ++channel)
         for (int note = 0; note < kKeys; ++note)
         {
-            const uint8_t now =
-                screenVelocity[static_cast<size_t>(c)][static_cast<size_t>(note)].load(std::memory_order_relaxed);
-            uint8_t& passed = passedVelocity[static_cast<size_t>(c)][static_cast<size_t>(note)];
+            const uint8_t now = screenKey(channel, note).load(std::memory_order_relaxed);
+            uint8_t& passed = passedVelocity[static_cast<size_t>(channel - 1)][static_cast<size_t>(note)];
             if (now == passed)
                 continue;
             if (passed != 0)
-                midi.addEvent(juce::MidiMessage::noteOff(c + 1, note), 0);
+                midi.addEvent(juce::MidiMessage::noteOff(channel, note), 0);
             if (now != 0)
-                midi.addEvent(juce::MidiMessage::noteOn(c + 1, note, now), 0);
+                midi.addEvent(juce::MidiMessage::noteOn(channel, note, now), 0);
             passed = now;
         }
 }

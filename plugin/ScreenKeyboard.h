@@ -29,7 +29,8 @@ public:
     // darkens those it released (the editor calls this on a timer).
     void showPlayedKeys();
 
-    // Message thread: releases every key on screen.
+    // Message thread, while no block renders (prepare): releases every key
+    // on screen and forgets the keys the incoming MIDI held.
     void reset();
 
     // Audio thread: notes the keys the block's MIDI holds, then adds at the
@@ -44,6 +45,7 @@ private:
 
     void handleNoteOn(juce::MidiKeyboardState*, int channel, int note, float velocity) override;
     void handleNoteOff(juce::MidiKeyboardState*, int channel, int note, float velocity) override;
+    std::atomic<uint8_t>& screenKey(int channel, int note); // channel 1..16
     void setScreenKey(int channel, int note, uint8_t velocity);
     void notePlayed(const juce::MidiMessage& message);
 

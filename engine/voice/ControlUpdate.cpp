@@ -175,13 +175,11 @@ const ChunkControls& ChunkControlsCache::controls(const float* params, const Rat
                                                   const ModulationInputs& inputs, int oversampling)
 {
     const bool same = valid && inputs.modWheel == keptInputs.modWheel && inputs.aftertouch == keptInputs.aftertouch
-        && inputs.pitchBend == keptInputs.pitchBend && inputs.masterTune == keptInputs.masterTune
-        && oversampling == keptOversampling;
+        && inputs.pitchBend == keptInputs.pitchBend && inputs.masterTune == keptInputs.masterTune;
     if (!same)
     {
         kept = makeChunkControls(params, tables, inputs, oversampling);
         keptInputs = inputs;
-        keptOversampling = oversampling;
         valid = true;
     }
     kept.lfoValue = inputs.lfoValue;

@@ -85,9 +85,9 @@ ChunkControls makeChunkControls(const float* params, const RateTables& tables, c
                                 int oversampling);
 
 // makeChunkControls for a run of chunks whose parameters hold still (a
-// block's): worked out again only when the parameters or tables are new
-// (invalidate) or an input other than the LFO moved; the LFO value is set on
-// the kept controls.
+// block's): worked out again only when the parameters, tables or rate are
+// new (invalidate) or an input other than the LFO moved; the LFO value is
+// set on the kept controls.
 class ChunkControlsCache
 {
 public:
@@ -98,7 +98,6 @@ public:
 private:
     ChunkControls kept;
     ModulationInputs keptInputs;
-    int keptOversampling = 0;
     bool valid = false;
 };
 

@@ -254,6 +254,17 @@ TEST_F(ProcessBlock, IncomingNotesLightTheScreenKeys)
     processor.processBlock(buffer, midi);
     screen.showPlayedKeys();
     EXPECT_FALSE(screen.state().isNoteOn(5, 30));
+
+    // A prepare ends the sound's notes: a key the host held before it does
+    // not light again with the next note.
+    midi.addEvent(juce::MidiMessage::noteOn(2, 50, static_cast<juce::uint8>(90)), 0);
+    processor.processBlock(buffer, midi);
+    processor.prepareToPlay(44100.0, 512);
+    midi.addEvent(juce::MidiMessage::noteOn(2, 52, static_cast<juce::uint8>(90)), 0);
+    processor.processBlock(buffer, midi);
+    screen.showPlayedKeys();
+    EXPECT_FALSE(screen.state().isNoteOn(2, 50));
+    EXPECT_TRUE(screen.state().isNoteOn(2, 52));
 }
 
 // The processor's own work on the audio thread (the format wrappers add a
