@@ -42,6 +42,7 @@ void Engine::prepare(double sampleRate, int maxBlock)
     tables.build(hostRate, internalRate);
     chunkControls.invalidate();
     driftClock = 0;
+    chunkPosition = 0;
 
     const size_t mixLength = static_cast<size_t>(std::max(maxBlock, kControlChunk)) + kControlChunk;
     mixLeft.assign(mixLength, 0);
@@ -108,12 +109,18 @@ void Engine::renderSpan(float* left, float* right, int n, double hostTempo)
     // Silent chunks leave the mix unwritten as long as every chunk before
     // them was silent too; the arpeggiator and the LFO run on regardless.
     HeldMix mix;
-    forEachControlChunk(n, [&](int s, int c) {
-        stepArpeggiator(c, chunkTempo);
-        advanceLfo(c);
+    forEachControlChunk(n, chunkPosition, [&](int s, int c, bool chunkStart) {
+        // What runs per chunk counts the whole chunk at its start, wherever
+        // the host's blocks end.
+        if (chunkStart)
+        {
+            stepArpeggiator(kControlChunk, chunkTempo);
+            advanceLfo(kControlChunk);
+        }
         if (skipSilence && voicesSilent())
         {
-            skipSilentChunk();
+            if (chunkStart)
+                skipSilentChunk();
             if (!mix.held)
             {
                 std::fill_n(mixLeft.data() + s, c, 0);

@@ -126,6 +126,9 @@ private:
     void checkWaveSet();
     void stepArpeggiator(int count, double tempo);
     void advanceLfo(int count);
+    // The voices' part of the mix from `offset`, `count` samples, all within
+    // one control chunk: at its start every voice takes its control update,
+    // later in it only a voice started since.
     void renderVoices(int offset, int count);
 
     // A span's mix that may be left unwritten: while `held`, every sample of
@@ -230,6 +233,11 @@ private:
 
     double tempo = 120.0;
     std::atomic<int> activeVoices { 0 };
+
+    // Host samples of the current control chunk rendered so far (0: the next
+    // sample starts a chunk). Chunks run on across render calls, so that the
+    // sound does not depend on how the host cuts its blocks.
+    int chunkPosition = 0;
 
     bool skipSilence = true;
     bool silenceKnown = false; // voicesSilent() holds; cleared by whatever may start a voice

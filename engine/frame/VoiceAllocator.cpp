@@ -84,6 +84,7 @@ void VoiceAllocator::startVoice(int key, int velocity, int groupIndex, int group
     const bool wasActive = v.active;
 
     v.active = true;
+    v.updateDue = true; // its new pitch and envelopes sound from its first sample
     v.released = false;
     v.sustained = false;
     v.note = key;
@@ -117,6 +118,9 @@ void VoiceAllocator::startVoice(int key, int velocity, int groupIndex, int group
         {
             v.filter.reset();
             v.ampLevel = 0;
+            v.rampCoef0 = v.filter.cutoffCoef;
+            v.rampGain0 = 0;
+            v.rampAge = 0;
         }
         v.oscPhase = 0;
         v.subPhase = 0;

@@ -67,25 +67,44 @@ void kernelOscillators(VoiceKernel kernel, Voice& v, const VoiceChunkSetup& k, c
     addAnalog(v, k.analog, input, buffers.analogScratch.data(), n);
 }
 
-// Control update and oscillators of one voice into `input`; fills its lane
-// of the output pass. False when the voice ended in its update: it
-// contributes nothing to the chunk.
+// A ramp's value `age` internal samples after it started from `from`, as
+// the output pass computes it; a whole chunk's age gives `to` exactly.
+int32_t rampValue(int32_t from, int32_t to, int age, int shift)
+{
+    return from + static_cast<int32_t>((age * (static_cast<int64_t>(to) - from)) >> shift);
+}
+
+// Whether the voice takes its control update in this part of the chunk.
+bool updateDue(const Voice& v, const VoiceChunkSetup& k) { return k.chunkStart || v.updateDue; }
+
+// Control update (when due) and oscillators of one voice into `input`;
+// fills its lane of the output pass. False when the voice ended in its
+// update: it contributes nothing to the chunk.
 bool prepareVoice(Voice& v, const VoiceChunkSetup& k, const ChunkControls& controls, VoiceKernel kernel,
                   VoiceRenderBuffers& buffers, int32_t* input, DisplayValues& display, VoiceLane& lane)
 {
-    const int32_t a0 = v.ampLevel;
-    int32_t c0 = v.filter.cutoffCoef;
-    if (!controlUpdate(v, controls))
-        return false;
-    if (c0 < 0)
-        c0 = v.filter.cutoffCoef;
+    if (updateDue(v, k))
+    {
+        // The new ramps start where the old ones stand: at their targets
+        // after a whole chunk, part of the way after a voice started mid-chunk.
+        const int32_t c0 = rampValue(v.rampCoef0, v.filter.cutoffCoef, v.rampAge, k.rampShift);
+        const int32_t a0 = rampValue(v.rampGain0, v.ampLevel, v.rampAge, k.rampShift);
+        if (!controlUpdate(v, controls))
+            return false;
+        v.rampCoef0 = c0 < 0 ? v.filter.cutoffCoef : c0;
+        v.rampGain0 = a0;
+        v.rampAge = 0;
+        v.updateDue = false;
+    }
     lane.input = input;
     lane.filter = &v.filter;
-    lane.coef0 = c0;
+    lane.coef0 = v.rampCoef0;
     lane.coef1 = v.filter.cutoffCoef;
-    lane.gain0 = a0;
+    lane.gain0 = v.rampGain0;
     lane.gain1 = v.ampLevel;
-    lane.feedback = feedbackAmount(k.filter.resonance, std::max(c0, v.filter.cutoffCoef));
+    lane.rampStart = v.rampAge;
+    v.rampAge += k.internalCount;
+    lane.feedback = feedbackAmount(k.filter.resonance, std::max(v.rampCoef0, v.filter.cutoffCoef));
     lane.gainLeft = mulQ15(k.gain, v.panLeft);
     lane.gainRight = mulQ15(k.gain, v.panRight);
 
@@ -152,7 +171,9 @@ void Engine::renderVoices(int offset, int count)
     const ModulationInputs inputs { lfoValue, modWheel, aftertouch, pitchBend,
                                     keys == nullptr || keys->followsMasterTune };
     k.controls = chunkControls.controls(blockParams, tables, inputs, oversampling);
-    k.controls.driftSteps = takeDriftSteps();
+    k.chunkStart = chunkPosition == 0;
+    // A voice started later in a chunk takes no drift step until the next.
+    k.controls.driftSteps = k.chunkStart ? takeDriftSteps() : 0;
     const int model = intParam(param::model);
     k.weights = oscillatorWeights(model, intParam(param::submode), blockParams[param::oscmix]);
     k.filter = filterConstants(model, blockParams[param::emph], blockParams[param::drive], intParam(param::slope),
@@ -197,8 +218,9 @@ void Engine::renderVoices(int offset, int count)
         if (!v.active)
             continue;
         const ChunkControls* controls = &k.controls;
-        v.expressionPitch = 0;
-        if (expressive)
+        if (updateDue(v, k))
+            v.expressionPitch = 0;
+        if (expressive && updateDue(v, k))
         {
             const NoteExpression::Values e = expression.forKey(v.note);
             v.expressionPitch = e.pitch;

@@ -44,7 +44,8 @@ struct VoiceRenderBuffers
 // Voice gain of the summed mix by keyboard mode (and unison size).
 int32_t voiceGain(int keyMode, int unisonVoices);
 
-// Everything a chunk's voices share.
+// Everything the voices share in a chunk, or the part of one that a render
+// call covers.
 struct VoiceChunkSetup
 {
     ChunkControls controls;
@@ -62,8 +63,9 @@ struct VoiceChunkSetup
     int bits = 2;
     int internalRate = 88200;
     int32_t gain = 30000;
-    int internalCount = 0; // samples at the internal rate
-    int rampShift = 6;     // ramps span 64 (oversampled) or 32 samples
+    int internalCount = 0;  // samples at the internal rate
+    int rampShift = 6;      // ramps span 64 (oversampled) or 32 samples
+    bool chunkStart = true; // every voice takes its update, not only those started since
 };
 
 // Whether a set carries level tables to play; one without them counts as

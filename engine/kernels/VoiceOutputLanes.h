@@ -33,6 +33,8 @@ template <class V> struct LaneValues
     using Reg = typename V::Reg;
     Reg coef0[kMaxLaneRegisters], coefStep[kMaxLaneRegisters];
     Reg gain0[kMaxLaneRegisters], gainStep[kMaxLaneRegisters];
+    // The ramps' numerators at the pass's first sample: each lane's rampStart times its steps.
+    Reg coefRampStart[kMaxLaneRegisters], gainRampStart[kMaxLaneRegisters];
     Reg feedback[kMaxLaneRegisters], feedbackOdd[kMaxLaneRegisters];
     // Pan gains in the low 16 bits of each lane, and twice them.
     Reg panLeft[kMaxLaneRegisters], panLeft2[kMaxLaneRegisters];
@@ -133,8 +135,8 @@ void runChain(LaneValues<V>& g, const LaneInputs& inputs, const OutputPass& pass
         s2[r] = g.s2[r];
         s3[r] = g.s3[r];
         s4[r] = g.s4[r];
-        coefRamp[r] = V::zero();
-        gainRamp[r] = V::zero();
+        coefRamp[r] = g.coefRampStart[r];
+        gainRamp[r] = g.gainRampStart[r];
     }
     for (int i = 0; i < pass.n; ++i)
     {
@@ -271,7 +273,7 @@ void amplifyLanesWith(const int32_t (*filtered)[kMaxInternalChunk], const VoiceL
         // 64 * 65535, so 32 bits hold it).
         alignas(32) int32_t firstRamp[L];
         for (int j = 0; j < L; ++j)
-            firstRamp[j] = j * slope;
+            firstRamp[j] = (l.rampStart + j) * slope;
         Reg ramp = V::load(firstRamp);
         const Reg rampStep = V::splat(L * slope), gain0 = V::splat(l.gain0);
         const Reg panLeft = V::splat(l.gainLeft), panLeft2 = V::splat(2 * l.gainLeft);
@@ -291,7 +293,7 @@ void amplifyLanesWith(const int32_t (*filtered)[kMaxInternalChunk], const VoiceL
         }
         for (; i < pass.n; ++i)
         {
-            const int32_t gain = l.gain0 + ((i * slope) >> pass.rampShift);
+            const int32_t gain = l.gain0 + (((l.rampStart + i) * slope) >> pass.rampShift);
             const int64_t v = static_cast<int32_t>((static_cast<int64_t>(filtered[k][i]) * gain) >> 15);
             pass.left[i] = addWrapping(pass.left[i], static_cast<int32_t>((l.gainLeft * v) >> 15));
             pass.right[i] = addWrapping(pass.right[i], static_cast<int32_t>((l.gainRight * v) >> 15));
@@ -315,6 +317,8 @@ template <class V> void renderLanesWith(const VoiceLane* lanes, int count, const
         coefStep,
         gain0,
         gainStep,
+        coefRampStart,
+        gainRampStart,
         feedback,
         panLeft,
         panRight,
@@ -335,6 +339,8 @@ template <class V> void renderLanesWith(const VoiceLane* lanes, int count, const
             values[coefStep][k] = l.coef1 - l.coef0;
             values[gain0][k] = l.gain0;
             values[gainStep][k] = l.gain1 - l.gain0;
+            values[coefRampStart][k] = l.rampStart * values[coefStep][k];
+            values[gainRampStart][k] = l.rampStart * values[gainStep][k];
             values[feedback][k] = l.feedback;
             values[panLeft][k] = l.gainLeft;
             values[panRight][k] = l.gainRight;
@@ -367,6 +373,8 @@ template <class V> void renderLanesWith(const VoiceLane* lanes, int count, const
         g.coefStep[r] = load(coefStep);
         g.gain0[r] = load(gain0);
         g.gainStep[r] = load(gainStep);
+        g.coefRampStart[r] = load(coefRampStart);
+        g.gainRampStart[r] = load(gainRampStart);
         g.feedback[r] = load(feedback);
         g.feedbackOdd[r] = V::odd(g.feedback[r]);
         g.panLeft[r] = load(panLeft);

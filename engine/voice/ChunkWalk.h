@@ -1,15 +1,23 @@
-// Splits a span into control chunks of at most 32 samples.
+// Splits a span into pieces that end where control chunks of 32 samples end.
 #pragma once
 
 #include "engine/voice/RateTables.h"
 
 namespace qm {
 
-// fn(offset, count) for offsets 0, 32, 64, ... below n.
-template <typename Fn> inline void forEachControlChunk(int n, Fn&& fn)
+// fn(offset, count, chunkStart) for each piece of a span of n samples whose
+// first sample lies `position` samples into its chunk: a piece ends where
+// the span or the chunk ends. Chunks run on from one span into the next, so
+// `position` is left where the span ends.
+template <typename Fn> inline void forEachControlChunk(int n, int& position, Fn&& fn)
 {
-    for (int s = 0; s < n; s += kControlChunk)
-        fn(s, n - s < kControlChunk ? n - s : kControlChunk);
+    for (int s = 0; s < n;)
+    {
+        const int count = n - s < kControlChunk - position ? n - s : kControlChunk - position;
+        fn(s, count, position == 0);
+        position = (position + count) % kControlChunk;
+        s += count;
+    }
 }
 
 // The audio thread's rhythm of rebuild requests while the published wave set

@@ -62,8 +62,10 @@ Fit chainFit(const VoiceLane& lane, const OutputPass& pass)
         return Fit::none;
     if (f.slope24 && (!reachable(st.stage3) || !reachable(st.stage4)))
         return Fit::none;
+    // The ramp runs from coef0 toward coef1: its ends bound what the pass reads.
     const int32_t coefLast = lane.coef0
-        + static_cast<int32_t>(((pass.n - 1) * (static_cast<int64_t>(lane.coef1) - lane.coef0)) >> pass.rampShift);
+        + static_cast<int32_t>(((lane.rampStart + pass.n - 1) * (static_cast<int64_t>(lane.coef1) - lane.coef0))
+                               >> pass.rampShift);
     for (int32_t c : { lane.coef0, coefLast })
         if (c < 0 || c > kCoefUnit)
             return Fit::none;
@@ -103,8 +105,9 @@ void prepareChainInputs(const VoiceLane& lane, const OutputPass& pass, ChainInpu
     const int64_t gainSlope = static_cast<int64_t>(lane.gain1) - lane.gain0;
     for (int i = 0; i < pass.n; ++i)
     {
-        c.gain[i] = lane.gain0 + static_cast<int32_t>((i * gainSlope) >> pass.rampShift);
-        const int32_t coef = lane.coef0 + static_cast<int32_t>((i * coefSlope) >> pass.rampShift);
+        const int64_t at = lane.rampStart + i;
+        c.gain[i] = lane.gain0 + static_cast<int32_t>((at * gainSlope) >> pass.rampShift);
+        const int32_t coef = lane.coef0 + static_cast<int32_t>((at * coefSlope) >> pass.rampShift);
         c.in[i] = static_cast<int32_t>((lane.input[i] * inputGain) >> 11);
         c.coef[i] = coef;
         c.coef32[i] = coef * 32;

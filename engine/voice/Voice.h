@@ -98,6 +98,15 @@ struct Voice
 
     FilterState filter;
     AnalogOscState analog;
+
+    // Control chunks: a chunk may span several render calls, its voices
+    // updated once at its start and their ramps going on where they were.
+    // A voice started mid-chunk takes its update at once; its ramps then
+    // start there and are part of the way at the next chunk's start.
+    bool updateDue = true; // started since its last update
+    int32_t rampCoef0 = 0; // the cutoff coefficient and the gain the ramps start from
+    int32_t rampGain0 = 0;
+    int rampAge = 0; // internal samples since the ramps started
 };
 
 } // namespace qm

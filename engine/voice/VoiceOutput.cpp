@@ -76,7 +76,7 @@ void filterLanesAhead(const VoiceLane* lanes, const OutputPass& pass, FilterStag
         for (int i = 0; i < pass.n; ++i)
         {
             driven[k][i] = driveInput<Analog>(gainInput(lanes[k].input[i], inputGain), drive, pairs);
-            coefs[k][i] = lanes[k].coef0 + static_cast<int32_t>((i * coefSlope[k]) >> shift);
+            coefs[k][i] = lanes[k].coef0 + static_cast<int32_t>(((lanes[k].rampStart + i) * coefSlope[k]) >> shift);
         }
     for (int i = 0; i < pass.n; ++i)
         for (int k = 0; k < Count; ++k)
@@ -84,7 +84,8 @@ void filterLanesAhead(const VoiceLane* lanes, const OutputPass& pass, FilterStag
     for (int k = 0; k < Count; ++k)
         for (int i = 0; i < pass.n; ++i)
         {
-            const int32_t gain = lanes[k].gain0 + static_cast<int32_t>((i * gainSlope[k]) >> shift);
+            const int32_t gain =
+                lanes[k].gain0 + static_cast<int32_t>(((lanes[k].rampStart + i) * gainSlope[k]) >> shift);
             out[k][i] = static_cast<int32_t>((driven[k][i] * gain) >> 15);
         }
 }
@@ -113,8 +114,8 @@ void filterLanes(const VoiceLane* lanes, const OutputPass& pass, int32_t (*out)[
             for (int k = 0; k < Count; ++k)
             {
                 const VoiceLane& lane = lanes[k];
-                const int32_t coef = lane.coef0 + static_cast<int32_t>((i * coefSlope[k]) >> shift);
-                const int32_t gain = lane.gain0 + static_cast<int32_t>((i * gainSlope[k]) >> shift);
+                const int32_t coef = lane.coef0 + static_cast<int32_t>(((lane.rampStart + i) * coefSlope[k]) >> shift);
+                const int32_t gain = lane.gain0 + static_cast<int32_t>(((lane.rampStart + i) * gainSlope[k]) >> shift);
                 const int64_t y = filterStep<Analog, Slope24, Feedback>(st[k], lane.input[i], coef, lane.feedback,
                                                                         inputGain, drive, pairs);
                 out[k][i] = static_cast<int32_t>((y * gain) >> 15);

@@ -29,6 +29,7 @@ struct VoiceLane
     // gain0) to the new ones over 2^rampShift samples.
     int32_t coef0 = 0, coef1 = 0;
     int32_t gain0 = 0, gain1 = 0;
+    int rampStart = 0;                   // the ramps' index at the pass's first sample (samples since they started)
     int32_t feedback = 0;                // the chunk's feedback amount
     int32_t gainLeft = 0, gainRight = 0; // Q15, voice gain and pan
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,16 +34,27 @@ struct GoldenCase
     std::function<void(Engine&)> setup; // parameters, before prepare
 };
 
+// Render calls of these lengths in turn, as a host cuts its blocks.
+using BlockPattern = std::vector<int>;
+
 // The same performance for every case: a held note, a second and third note
 // over it, releases, a late note, and a release tail. Blocks of 200 samples
-// make partial chunks.
-std::pair<std::vector<float>, std::vector<float>> perform(Engine& e)
+// make control chunks that run on from one call into the next; the notes
+// fall inside chunks too.
+std::pair<std::vector<float>, std::vector<float>> perform(Engine& e, const BlockPattern& blocks = { 200 })
 {
     std::vector<float> left, right;
+    size_t next = 0;
     auto play = [&](int frames) {
-        const auto r = qm::test::render(e, frames, 200);
-        left.insert(left.end(), r.left.begin(), r.left.end());
-        right.insert(right.end(), r.right.begin(), r.right.end());
+        for (int done = 0; done < frames;)
+        {
+            const int n = std::min(blocks[next++ % blocks.size()], frames - done);
+            std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
+            e.renderBlock(l.data(), r.data(), n, 120.0);
+            left.insert(left.end(), l.begin(), l.end());
+            right.insert(right.end(), r.begin(), r.end());
+            done += n;
+        }
     };
     e.noteOn(60, 100);
     play(3000);
@@ -160,9 +172,9 @@ std::vector<GoldenCase> goldenCases()
     };
 }
 
-std::vector<float> performConcatenated(Engine& e)
+std::vector<float> performConcatenated(Engine& e, const BlockPattern& blocks = { 200 })
 {
-    auto [left, right] = perform(e);
+    auto [left, right] = perform(e, blocks);
     left.insert(left.end(), right.begin(), right.end());
     return left;
 }
@@ -170,34 +182,34 @@ std::vector<float> performConcatenated(Engine& e)
 // Records of the renders above; see the top of the file to update them.
 const std::map<std::string, qm::test::GoldenRecord> kGoldenRecords = {
     { "PolyDefault",
-      { 0x7428f0af756d8999ull, { -81560, 875376, -110000, -340872, -81560, 875376, -110000, -340872 } } },
+      { 0x04fa474cd1468aa9ull, { -82968, 868648, -284264, -421624, -82968, 868648, -284264, -421624 } } },
     { "DualSpread",
-      { 0x36c1729b0cea004eull, { -115352, 1228272, -163768, -482440, 3331280, 1365208, 1769432, -60120 } } },
+      { 0x90f1da4f696fe029ull, { -117336, 1226088, -402216, -596496, 3331872, 1363928, 1839344, -30288 } } },
     { "QuadSemitones",
-      { 0x2e2c1777fe742461ull, { 1427592, -2995104, 1218040, -1529728, 2257816, -3632488, 2496224, -1201752 } } },
-    { "MonoGlide", { 0xd87e5f513537d131ull, { -2480, 234304, 2280120, -1042024, -2480, 234304, 2280120, -1042024 } } },
+      { 0x1795797fc9fab908ull, { 1423448, -2997112, 1130920, -1793112, 2255008, -3633072, 2527016, -1437112 } } },
+    { "MonoGlide", { 0x2cb323b0f3432ae1ull, { -1768, 211192, 1512256, 746120, -1768, 211192, 1512256, 746120 } } },
     { "UnisonLegato",
-      { 0x86e842ab055383d3ull, { 1674792, -27480, 566824, 151848, -1856880, 1110720, 35472, 349456 } } },
+      { 0xeae19a8db0c98e2dull, { 1672480, -875896, -528568, 12352, -1858376, 625304, -241888, -405216 } } },
     { "PolySemiKey",
-      { 0xa6cd3765c2d18725ull, { -81560, 2708592, 781424, 1545640, -81560, 2708592, 781424, 1545640 } } },
+      { 0xf4ca5a9c6fa47a11ull, { -82968, 2708744, 586808, 1766680, -82968, 2708744, 586808, 1766680 } } },
     { "DigitalFilter12dB",
-      { 0x2429719d5c552961ull, { -24440, -119448, -96360, -113848, -24440, -119448, -96360, -113848 } } },
+      { 0xcdde0bfa436700e5ull, { -20856, -73384, -286416, -147424, -20856, -73384, -286416, -147424 } } },
     { "AnalogFilterModel20",
-      { 0xe559e478f0c9acbdull, { -693200, 2303208, -815872, 153968, -693200, 2303208, -815872, 153968 } } },
+      { 0x9251a45440c1f8f1ull, { -1050552, 1099544, 353992, -201720, -1050552, 1099544, 353992, -201720 } } },
     { "AnalogOscillator",
-      { 0xff36b5e5369c6291ull, { -3207656, 1460360, 1786728, 370896, -3207656, 1460360, 1786728, 370896 } } },
+      { 0x83e92917d6ba3d41ull, { 1216760, 217976, 1073816, 889800, 1216760, 217976, 1073816, 889800 } } },
     { "AnalogTriangle",
-      { 0xefa5f4f930121705ull, { 1635552, 4946296, 1151272, 668160, 1635552, 4946296, 1151272, 668160 } } },
+      { 0x4d405390c7c1d391ull, { 1635592, 4937392, 830408, 809928, 1635592, 4937392, 830408, 809928 } } },
     { "VintageOffClean",
-      { 0x234f9314839e59d1ull, { -18776, 312976, 66304, -345768, -18776, 312976, 66304, -345768 } } },
-    { "Vintage8Bit", { 0x6f9213e694b52be5ull, { -47832, 302216, 85704, -322736, -47832, 302216, 85704, -322736 } } },
+      { 0x22fc3ebced9806d5ull, { -18832, 308816, -47672, -447448, -18832, 308816, -47672, -447448 } } },
+    { "Vintage8Bit", { 0xc34dfb289b34f165ull, { -48560, 298464, -20072, -431008, -48560, 298464, -20072, -431008 } } },
     { "UpperWaves",
-      { 0x8b4796f620341965ull, { 176976, -2578976, -3275968, 622880, 176976, -2578976, -3275968, 622880 } } },
+      { 0x1cda72ad2bbeed3dull, { 186168, -2593168, -3257528, 709232, 186168, -2593168, -3257528, 709232 } } },
     { "ModulationRoutes",
-      { 0x906541d4e7c9af0dull, { -403704, 944360, 2861224, 162600, -403704, 944360, 2861224, 162600 } } },
-    { "UserTable", { 0xf86999f6d25828d5ull, { -18664, 520664, 677264, -189120, -18664, 520664, 677264, -189120 } } },
+      { 0xfd4ffbe66a6056cdull, { -247560, 556280, -771080, 655136, -247560, 556280, -771080, 655136 } } },
+    { "UserTable", { 0x80fb17987a87c2d9ull, { -19184, 398128, 635664, -202544, -19184, 398128, 635664, -202544 } } },
     { "Host96k",
-      { 0xe4e78056a97a91edull, { 1134256, -2466336, 956944, -481664, 1134256, -2466336, 956944, -481664 } } },
+      { 0x2d7a87bba88a88adull, { 1134360, -2475096, 883400, -522096, 1134360, -2475096, 883400, -522096 } } },
 };
 
 TEST(GoldenRender, RendersMatchTheirHashes)
@@ -236,6 +248,50 @@ TEST(GoldenRender, RendersAreRepeatable)
         h = qm::test::hashSamples(performConcatenated(e));
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+// Where the host's blocks end is not the sound's business: the same
+// performance cut into blocks of any length, even one sample, gives the
+// same samples. The cases add the effects and the arpeggiator, which keep
+// time of their own.
+TEST(GoldenRender, BlockLengthsLeaveTheSoundAlone)
+{
+    auto cases = goldenCases();
+    cases.push_back({ "EffectsAndArpeggiator", 44100.0, [](Engine& e) {
+                         e.params[param::chon] = 1;
+                         e.params[param::dlon] = 1;
+                         e.params[param::dltime] = 37;
+                         e.params[param::rvon] = 1;
+                         e.params[param::arpon] = 1;
+                         e.params[param::arprate] = 28;
+                         e.params[param::lfovcf] = 30;
+                     } });
+    cases.push_back({ "EffectsAt96k", 96000.0, [](Engine& e) {
+                         e.params[param::chon] = 1;
+                         e.params[param::chmode] = 3;
+                         e.params[param::rvon] = 1;
+                         e.params[param::keymode] = 4;
+                     } });
+    const BlockPattern patterns[] = { { 1 }, { 7 }, { 33 }, { 64 }, { 4096 }, { 5, 300, 31, 1, 96, 17 } };
+    for (const auto& c : cases)
+    {
+        auto renderWith = [&](const BlockPattern& blocks) {
+            Engine e;
+            c.setup(e);
+            e.prepare(c.rate, 4096);
+            return performConcatenated(e, blocks);
+        };
+        const auto reference = renderWith({ 200 });
+        for (const auto& blocks : patterns)
+        {
+            const auto audio = renderWith(blocks);
+            ASSERT_EQ(audio.size(), reference.size());
+            const auto differ = std::mismatch(audio.begin(), audio.end(), reference.begin());
+            EXPECT_TRUE(differ.first == audio.end())
+                << c.name << " in blocks of " << blocks.front() << (blocks.size() > 1 ? " and others" : "")
+                << ": sample " << (differ.first - audio.begin()) << " differs";
+        }
+    }
 }
 
 } // namespace

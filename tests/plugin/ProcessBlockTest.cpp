@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace qm::test {
 
 namespace {
@@ -40,6 +43,57 @@ TEST_F(ProcessBlock, StereoBlocksDoNotAllocate)
         processor.processBlock(buffer, midi);
     }
     EXPECT_EQ(counter.count(), 0);
+}
+
+// A host cuts its blocks where it likes (at loop points, automation,
+// buffer settings; an offline bounce differently from playback). The same
+// MIDI at the same samples must give the same sound in blocks of any
+// length, so that a bounce nulls against playback.
+TEST(ProcessBlockLengths, TheSameMidiSoundsTheSameInBlocksOfAnyLength)
+{
+    struct Timed
+    {
+        int sample;
+        juce::MidiMessage message;
+    };
+    const std::vector<Timed> performance {
+        { 100, juce::MidiMessage::noteOn(1, 60, static_cast<juce::uint8>(100)) },
+        { 2049, juce::MidiMessage::noteOn(1, 67, static_cast<juce::uint8>(70)) },
+        { 3001, juce::MidiMessage::pitchWheel(1, 10000) },
+        { 5555, juce::MidiMessage::controllerEvent(1, 1, 90) },
+        { 7000, juce::MidiMessage::noteOff(1, 60) },
+        { 9013, juce::MidiMessage::noteOn(1, 48, static_cast<juce::uint8>(127)) },
+        { 12345, juce::MidiMessage::noteOff(1, 67) },
+        { 12346, juce::MidiMessage::noteOff(1, 48) },
+    };
+    constexpr int kTotal = 30000;
+    auto renderInBlocksOf = [&](int block) {
+        qm::test::InitialSoundProcessor processor;
+        processor.setPlayConfigDetails(0, 2, 44100.0, 4096);
+        processor.prepareToPlay(44100.0, 4096);
+        std::vector<float> out[2];
+        juce::AudioBuffer<float> buffer(2, block);
+        juce::MidiBuffer midi;
+        for (int done = 0; done < kTotal; done += block)
+        {
+            const int n = std::min(block, kTotal - done);
+            buffer.setSize(2, n, false, false, true);
+            buffer.clear();
+            midi.clear();
+            for (const auto& event : performance)
+                if (event.sample >= done && event.sample < done + n)
+                    midi.addEvent(event.message, event.sample - done);
+            processor.processBlock(buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out[ch].insert(out[ch].end(), buffer.getReadPointer(ch), buffer.getReadPointer(ch) + n);
+        }
+        out[0].insert(out[0].end(), out[1].begin(), out[1].end());
+        return out[0];
+    };
+    const auto reference = renderInBlocksOf(512);
+    ASSERT_GT(*std::max_element(reference.begin(), reference.end()), 0.01f);
+    for (const int block : { 1, 13, 64, 480, 4096 })
+        EXPECT_TRUE(renderInBlocksOf(block) == reference) << "blocks of " << block;
 }
 
 TEST_F(ProcessBlock, SnapshotsParametersAndClearsMidi)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace qm::test {
@@ -45,16 +46,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PrepareCase { 80000.0, 512, 1, 80000, 544 },
                       PrepareCase { 22050.0, 7, 2, 44100, 64 })); // blocks below 32 still fit a chunk
 
-TEST(EngineFrame, ChunksAreAtMostThirtyTwoSamples)
+TEST(EngineFrame, ChunksRunOnFromOneSpanIntoTheNext)
 {
-    std::vector<std::pair<int, int>> chunks;
-    qm::forEachControlChunk(70, [&](int offset, int count) { chunks.emplace_back(offset, count); });
-    const std::vector<std::pair<int, int>> expected { { 0, 32 }, { 32, 32 }, { 64, 6 } };
-    EXPECT_EQ(chunks, expected);
+    using Piece = std::tuple<int, int, bool>;
+    std::vector<Piece> pieces;
+    auto note = [&](int offset, int count, bool chunkStart) { pieces.emplace_back(offset, count, chunkStart); };
+    int position = 0;
+    qm::forEachControlChunk(70, position, note);
+    EXPECT_EQ(pieces, (std::vector<Piece> { { 0, 32, true }, { 32, 32, true }, { 64, 6, true } }));
+    EXPECT_EQ(position, 6);
 
-    chunks.clear();
-    qm::forEachControlChunk(0, [&](int offset, int count) { chunks.emplace_back(offset, count); });
-    EXPECT_TRUE(chunks.empty());
+    pieces.clear();
+    qm::forEachControlChunk(30, position, note); // the chunk's last 26, then 4 of the next
+    EXPECT_EQ(pieces, (std::vector<Piece> { { 0, 26, false }, { 26, 4, true } }));
+    EXPECT_EQ(position, 4);
+
+    pieces.clear();
+    qm::forEachControlChunk(0, position, note);
+    EXPECT_TRUE(pieces.empty());
+    EXPECT_EQ(position, 4);
 }
 
 TEST(EngineFrame, StaleSetRequestsFollowAOneInEightRhythm)
@@ -127,18 +137,23 @@ TEST(EngineFrame, RendersSilenceWithoutVoicesAtAnySpanLength)
     }
 }
 
-TEST(EngineFrame, LfoAdvancesByTheRateOfEachRenderedSample)
+TEST(EngineFrame, LfoAdvancesAWholeChunkAtEachChunksStart)
 {
+    // The LFO takes the value of each control chunk at its start, wherever
+    // the render calls end: 70 samples start three chunks.
     qm::Engine engine;
     engine.prepare(44100.0, 512);
     engine.params[qm::param::lforate] = 63.0f;
+    const uint32_t perSample = qm::EngineProbe(engine).tables().lfoRateTable[252];
     std::vector<float> l(70), r(70);
     engine.renderBlock(l.data(), r.data(), 70, 120.0);
-    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 70u * qm::EngineProbe(engine).tables().lfoRateTable[252]);
+    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 96u * perSample);
+    engine.renderBlock(l.data(), r.data(), 26, 120.0); // to the end of the third chunk
+    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 96u * perSample);
     // Rates beyond 63 read entry 252.
     engine.params[qm::param::lforate] = 70.0f;
-    engine.renderBlock(l.data(), r.data(), 70, 120.0);
-    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 140u * qm::EngineProbe(engine).tables().lfoRateTable[252]);
+    engine.renderBlock(l.data(), r.data(), 1, 120.0);
+    EXPECT_EQ(qm::EngineProbe(engine).lfoPhase(), 128u * perSample);
 }
 
 TEST(EngineFrame, TempoKeepsTheLastPositiveValue)

@@ -49,10 +49,11 @@ void referencePass(std::vector<qm::VoiceLane>& lanes, const qm::OutputPass& pass
         qm::FilterStages st { lane.filter->stage1, lane.filter->stage2, lane.filter->stage3, lane.filter->stage4 };
         for (int i = 0; i < pass.n; ++i)
         {
+            const int64_t at = lane.rampStart + i;
             const int32_t coef = lane.coef0
-                + static_cast<int32_t>((i * (static_cast<int64_t>(lane.coef1) - lane.coef0)) >> pass.rampShift);
+                + static_cast<int32_t>((at * (static_cast<int64_t>(lane.coef1) - lane.coef0)) >> pass.rampShift);
             const int32_t gain = lane.gain0
-                + static_cast<int32_t>((i * (static_cast<int64_t>(lane.gain1) - lane.gain0)) >> pass.rampShift);
+                + static_cast<int32_t>((at * (static_cast<int64_t>(lane.gain1) - lane.gain0)) >> pass.rampShift);
             const int32_t x = lane.input[i];
             int32_t y;
             if (f.analog)
@@ -127,6 +128,8 @@ public:
             l.coef1 = extreme && coin() ? (coin() ? 0 : kMaxCoef) : pick(0, kMaxCoef);
             l.gain0 = extreme && coin() ? (coin() ? 0 : 65535) : pick(0, 65535);
             l.gain1 = extreme && coin() ? (coin() ? 0 : 65535) : pick(0, 65535);
+            // Ramps that started in an earlier pass, or mid-chunk.
+            l.rampStart = coin() ? 0 : pick(0, (1 << c.rampShift) - c.n);
             l.feedback = coin() ? qm::feedbackAmount(c.filter.resonance, std::max(l.coef0, l.coef1))
                                 : pick(0, c.filter.resonance);
             l.gainLeft = extreme && coin() ? 32767 : pick(0, 30000);
