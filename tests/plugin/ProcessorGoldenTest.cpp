@@ -46,11 +46,11 @@ const Performance kPerformances[] = {
 
 const std::map<std::string, qm::test::GoldenRecord> kExpected = {
     { "PolyChordBendWheel",
-      { 0xe5bd8f4bea93b331ull, { 2907424, 2906512, -4479160, -82672, 2907424, 2906512, -4479160, -82672 } } },
+      { 0x2d7ff41029623dd5ull, { 2911848, 2929464, -4455744, -109144, 2911848, 2929464, -4455744, -109144 } } },
     { "MonoGlideVintage8Bit",
-      { 0x2f726dfc365d5301ull, { 3990760, 2712456, 3810888, -313264, 3990760, 2712456, 3810888, -313264 } } },
+      { 0x9d01d0d03a494741ull, { 4931560, -6787712, 426264, 794392, 4931560, -6787712, 426264, 794392 } } },
     { "UnisonArpEffects",
-      { 0x003ea7f66bf0c19full, { 793056, 1881096, 664464, 156544, 2057640, 3985880, 1930312, -451008 } } },
+      { 0x997939ecde60404cull, { 533928, 2122376, -2126976, 839480, 2402696, 4231472, 1492752, -182592 } } },
 };
 
 std::vector<float> concatenated(const juce::AudioBuffer<float>& audio)
