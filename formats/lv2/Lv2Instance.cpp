@@ -57,7 +57,7 @@ Lv2Instance* Lv2Instance::create(double sampleRate, const LV2_Feature* const* fe
 
 Lv2Instance::Lv2Instance(double sampleRate, int maxBlockLength, const LV2_URID_Map& hostMap)
     : map(hostMap)
-    , processor(createProcessor())
+    , processor(createProcessor)
     , controls(*processor)
     , playHead(map, sampleRate)
     , maxBlock(maxBlockLength)

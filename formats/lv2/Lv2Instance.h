@@ -8,6 +8,7 @@
 #include "formats/lv2/ControlPortInput.h"
 #include "formats/lv2/Lv2AtomUtil.h"
 #include "formats/lv2/Lv2PlayHead.h"
+#include "formats/lv2/MessageLockedProcessor.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -52,7 +53,7 @@ private:
     juce::SharedResourcePointer<juce::MessageThread> messageThread;
 
     LV2_URID_Map map;
-    std::unique_ptr<juce::AudioProcessor> processor;
+    MessageLockedProcessor processor; // after the message thread, which its lock needs
     ControlPortInput controls;
     Lv2PlayHead playHead;
     int maxBlock;
