@@ -218,9 +218,10 @@ void Engine::renderVoices(int offset, int count)
         if (!v.active)
             continue;
         const ChunkControls* controls = &k.controls;
+        // The note's expression is taken with its control update.
         if (updateDue(v, k))
             v.expressionPitch = 0;
-        if (expressive && updateDue(v, k))
+        if (updateDue(v, k) && expressive)
         {
             const NoteExpression::Values e = expression.forKey(v.note);
             v.expressionPitch = e.pitch;
