@@ -5,18 +5,21 @@
 //     QUENMORA_PRINT_GOLDEN=1 ./quenmora_engine_tests --gtest_filter='GoldenRender*'
 // and paste the printed table over kGoldenRecords below.
 #include "engine/Engine.h"
+#include "engine/voice/TransientPlayer.h"
 #include "tests/engine/VoiceTestSupport.h"
 #include "tests/support/GoldenRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,7 +256,7 @@ TEST(GoldenRender, RendersAreRepeatable)
 // Where the host's blocks end is not the sound's business: the same
 // performance cut into blocks of any length, even one sample, gives the
 // same samples. The cases add the effects and the arpeggiator, which keep
-// time of their own.
+// time of their own, and a transient sample.
 TEST(GoldenRender, BlockLengthsLeaveTheSoundAlone)
 {
     auto cases = goldenCases();
@@ -272,6 +275,24 @@ TEST(GoldenRender, BlockLengthsLeaveTheSoundAlone)
                          e.params[param::rvon] = 1;
                          e.params[param::keymode] = 4;
                      } });
+    cases.push_back({ "LoopedTransient", 44100.0, [](Engine& e) {
+                         // A tone with some hiss, looped, its window moved by Env1.
+                         auto t = std::make_shared<qm::Transient>();
+                         t->levels[0].resize(6000);
+                         uint32_t noise = 1;
+                         for (size_t i = 0; i < t->levels[0].size(); ++i)
+                         {
+                             noise = noise * 1664525u + 1013904223u;
+                             t->levels[0][i] = static_cast<int16_t>(12000.0 * std::sin(0.07 * static_cast<double>(i))
+                                                                    + static_cast<int16_t>(noise >> 16) / 8);
+                         }
+                         t->loopStart = 1000;
+                         t->loopEnd = 5000;
+                         t->loopOn = true;
+                         qm::buildTransientLevels(*t);
+                         e.setTransient(t);
+                         e.params[param::e1wav] = 30;
+                     } });
     const BlockPattern patterns[] = { { 1 }, { 7 }, { 33 }, { 64 }, { 4096 }, { 5, 300, 31, 1, 96, 17 } };
     for (const auto& c : cases)
     {
@@ -282,6 +303,8 @@ TEST(GoldenRender, BlockLengthsLeaveTheSoundAlone)
             return performConcatenated(e, blocks);
         };
         const auto reference = renderWith({ 200 });
+        const auto loudest = std::max_element(reference.begin(), reference.end());
+        ASSERT_GT(*loudest, 0.05f) << c.name << " does not sound";
         for (const auto& blocks : patterns)
         {
             const auto audio = renderWith(blocks);
