@@ -125,7 +125,10 @@ private:
     void pickUpKeyTuning() { allocator.setKeyTuning(keyTuning.take()); }
     void checkWaveSet();
     void stepArpeggiator(int count, double tempo);
+    uint32_t lfoStep() const; // the LFO's phase step per host sample
     void advanceLfo(int count);
+    // A key-synced LFO's restart, at a note from silence.
+    void restartLfo();
     // The voices' part of the mix from `offset`, `count` samples, all within
     // one control chunk: at its start every voice takes its control update,
     // later in it only a voice started since.

@@ -18,7 +18,7 @@ void Engine::startNote(int key, int velocity)
     silenceKnown = false;
     const bool fromSilence = allocator.startNote(key, velocity);
     if (fromSilence && isOn(param::lfosync))
-        lfoPhase = 0;
+        restartLfo();
 }
 
 void Engine::releaseNote(int key)

@@ -20,6 +20,7 @@ struct EngineProbe
     int32_t modWheel() const { return engine.modWheel; }
     int32_t aftertouch() const { return engine.aftertouch; }
     uint32_t lfoPhase() const { return engine.lfoPhase; }
+    int32_t lfoValue() const { return engine.lfoValue; }
     uint32_t rebuildRequestCount() const { return engine.worker.requestCount(); }
     uint64_t skippedSpans() const { return engine.skippedSpans; }
     uint32_t driftClock() const { return engine.driftClock; }

@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/frame/GlobalLfo.h"
 #include "engine/voice/PanLaw.h"
 #include "tests/engine/VoiceTestSupport.h"
 #include "tests/support/EngineProbe.h"
@@ -410,6 +411,24 @@ TEST(VoiceAllocation, LfoKeySyncRestartsTheLfoOnlyWithoutHeldVoices)
     qm::test::renderChunks(e, 3);
     e.noteOn(64, 100); // 60 still held
     EXPECT_NE(qm::EngineProbe(e).lfoPhase(), 0u);
+}
+
+TEST(VoiceAllocation, AKeySyncedLfoCountsFromTheNotesOwnSample)
+{
+    // A chunk takes the LFO's phase at its end. A note 10 samples into a
+    // chunk has 22 samples of it left, and 54 at the end of the next one.
+    Engine e;
+    e.prepare(44100.0, 512);
+    setParam(e, param::lfosync, 1);
+    setParam(e, param::lforate, 40);
+    std::vector<float> l(64), r(64);
+    e.renderBlock(l.data(), r.data(), 10, 120.0);
+    e.noteOn(60, 100);
+    const uint32_t step = qm::EngineProbe(e).tables().lfoRateTable[static_cast<size_t>(qm::controlIndex(40.0f))];
+    EXPECT_EQ(qm::EngineProbe(e).lfoPhase(), 22u * step);
+    EXPECT_EQ(qm::EngineProbe(e).lfoValue(), qm::lfoValueFromPhase(22u * step, qm::LfoShape::triangle, true));
+    e.renderBlock(l.data(), r.data(), 23, 120.0);
+    EXPECT_EQ(qm::EngineProbe(e).lfoPhase(), 54u * step);
 }
 
 TEST(VoiceAllocation, ArpeggiatorOnKeepsKeysFromStartingVoices)
