@@ -74,8 +74,14 @@ int32_t rampValue(int32_t from, int32_t to, int age, int shift)
     return from + static_cast<int32_t>((age * (static_cast<int64_t>(to) - from)) >> shift);
 }
 
-// Whether the voice takes its control update in this part of the chunk.
-bool updateDue(const Voice& v, const VoiceChunkSetup& k) { return k.chunkStart || v.updateDue; }
+// Whether the voice takes its control update in this part of the chunk: at
+// the chunk's start, when a note started it since, and (should a chunk's
+// start have found no wave set to play) before its ramps would run past
+// their span.
+bool updateDue(const Voice& v, const VoiceChunkSetup& k)
+{
+    return k.chunkStart || v.updateDue || v.rampAge + k.internalCount > (1 << k.rampShift);
+}
 
 // Control update (when due) and oscillators of one voice into `input`;
 // fills its lane of the output pass. False when the voice ended in its

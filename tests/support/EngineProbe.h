@@ -5,6 +5,9 @@
 
 #include "engine/Engine.h"
 
+#include <memory>
+#include <utility>
+
 namespace qm {
 
 struct EngineProbe
@@ -33,6 +36,13 @@ struct EngineProbe
     int voiceBudget() const { return engine.allocator.voiceBudget(); }
     bool waveSetMatchesParameters(const WaveSet* set) const { return engine.waveSetMatchesParameters(set); }
     bool upperWaveSetMatchesParameters(const WaveSet* set) const { return engine.upperWaveSetMatchesParameters(set); }
+
+    // Publishes `set` as the main wave set and returns the one it replaces;
+    // only while no render runs.
+    static std::shared_ptr<const WaveSet> replaceMainWaveSet(Engine& e, std::shared_ptr<const WaveSet> set)
+    {
+        return e.mainWaveSet.replace(std::move(set));
+    }
 
     const Engine& engine;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -120,6 +121,34 @@ TEST(RenderWaveSets, SetsWithoutLevelTablesCountAsMissing)
     EXPECT_FALSE(qm::waveSetPlayable(&empty));
     const auto built = qm::test::makeTestWaveSet([](int, int, int, int) { return static_cast<int16_t>(0); });
     EXPECT_TRUE(qm::waveSetPlayable(built.get()));
+}
+
+// A chunk whose start found no wave set to play updated no voice; when a
+// set plays again later in that chunk, the voices' ramps must not run on
+// past their span (beyond it they would overshoot their targets).
+TEST(RenderWaveSets, RampsStayWithinTheirSpanWhenAChunkStartedWithoutASet)
+{
+    qm::Engine e;
+    e.prepare(44100.0, 512);
+    e.noteOn(60, 100);
+    std::vector<float> l(32), r(32);
+    const int span = 32 * qm::EngineProbe(e).oversampling();
+    e.renderBlock(l.data(), r.data(), 32, 120.0);
+    ASSERT_EQ(qm::EngineProbe(e).voice(0).rampAge, span);
+    // A set without level tables, named as the parameters ask: the engine
+    // asks for no rebuild that could replace it.
+    auto unplayable = std::make_shared<qm::WaveSet>();
+    const auto built = e.getWaveSet();
+    unplayable->model = built->model;
+    unplayable->table = built->table;
+    unplayable->bits = built->bits;
+    unplayable->legacy = built->legacy;
+    const auto playable = qm::EngineProbe::replaceMainWaveSet(e, unplayable);
+    e.renderBlock(l.data(), r.data(), 8, 120.0);
+    qm::EngineProbe::replaceMainWaveSet(e, playable);
+    e.renderBlock(l.data(), r.data(), 20, 120.0);
+    ASSERT_TRUE(qm::EngineProbe(e).voice(0).active);
+    EXPECT_LE(qm::EngineProbe(e).voice(0).rampAge, span);
 }
 
 class VoiceRender : public ::testing::Test
