@@ -5,6 +5,9 @@
 // send more than they announced, and mono hosts, get the same sound.
 #include "tests/host/HostTestSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace qm::test {
 namespace {
 
@@ -74,6 +77,57 @@ TEST_P(RenderMatrix, EveryRateAndBlockSizeSoundsAlike)
         }
         plugin->releaseResources();
     }
+}
+
+// A bounce must null against playback at another buffer size: fresh
+// instances given the same notes at the same samples render the same
+// samples whatever the host's block size, through every format's wrapper.
+TEST_P(RenderMatrix, FreshInstancesRenderTheSameSamplesInAnyBlockSize)
+{
+    struct Timed
+    {
+        int sample;
+        juce::MidiMessage message;
+    };
+    const Timed notes[] = {
+        { 100, juce::MidiMessage::noteOn(1, 57, static_cast<juce::uint8>(100)) },
+        { 1234, juce::MidiMessage::noteOn(1, 64, static_cast<juce::uint8>(80)) },
+        { 5000, juce::MidiMessage::noteOff(1, 57) },
+        { 7777, juce::MidiMessage::noteOn(1, 69, static_cast<juce::uint8>(127)) },
+        { 9000, juce::MidiMessage::noteOff(1, 64) },
+        { 9001, juce::MidiMessage::noteOff(1, 69) },
+    };
+    constexpr int kTotal = 16000;
+    constexpr int kLargestBlock = 4096;
+    auto renderInBlocksOf = [&](int block) {
+        std::vector<float> out;
+        auto plugin = load(44100.0, kLargestBlock);
+        if (plugin == nullptr)
+            return out;
+        const int channels = plugin->getTotalNumOutputChannels();
+        out.assign(static_cast<size_t>(channels * kTotal), 0.0f);
+        juce::AudioBuffer<float> buffer(channels, block);
+        juce::MidiBuffer midi;
+        for (int done = 0; done < kTotal; done += block)
+        {
+            const int n = std::min(block, kTotal - done);
+            buffer.setSize(channels, n, false, false, true);
+            buffer.clear();
+            midi.clear();
+            for (const auto& note : notes)
+                if (note.sample >= done && note.sample < done + n)
+                    midi.addEvent(note.message, note.sample - done);
+            plugin->processBlock(buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                std::copy_n(buffer.getReadPointer(ch), n, out.begin() + ch * kTotal + done);
+        }
+        return out;
+    };
+    const auto reference = renderInBlocksOf(512);
+    ASSERT_FALSE(reference.empty());
+    ASSERT_GT(*std::max_element(reference.begin(), reference.end()), 0.01f);
+    for (const int block : { 1, 37, kLargestBlock })
+        EXPECT_TRUE(renderInBlocksOf(block) == reference) << "blocks of " << block;
 }
 
 // A host that gives one output channel hears the instrument too.
