@@ -222,29 +222,21 @@ bool Engine::upperWaveSetMatchesParameters(const WaveSet* set) const
         && set->model == loadIntSlot(params[param::model]) && set->legacy == loadSwitchSlot(params[param::legacy]);
 }
 
-uint32_t Engine::lfoStep() const
-{
-    return tables.lfoRateTable[static_cast<size_t>(controlIndex(blockParams[param::lforate]))];
-}
-
 // A chunk's LFO value is the phase at the chunk's end.
 void Engine::advanceLfo(int count)
 {
-    lfoPhase += static_cast<uint32_t>(count) * lfoStep();
+    const int index = controlIndex(blockParams[param::lforate]);
+    lfoPhase += static_cast<uint32_t>(count) * tables.lfoRateTable[static_cast<size_t>(index)];
     lfoValue = lfoValueFromPhase(lfoPhase, static_cast<LfoShape>(intParam(param::lfoshp)), isOn(param::vintage));
 }
 
 void Engine::restartLfo()
 {
-    if (chunkPosition == 0)
-    {
-        lfoPhase = 0; // the next chunk starts with the note
-        return;
-    }
-    // The note came inside a chunk under way: what is left of it counts from
-    // the note's own sample.
-    lfoPhase = static_cast<uint32_t>(kControlChunk - chunkPosition) * lfoStep();
-    lfoValue = lfoValueFromPhase(lfoPhase, static_cast<LfoShape>(intParam(param::lfoshp)), isOn(param::vintage));
+    lfoPhase = 0;
+    // A note inside a chunk under way: the rest of that chunk counts from the
+    // note's own sample (a note at a chunk's start leaves it to the chunk).
+    if (chunkPosition > 0)
+        advanceLfo(kControlChunk - chunkPosition);
 }
 
 // Each effect either passes a held mix on (settled: its output is held too)

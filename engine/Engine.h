@@ -125,7 +125,6 @@ private:
     void pickUpKeyTuning() { allocator.setKeyTuning(keyTuning.take()); }
     void checkWaveSet();
     void stepArpeggiator(int count, double tempo);
-    uint32_t lfoStep() const; // the LFO's phase step per host sample
     void advanceLfo(int count);
     // A key-synced LFO's restart, at a note from silence.
     void restartLfo();

@@ -83,13 +83,13 @@ bool updateDue(const Voice& v, const VoiceChunkSetup& k)
     return k.chunkStart || v.updateDue || v.rampAge + k.internalCount > (1 << k.rampShift);
 }
 
-// Control update (when due) and oscillators of one voice into `input`;
-// fills its lane of the output pass. False when the voice ended in its
-// update: it contributes nothing to the chunk.
-bool prepareVoice(Voice& v, const VoiceChunkSetup& k, const ChunkControls& controls, VoiceKernel kernel,
+// Control update (when `update`) and oscillators of one voice into
+// `input`; fills its lane of the output pass. False when the voice ended in
+// its update: it contributes nothing to the chunk.
+bool prepareVoice(Voice& v, bool update, const VoiceChunkSetup& k, const ChunkControls& controls, VoiceKernel kernel,
                   VoiceRenderBuffers& buffers, int32_t* input, DisplayValues& display, VoiceLane& lane)
 {
-    if (updateDue(v, k))
+    if (update)
     {
         // The new ramps start where the old ones stand: at their targets
         // after a whole chunk, part of the way after a voice started mid-chunk.
@@ -224,10 +224,11 @@ void Engine::renderVoices(int offset, int count)
         if (!v.active)
             continue;
         const ChunkControls* controls = &k.controls;
+        const bool update = updateDue(v, k);
         // The note's expression is taken with its control update.
-        if (updateDue(v, k))
+        if (update)
             v.expressionPitch = 0;
-        if (updateDue(v, k) && expressive)
+        if (update && expressive)
         {
             const NoteExpression::Values e = expression.forKey(v.note);
             v.expressionPitch = e.pitch;
@@ -241,7 +242,7 @@ void Engine::renderVoices(int offset, int count)
             }
         }
         const int slot = group.count;
-        if (!prepareVoice(v, k, *controls, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display,
+        if (!prepareVoice(v, update, k, *controls, voiceKernel, voiceBuffers, voiceBuffers.groupInput[slot], display,
                           group.lanes[slot]))
             continue;
         if (++group.count == groupSize)
